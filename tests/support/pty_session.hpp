@@ -1,0 +1,67 @@
+// Runs a program with a fresh pseudo-terminal as its controlling terminal, standard input and
+// standard output, the way a user at a console would, and lets a test wait for text, type keys
+// and collect the exit status.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace testing_support {
+
+using namespace std::chrono_literals;
+
+inline constexpr std::chrono::milliseconds default_timeout = 10s;
+
+class PtySession {
+public:
+    explicit PtySession(const std::string& program, int columns = 200, int rows = 50);
+    ~PtySession();
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
+
+    // Waits until text appears in the output after the point reached by the previous
+    // expect; moves that point past it. False on timeout or when the program ended first.
+    bool expect(std::string_view text, std::chrono::milliseconds timeout = default_timeout);
+    // Waits until the program has put its terminal into raw mode (no ICANON, no ECHO), so
+    // that keys sent next reach wait_for_key as key presses.
+    bool expect_raw_mode(std::chrono::milliseconds timeout = default_timeout);
+    void send(std::string_view bytes);
+
+    // Waits for the program to end, reading its output meanwhile. Returns the exit status,
+    // 128 + the signal number for a program killed by a signal, or -1 on timeout.
+    int wait_exit(std::chrono::milliseconds timeout = default_timeout);
+
+    // Everything written so far, with the terminal's "\r\n" turned back into "\n".
+    std::string output() const;
+    // The output after the last clear-screen sequence: what the screen shows, provided
+    // nothing has scrolled off it.
+    std::string screen() const;
+    // The terminal settings as they are now (read on the master side).
+    termios settings() const;
+    // The settings the terminal had right after it was created, before the program ran.
+    const termios& initial_settings() const { return initial_; }
+    pid_t pid() const { return pid_; }
+
+private:
+    bool read_available(std::chrono::milliseconds timeout);
+
+    int master_ = -1;
+    pid_t pid_ = -1;
+    int exit_status_ = -1;
+    bool exited_ = false;
+    std::string raw_;
+    std::size_t expect_pos_ = 0;
+    termios initial_{};
+};
+
+// True when the two settings agree in every flag and control character that raw mode changes.
+bool same_terminal_mode(const termios& a, const termios& b);
+
+// Path of a built program, from the build's bin directory.
+std::string program_path(const std::string& name);
+
+}  // namespace testing_support
