@@ -1,0 +1,142 @@
+#include "newton_search.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "console.hpp"
+#include "extended.hpp"
+#include "test_function.hpp"
+
+namespace peakseek {
+namespace {
+
+using ext::Extended;
+using ext::store_double;
+
+// Every exponent beyond this bound already stores as 0 (from 324 up) or as +infinity (from
+// -309 down), so clamping changes no tolerance; it keeps -INT_MIN and absurd powers away.
+constexpr int tolerance_exponent_bound = 400;
+
+constexpr int point_digits = 10;  // x and f'(x): one digit before the point, ten after
+constexpr int value_digits = 3;   // f(x)
+
+TableRow evaluate_row(double x) {
+    return TableRow{
+        .x = x,
+        .df = store_double(eval_df(x)),
+        .f = store_double(eval_f(x)),
+        .d2f = store_double(eval_d2f(x)),
+    };
+}
+
+bool is_finite(const TableRow& row) {
+    return std::isfinite(row.x) && std::isfinite(row.df) && std::isfinite(row.f) &&
+           std::isfinite(row.d2f);
+}
+
+// Only the new point is stored: f''(x) stays unrounded, and the quotient and the difference
+// keep the 64-bit significand.
+double newton_point(double x) {
+    const double slope = store_double(eval_df(x));
+    return store_double(Extended(x) - Extended(slope) / eval_d2f(x));
+}
+
+double midpoint(double a, double b) {
+    return store_double((Extended(a) + Extended(b)) * Extended(0.5));
+}
+
+void append(RowText& row_text, std::string_view piece) {
+    const std::size_t room = row_text_capacity - 1 - row_text.length;
+    const std::size_t count = std::min(piece.size(), room);
+    piece.copy(row_text.text + row_text.length, count);
+    row_text.length += count;
+    row_text.text[row_text.length] = '\0';
+}
+
+// "% .*e": a blank where a negative value has its minus sign, so the columns line up.
+void append_exponent_field(RowText& row_text, double value, int digits) {
+    if (!std::isfinite(value)) {
+        append(row_text, console::non_finite_text(value));
+        return;
+    }
+    char field[row_text_capacity];
+    const int length = std::snprintf(field, sizeof field, "% .*e", digits, value);
+    append(row_text, std::string_view(field, static_cast<std::size_t>(length)));
+}
+
+// "+" marks a minimum, "-" a maximum; an f'' of exactly zero shows "-".
+std::string_view curvature_sign(double d2f) {
+    if (!std::isfinite(d2f)) {
+        return console::non_finite_text(d2f);
+    }
+    return d2f > 0 ? "+" : "-";
+}
+
+}  // namespace
+
+double tolerance(int exponent) {
+    const int bounded = std::clamp(exponent, -tolerance_exponent_bound, tolerance_exponent_bound);
+    if (bounded > 0) {
+        // The reciprocal of the exact 10^p rounds twice, to 64 bits and then to double, and
+        // still gives the double nearest to 10^(-p) for p up to 27.
+        return store_double(Extended(1) / ext::power_of_ten(bounded));
+    }
+    if (bounded < 0) {
+        return store_double(ext::power_of_ten(-bounded));
+    }
+    return 1.0;
+}
+
+void newton_search(double x0, int exponent, IterationTable& table) {
+    const double eps = tolerance(exponent);
+    table.rows[0] = evaluate_row(x0);
+    table.row_count = 1;
+    table.point = x0;
+    if (!is_finite(table.rows[0])) {
+        table.end = SearchEnd::not_finite;
+        return;
+    }
+    double x = x0;
+    double step_start = x0;
+    double previous_slope = table.rows[0].df;
+    for (int step = 1; step <= max_newton_steps; ++step) {
+        const TableRow row = evaluate_row(newton_point(x));
+        table.rows[table.row_count++] = row;
+        if (!is_finite(row)) {
+            // Nothing computed from an infinite or NaN value means anything: stop here.
+            table.point = row.x;
+            table.end = SearchEnd::not_finite;
+            return;
+        }
+        // Safeguard: a Newton point where |f'| did not drop below the previous row's value is
+        // not trusted; the next step starts halfway back. The row still shows the Newton point,
+        // and the next comparison is against its |f'|, not the midpoint's (never evaluated).
+        x = std::fabs(previous_slope) > std::fabs(row.df) ? row.x : midpoint(row.x, step_start);
+        previous_slope = row.df;
+        step_start = x;
+        table.point = x;
+        if (std::fabs(row.df) <= eps) {
+            table.end = SearchEnd::converged;
+            return;
+        }
+    }
+    table.end = SearchEnd::step_limit_reached;
+}
+
+RowText format_row(int number, const TableRow& row) {
+    RowText row_text{};
+    char number_text[row_text_capacity];
+    const int length = std::snprintf(number_text, sizeof number_text, " %d. ", number);
+    append(row_text, std::string_view(number_text, static_cast<std::size_t>(length)));
+    append_exponent_field(row_text, row.x, point_digits);
+    append(row_text, "\t");
+    append_exponent_field(row_text, row.df, point_digits);
+    append(row_text, "\t");
+    append_exponent_field(row_text, row.f, value_digits);
+    append(row_text, " \t");
+    append(row_text, curvature_sign(row.d2f));
+    return row_text;
+}
+
+}  // namespace peakseek

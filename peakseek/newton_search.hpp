@@ -1,0 +1,58 @@
+// Newton's method on f' with a step-halving safeguard, and the text of the iteration table.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace peakseek {
+
+// One row of the iteration table; every field is the stored double that gets printed.
+struct TableRow {
+    double x;
+    double df;   // f'(x)
+    double f;    // f(x)
+    double d2f;  // f''(x); only its sign is printed
+};
+
+enum class SearchEnd {
+    converged,           // |f'| at a Newton point met the tolerance
+    step_limit_reached,  // the last allowed step did not meet it
+    not_finite,          // a row held an infinite or NaN value
+};
+
+inline constexpr int max_newton_steps = 29;
+inline constexpr int max_table_rows = max_newton_steps + 1;
+
+// rows[0] describes the start point and rows[n] the point of the n-th Newton step; the index
+// is also the number printed in front of the row.
+struct IterationTable {
+    TableRow rows[max_table_rows];
+    int row_count;
+    // Where the search stopped: the last Newton point, or the midpoint when the last step was
+    // halved. For a non-finite row, the point of that row.
+    double point;
+    SearchEnd end;
+};
+
+// The stored tolerance 10^(-exponent): 0 from 324 up, +infinity from -309 down.
+double tolerance(int exponent);
+
+// Searches from x0 until |f'| at a Newton point is at most tolerance(exponent), for at most
+// max_newton_steps steps, and stops at once at a row that is not finite. Fills table.
+void newton_search(double x0, int exponent, IterationTable& table);
+
+// Room for the longest row: three exponent-notation fields, the row number and the separators.
+inline constexpr std::size_t row_text_capacity = 128;
+
+struct RowText {
+    char text[row_text_capacity];
+    std::size_t length;
+    std::string_view view() const { return {text, length}; }
+};
+
+// The row as printed, without its line end: " %d. % .10e\t% .10e\t% .3e " for the number, x,
+// f'(x) and f(x), then a tab and "+" when f''(x) > 0, "-" otherwise. A non-finite value shows
+// as +INF, -INF, +NAN or -NAN in its column, the f''(x) column included.
+RowText format_row(int number, const TableRow& row);
+
+}  // namespace peakseek

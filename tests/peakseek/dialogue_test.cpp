@@ -1,0 +1,127 @@
+// peakseek driven end to end through a pseudo-terminal, as a user at a console would: every
+// transcript below is the whole screen text, the terminal's echo of the typed answers included.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pty_session.hpp"
+
+namespace {
+
+using testing_support::PtySession;
+
+const std::string opening =
+    "sin (2*PI*n1*x) + (-1)^h1 * cos (2*PI*n2*x) + e^(-h2*x)\n"
+    "n1 = 3, n2 = 1, h1 = 1, h2 = 1\n";
+const std::string start_prompt = "Okresl punkt inicjalizujacy: ";
+const std::string accuracy_prompt = "Okresl dokladnosc (10^(-x)): ";
+const std::string refusal = "Podana liczba jest niepoprawna\n";
+const std::string header =
+    "\n\nNr   x                   f'(x)                   f(x)         f''(x)\n";
+const std::string closing = "\nNacisnij dowolny klawisz aby kontynuowac...\n";
+
+constexpr std::string_view end_of_input_key = "\x04";  // Ctrl+D at the start of a line
+
+struct Exchange {
+    std::string wait_for;  // the text after which the answer is typed
+    std::string typed;
+};
+
+struct DialogueCase {
+    const char* name;
+    std::vector<Exchange> exchanges;
+    bool waits_for_key;
+    int exit_status;
+    std::string transcript;
+};
+
+const DialogueCase dialogue_cases[] = {
+    {"example_from_zero_finds_the_minimum",
+     {{start_prompt, "0\n"}, {accuracy_prompt, "6\n"}},
+     true,
+     0,
+     opening + start_prompt + "0\n" + accuracy_prompt + "6\n" + header +
+         " 0.  0.0000000000e+00\t 1.7849556000e+01\t 0.000e+00 \t+\n"
+         " 1. -4.4096480936e-01\t-1.2166328520e+01\t 1.589e+00 \t+\n"
+         " 2. -3.9804199810e-01\t 1.2380298964e+00\t 1.352e+00 \t+\n"
+         " 3. -4.0212154401e-01\t-1.6608343331e-02\t 1.349e+00 \t+\n"
+         " 4. -4.0206818988e-01\t-2.3823877576e-06\t 1.349e+00 \t+\n"
+         " 5. -4.0206818223e-01\t-3.4720056691e-14\t 1.349e+00 \t+\n"
+         "Znaleziono ekstremum w punkcie: -0.402068\n" +
+         closing},
+    // Numbers are words, not lines: one line answers both questions.
+    {"one_line_answers_both_prompts",
+     {{start_prompt, "0 -2\n"}},
+     true,
+     0,
+     opening + start_prompt + "0 -2\n" + accuracy_prompt + header +
+         " 0.  0.0000000000e+00\t 1.7849556000e+01\t 0.000e+00 \t+\n"
+         " 1. -4.4096480936e-01\t-1.2166328520e+01\t 1.589e+00 \t+\n"
+         "Znaleziono ekstremum w punkcie: -0.440965\n" +
+         closing},
+    // Only the refused word is dropped, so the 0 after "1x" answers the repeated question.
+    {"refused_words_repeat_the_question",
+     {{start_prompt, "abc\n"},
+      {refusal + start_prompt, "1e999\n"},
+      {refusal + start_prompt, "1x 0\n"},
+      {accuracy_prompt, "6.5\n"},
+      {refusal + accuracy_prompt, "99999999999\n"},
+      {refusal + accuracy_prompt, "-2\n"}},
+     true,
+     0,
+     opening + start_prompt + "abc\n" + refusal + start_prompt + "1e999\n" + refusal +
+         start_prompt + "1x 0\n" + refusal + start_prompt + accuracy_prompt + "6.5\n" + refusal +
+         accuracy_prompt + "99999999999\n" + refusal + accuracy_prompt + "-2\n" + header +
+         " 0.  0.0000000000e+00\t 1.7849556000e+01\t 0.000e+00 \t+\n"
+         " 1. -4.4096480936e-01\t-1.2166328520e+01\t 1.589e+00 \t+\n"
+         "Znaleziono ekstremum w punkcie: -0.440965\n" +
+         closing},
+    {"overflow_is_no_success",
+     {{start_prompt, "-800\n"}, {accuracy_prompt, "3\n"}},
+     true,
+     0,
+     opening + start_prompt + "-800\n" + accuracy_prompt + "3\n" + header +
+         " 0. -8.0000000000e+02\t-INF\t+INF \t+INF\n"
+         "Nie znaleziono ekstremum z zadana dokladnoscia, ostatni punkt: -800\n" +
+         closing},
+    {"end_of_input_at_the_start_point",
+     {{start_prompt, std::string(end_of_input_key)}},
+     false,
+     2,
+     opening + start_prompt + "Koniec danych wejsciowych\n"},
+    {"end_of_input_at_the_accuracy",
+     {{start_prompt, "0\n"}, {accuracy_prompt, std::string(end_of_input_key)}},
+     false,
+     2,
+     opening + start_prompt + "0\n" + accuracy_prompt + "Koniec danych wejsciowych\n"},
+};
+
+void run_dialogue(const DialogueCase& c) {
+    PtySession session(testing_support::program_path("peakseek"));
+    for (const Exchange& exchange : c.exchanges) {
+        ASSERT_TRUE(session.expect(exchange.wait_for)) << session.output();
+        session.send(exchange.typed);
+    }
+    if (c.waits_for_key) {
+        ASSERT_TRUE(session.expect(closing)) << session.output();
+        // A key sent before raw mode would be taken as a line of input, not a key press.
+        ASSERT_TRUE(session.expect_raw_mode());
+        session.send("k");
+    }
+    EXPECT_EQ(session.wait_exit(), c.exit_status);
+    EXPECT_EQ(session.output(), c.transcript);
+    EXPECT_TRUE(
+        testing_support::same_terminal_mode(session.settings(), session.initial_settings()));
+}
+
+TEST(PeakseekDialogue, Table) {
+    for (const DialogueCase& c : dialogue_cases) {
+        SCOPED_TRACE(c.name);
+        run_dialogue(c);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// The arithmetic of peakseek checked digit for digit, without a terminal.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "extended.hpp"
+#include "newton_search.hpp"
+#include "test_function.hpp"
+
+namespace {
+
+using ext::Extended;
+using ext::store_double;
+using peakseek::IterationTable;
+using peakseek::SearchEnd;
+using peakseek::TableRow;
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+const double negative_nan = std::copysign(std::numeric_limits<double>::quiet_NaN(), -1.0);
+
+// ---- the test function ----
+
+TEST(PeakseekFunction, ValuesAtZeroAreExact) {
+    // sin 0 = 0, cos 0 = 1 and e^0 = 1 make every rounding exact here, so any stray term or
+    // wrong coefficient shows.
+    EXPECT_TRUE(peakseek::eval_f(0.0) == Extended(0.0));
+    EXPECT_TRUE(peakseek::eval_df(0.0) == Extended(17.849556));
+    EXPECT_TRUE(peakseek::eval_d2f(0.0) == Extended(40.478413744224994));
+}
+
+TEST(PeakseekFunction, CurvaturesAreTheStoredSquaresOfTheFrequencies) {
+    using peakseek::first_frequency;
+    using peakseek::second_frequency;
+    EXPECT_EQ(-store_double(Extended(first_frequency) * Extended(first_frequency)),
+              peakseek::first_curvature);
+    EXPECT_EQ(store_double(Extended(second_frequency) * Extended(second_frequency)),
+              peakseek::second_curvature);
+    EXPECT_NE(peakseek::second_curvature, 39.478413744225);
+}
+
+// ---- the tolerance ----
+
+struct ToleranceCase {
+    const char* name;
+    int exponent;
+    double expected;
+};
+
+const ToleranceCase tolerance_cases[] = {
+    {"zero_exponent_is_one", 0, 1.0},
+    {"positive_is_reciprocal", 6, 1e-6},
+    {"negative_is_power", -2, 100.0},
+    {"largest_exact_power", 27, 1e-27},
+    {"last_nonzero_subnormal", 323, 1e-323},
+    {"underflows_to_zero", 324, 0.0},
+    {"int_max_underflows", INT_MAX, 0.0},
+    {"largest_finite", -308, 1e308},
+    {"overflows_to_infinity", -309, infinity},
+    // -INT_MIN does not exist as an int: the exponent must be bounded before negating.
+    {"int_min_overflows", INT_MIN, infinity},
+};
+
+TEST(PeakseekTolerance, Table) {
+    for (const ToleranceCase& c : tolerance_cases) {
+        EXPECT_EQ(peakseek::tolerance(c.exponent), c.expected) << c.name;
+    }
+}
+
+TEST(PeakseekTolerance, IsTheNearestDoubleUpToExponent27) {
+    for (int exponent = 0; exponent <= 27; ++exponent) {
+        char text[16];
+        std::snprintf(text, sizeof text, "1e-%d", exponent);
+        EXPECT_EQ(peakseek::tolerance(exponent), std::strtod(text, nullptr)) << text;
+    }
+}
+
+// ---- the row text ----
+
+struct RowCase {
+    const char* name;
+    int number;
+    TableRow row;
+    const char* expected;
+};
+
+const RowCase row_cases[] = {
+    {"blank_for_positive_sign_for_negative",
+     3,
+     {1.5, -0.25, 12.0, 2.0},
+     " 3.  1.5000000000e+00\t-2.5000000000e-01\t 1.200e+01 \t+"},
+    {"zero_curvature_shows_minus",
+     0,
+     {0.0, 17.849556, 0.0, 0.0},
+     " 0.  0.0000000000e+00\t 1.7849556000e+01\t 0.000e+00 \t-"},
+    {"negative_zero_keeps_its_sign",
+     12,
+     {-0.0, 1e-300, -1e300, -1.0},
+     " 12. -0.0000000000e+00\t 1.0000000000e-300\t-1.000e+300 \t-"},
+    {"infinities_in_every_column",
+     1,
+     {-infinity, infinity, -infinity, infinity},
+     " 1. -INF\t+INF\t-INF \t+INF"},
+    {"nan_in_every_column",
+     29,
+     {negative_nan, negative_nan, negative_nan, negative_nan},
+     " 29. -NAN\t-NAN\t-NAN \t-NAN"},
+};
+
+TEST(PeakseekRow, Table) {
+    for (const RowCase& c : row_cases) {
+        EXPECT_EQ(peakseek::format_row(c.number, c.row).view(), c.expected) << c.name;
+    }
+}
+
+// ---- the search ----
+
+struct SearchCase {
+    const char* name;
+    double start;
+    int exponent;
+    std::vector<std::string> rows;  // the printed rows, numbered from 0
+    SearchEnd end;
+    double point;
+};
+
+std::vector<std::string> printed_rows(const IterationTable& table) {
+    std::vector<std::string> rows;
+    for (int number = 0; number < table.row_count; ++number) {
+        rows.emplace_back(peakseek::format_row(number, table.rows[number]).view());
+    }
+    return rows;
+}
+
+const SearchCase search_cases[] = {
+    {"from_zero_five_steps_to_a_minimum",
+     0.0,
+     6,
+     {" 0.  0.0000000000e+00\t 1.7849556000e+01\t 0.000e+00 \t+",
+      " 1. -4.4096480936e-01\t-1.2166328520e+01\t 1.589e+00 \t+",
+      " 2. -3.9804199810e-01\t 1.2380298964e+00\t 1.352e+00 \t+",
+      " 3. -4.0212154401e-01\t-1.6608343331e-02\t 1.349e+00 \t+",
+      " 4. -4.0206818988e-01\t-2.3823877576e-06\t 1.349e+00 \t+",
+      " 5. -4.0206818223e-01\t-3.4720056691e-14\t 1.349e+00 \t+"},
+     SearchEnd::converged,
+     -0.40206818222624702},
+    {"from_a_tenth_three_steps_to_a_maximum",
+     0.1,
+     6,
+     {" 0.  1.0000000000e-01\t-3.0365073748e+00\t 1.047e+00 \t-",
+      " 1.  9.0046597986e-02\t 7.5462225757e-02\t 1.062e+00 \t-",
+      " 2.  9.0283733248e-02\t 2.0276088030e-05\t 1.062e+00 \t-",
+      " 3.  9.0283796999e-02\t 1.5030325617e-12\t 1.062e+00 \t-"},
+     SearchEnd::converged,
+     0.090283796999062846},
+    // |f'| grows at the first Newton point, so the second step starts from the midpoint
+    // -2.12226486906 while the row still shows the rejected point.
+    {"halved_step_from_minus_two",
+     -2.0,
+     8,
+     {" 0. -2.0000000000e+00\t 1.1460503761e+01\t 6.389e+00 \t+",
+      " 1. -2.2445297381e+00\t-1.7655621017e+01\t 1.040e+01 \t-",
+      " 2. -2.0379650496e+00\t 5.0658545521e+00\t 6.047e+00 \t+",
+      " 3. -2.0561126303e+00\t-7.3230898443e-01\t 6.006e+00 \t+",
+      " 4. -2.0540464003e+00\t-7.0146525169e-03\t 6.005e+00 \t+",
+      " 5. -2.0540262171e+00\t-7.0029320234e-07\t 6.005e+00 \t+",
+      " 6. -2.0540262151e+00\t-1.2293985274e-14\t 6.005e+00 \t+"},
+     SearchEnd::converged,
+     -2.0540262150864406},
+    // A tolerance of 100 is met at once, yet one Newton step is always taken.
+    {"tolerance_hundred_one_step",
+     0.0,
+     -2,
+     {" 0.  0.0000000000e+00\t 1.7849556000e+01\t 0.000e+00 \t+",
+      " 1. -4.4096480936e-01\t-1.2166328520e+01\t 1.589e+00 \t+"},
+     SearchEnd::converged,
+     -0.44096480936204113},
+    {"tolerance_one_three_steps",
+     0.5,
+     0,
+     {" 0.  5.0000000000e-01\t-1.9456085695e+01\t 1.607e+00 \t-",
+      " 1. -5.1839858230e-04\t 1.7827672043e+01\t-9.248e-03 \t+",
+      " 2. -4.0614847584e-01\t-1.2823708283e+00\t 1.352e+00 \t+",
+      " 3. -4.0210359240e-01\t-1.1020546749e-02\t 1.349e+00 \t+"},
+     SearchEnd::converged,
+     -0.4021035924047674},
+    // A tolerance beyond the double range is infinite: any finite f' meets it.
+    {"infinite_tolerance_one_step",
+     0.0,
+     INT_MIN,
+     {" 0.  0.0000000000e+00\t 1.7849556000e+01\t 0.000e+00 \t+",
+      " 1. -4.4096480936e-01\t-1.2166328520e+01\t 1.589e+00 \t+"},
+     SearchEnd::converged,
+     -0.44096480936204113},
+    // e^800 overflows the double: the start row is not finite and no step is taken.
+    {"overflowing_start_row",
+     -800.0,
+     6,
+     {" 0. -8.0000000000e+02\t-INF\t+INF \t+INF"},
+     SearchEnd::not_finite,
+     -800.0},
+    // f'' is nearly zero here, and the first Newton point lands where e^(-x) overflows.
+    {"newton_point_overflows",
+     -0.1697,
+     6,
+     {" 0. -1.6970000000e-01\t-2.5503983524e+01\t 7.587e-01 \t-",
+      " 1. -7.2365719072e+02\t-INF\t+INF \t+INF"},
+     SearchEnd::not_finite,
+     -723.65719071513979},
+};
+
+TEST(PeakseekSearch, Table) {
+    for (const SearchCase& c : search_cases) {
+        IterationTable table;
+        peakseek::newton_search(c.start, c.exponent, table);
+        EXPECT_EQ(printed_rows(table), c.rows) << c.name;
+        EXPECT_EQ(table.end, c.end) << c.name;
+        EXPECT_EQ(table.point, c.point) << c.name;
+    }
+}
+
+// From 10^324 on the tolerance is 0, which the search meets only at an exact zero of f'; near
+// the minimum f' settles on a tiny nonzero value, so all 29 steps run.
+TEST(PeakseekSearch, ZeroToleranceRunsIntoTheStepLimit) {
+    IterationTable table;
+    peakseek::newton_search(0.0, 324, table);
+    ASSERT_EQ(table.row_count, peakseek::max_table_rows);
+    EXPECT_EQ(table.end, SearchEnd::step_limit_reached);
+    EXPECT_EQ(peakseek::format_row(29, table.rows[29]).view(),
+              " 29. -4.0206818223e-01\t-4.1340628837e-15\t 1.349e+00 \t+");
+    EXPECT_EQ(table.point, -0.40206818222624691);
+}
+
+// sin and cos of an infinite phase are NaN; the sign of that NaN is the platform's.
+TEST(PeakseekSearch, NanRowEndsTheSearch) {
+    IterationTable table;
+    peakseek::newton_search(1e308, 2, table);
+    ASSERT_EQ(table.row_count, 1);
+    EXPECT_EQ(table.end, SearchEnd::not_finite);
+    EXPECT_TRUE(std::isnan(table.rows[0].df));
+    EXPECT_EQ(table.point, 1e308);
+}
+
+}  // namespace
