@@ -1,0 +1,156 @@
+// gaussinv: reads a square matrix of dimension 1 to 35 word by word, shows it as a bordered
+// table, inverts it by Gauss-Jordan elimination and shows the inverse, or reports that the
+// matrix has no inverse.
+#include <string_view>
+
+#include "console.hpp"
+#include "inversion.hpp"
+#include "matrix_store.hpp"
+#include "matrix_table.hpp"
+#include "number_word.hpp"
+
+namespace {
+
+using namespace gaussinv;
+
+// Every run that completes its dialogue ends with this status, whatever it found.
+constexpr int exit_status_done = 1;
+constexpr int exit_status_input_ended = 2;
+
+constexpr std::string_view entry_heading = "Wpisywanie macierzy";
+constexpr std::string_view dimension_prompt = "Podaj wymiar macierzy: ";
+constexpr std::string_view refusal = "Podana liczba jest niepoprawna";
+constexpr std::string_view no_data = "Brak danych";
+constexpr std::string_view input_heading = "Macierz wejsciowa";
+constexpr std::string_view inverse_heading = "Macierz odwrotna";
+constexpr std::string_view beyond_single_precision =
+    "Wynik wykracza poza zakres liczb pojedynczej precyzji";
+constexpr std::string_view zero_determinant = "Wyznacznik danej macierzy jest rowny 0";
+constexpr std::string_view no_inverse = "Macierz nie posiada macierzy do niej odwrotnej";
+constexpr std::string_view input_ended = "Koniec danych wejsciowych";
+
+enum class Entry { complete, input_ended };
+
+void write_line(std::string_view text) {
+    console::write_text(text);
+    console::end_line();
+}
+
+bool is_dimension_word(const console::Word& word) {
+    return has_acceptable_length(word.view(), word.too_long) &&
+           classify_number_text(word.view()) == NumberText::without_point;
+}
+
+bool is_element_word(const console::Word& word) {
+    return has_acceptable_length(word.view(), word.too_long) &&
+           classify_number_text(word.view()) != NumberText::refused;
+}
+
+// A dimension above the limit is asked again without a message; 0 or below ends the entry
+// with no matrix.
+Entry read_dimension() {
+    console::Word word;
+    for (;;) {
+        console::write_text(dimension_prompt);
+        if (!console::read_word(word)) {
+            return Entry::input_ended;
+        }
+        if (!is_dimension_word(word)) {
+            write_line(refusal);
+            console::wait_for_key();
+            continue;
+        }
+        row_count = integer_word_value(word.view());
+        if (row_count <= max_dimension) {
+            return Entry::complete;
+        }
+    }
+}
+
+void write_element_prompt(int row, int column) {
+    console::write_text("a");
+    console::write_int(row + 1);
+    console::write_text(" ");
+    console::write_int(column + 1);
+    console::write_text(" = ");
+}
+
+// The table is drawn afresh before every attempt, so a refusal is on screen only until the
+// next attempt clears it.
+Entry read_element(int row, int column) {
+    console::Word word;
+    for (;;) {
+        console::clear_screen();
+        show_input_table();
+        write_element_prompt(row, column);
+        if (!console::read_word(word)) {
+            return Entry::input_ended;
+        }
+        if (is_element_word(word)) {
+            input_matrix[row][column] = real_word_value(word.view());
+            return Entry::complete;
+        }
+        write_line(refusal);
+    }
+}
+
+Entry enter_matrix() {
+    clear_input_matrix();
+    console::clear_screen();
+    write_line(entry_heading);
+    if (read_dimension() == Entry::input_ended) {
+        return Entry::input_ended;
+    }
+    column_count = row_count;
+    for (int row = 0; row < row_count; ++row) {
+        for (int column = 0; column < column_count; ++column) {
+            if (read_element(row, column) == Entry::input_ended) {
+                return Entry::input_ended;
+            }
+        }
+    }
+    return Entry::complete;
+}
+
+// The report replaces everything on screen, the inverse table included.
+void report_no_inverse() {
+    console::clear_screen();
+    show_input_table();
+    write_line(zero_determinant);
+    write_line(no_inverse);
+}
+
+// A non-finite value never passes as an inverse: the table shows it as +INF, -INF, +NAN or
+// -NAN and a line under it says why.
+void run_inversion() {
+    console::clear_screen();
+    write_line(input_heading);
+    show_input_table();
+    invert_matrix();
+    write_line(inverse_heading);
+    show_inverse_table();
+    if (has_non_finite_element(augmented_matrix, row_count)) {
+        write_line(beyond_single_precision);
+    }
+    if (has_zero_left_row(augmented_matrix, row_count)) {
+        report_no_inverse();
+    }
+}
+
+}  // namespace
+
+int main() {
+    clear_input_matrix();
+    console::clear_screen();
+    if (enter_matrix() == Entry::input_ended) {
+        write_line(input_ended);
+        return exit_status_input_ended;
+    }
+    if (row_count <= 0) {
+        write_line(no_data);
+    } else {
+        run_inversion();
+    }
+    console::wait_for_key();
+    return exit_status_done;
+}

@@ -1,0 +1,100 @@
+#include "number_word.hpp"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+#include "extended.hpp"
+
+namespace gaussinv {
+namespace {
+
+constexpr int max_points = 1;
+constexpr int max_minus_signs = 1;
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Length of the part of the word that reads as "-digits[.digits]"; digits tells whether any
+// digit was met.
+std::size_t real_prefix_length(std::string_view word, bool& digits) {
+    std::size_t pos = 0;
+    digits = false;
+    if (pos < word.size() && word[pos] == '-') {
+        ++pos;
+    }
+    for (; pos < word.size() && is_digit(word[pos]); ++pos) {
+        digits = true;
+    }
+    if (pos < word.size() && word[pos] == '.') {
+        ++pos;
+        for (; pos < word.size() && is_digit(word[pos]); ++pos) {
+            digits = true;
+        }
+    }
+    return pos;
+}
+
+}  // namespace
+
+NumberText classify_number_text(std::string_view word) {
+    int points = 0;
+    int minus_signs = 0;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        if (!is_digit(c) && c != '.' && c != '-') {
+            return NumberText::refused;
+        }
+        points += c == '.' ? 1 : 0;
+        minus_signs += c == '-' ? 1 : 0;
+        if (points > max_points || (points == 1 && i == 0) || minus_signs > max_minus_signs) {
+            return NumberText::refused;
+        }
+    }
+    return points == 1 ? NumberText::with_point : NumberText::without_point;
+}
+
+bool has_acceptable_length(std::string_view word, bool too_long) {
+    return !too_long && word.size() <= max_word_length;
+}
+
+int integer_word_value(std::string_view word) {
+    constexpr std::int64_t largest = std::numeric_limits<int>::max();
+    constexpr std::int64_t smallest = std::numeric_limits<int>::min();
+    std::size_t pos = 0;
+    const bool negative = !word.empty() && word[0] == '-';
+    if (negative) {
+        ++pos;
+    }
+    // Accumulating stops one past the range, so any number of digits is clamped safely.
+    std::int64_t magnitude = 0;
+    for (; pos < word.size() && is_digit(word[pos]); ++pos) {
+        if (magnitude <= largest) {
+            magnitude = magnitude * 10 + (word[pos] - '0');
+        }
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value > largest) {
+        return static_cast<int>(largest);
+    }
+    if (value < smallest) {
+        return static_cast<int>(smallest);
+    }
+    return static_cast<int>(value);
+}
+
+float real_word_value(std::string_view word) {
+    bool digits = false;
+    const std::size_t length = real_prefix_length(word, digits);
+    if (!digits) {
+        return 0.0f;
+    }
+    // The text is converted to a double first, as a conversion of text to a real delivers
+    // it, and that double is rounded to single precision when it is stored.
+    double typed = 0.0;
+    std::from_chars(word.data(), word.data() + length, typed, std::chars_format::fixed);
+    return ext::store_float(ext::Extended{typed});
+}
+
+}  // namespace gaussinv

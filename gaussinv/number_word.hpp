@@ -1,0 +1,34 @@
+// The rules for a typed word: which words count as numbers, and the value a dimension word
+// and an element word stand for.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace gaussinv {
+
+// A longer word is refused whatever its characters.
+inline constexpr std::size_t max_word_length = 15;
+
+enum class NumberText {
+    refused = 0,
+    with_point = 1,
+    without_point = 2,
+};
+
+// Digits, at most one "." (not first) and at most one "-" anywhere; anything else, a NUL
+// byte included, is refused. The empty word counts as a number without a point.
+NumberText classify_number_text(std::string_view word);
+
+// True for a word of at most max_word_length characters that was read whole.
+bool has_acceptable_length(std::string_view word, bool too_long);
+
+// An optional "-" and the digits after it, read from the start of the word; the rest is
+// ignored, no digits give 0, and values beyond the 32-bit range are clamped to it.
+int integer_word_value(std::string_view word);
+
+// An optional "-", digits, and an optional point with digits, read from the start of the word
+// and rounded to single precision; the rest is ignored and no digits give 0.
+float real_word_value(std::string_view word);
+
+}  // namespace gaussinv

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "inversion.hpp"
+
+namespace {
+
+using gaussinv::AugmentedMatrix;
+using gaussinv::InputMatrix;
+
+// Stands for "any NaN" in an expected inverse: the sign of a NaN is the hardware's choice.
+const float any_nan = std::numeric_limits<float>::quiet_NaN();
+
+enum class Outcome { inverse, no_inverse, beyond_single };
+
+struct InversionCase {
+    const char* name;
+    int n;
+    std::vector<float> matrix;   // row by row
+    std::vector<float> inverse;  // the right half, row by row, compared bit for bit
+    Outcome outcome;
+};
+
+// The results with a fraction were worked out independently with exact rational arithmetic,
+// rounding to 64 significant bits and then to single precision at the stated points.
+const InversionCase inversion_cases[] = {
+    {"one element", 1, {8}, {0.125f}, Outcome::inverse},
+    {"zero element", 1, {0}, {1}, Outcome::no_inverse},
+    {"two by two",
+     2,
+     {4, 7, 2, 6},
+     {0x1.333334p-1f, -0x1.666666p-1f, -0x1.99999ap-3f, 0x1.99999ap-2f},
+     Outcome::inverse},
+    {"zero pivot exchanges rows", 2, {0, 1, 1, 0}, {0, 1, 1, 0}, Outcome::inverse},
+    {"zero column is skipped",
+     2,
+     {0, 2, 0, 3},
+     {1, -0x1.555556p-1f, 0, 0x1.555556p-2f},
+     Outcome::no_inverse},
+    {"dependent rows", 2, {1, 2, 2, 4}, {1, 0, -2, 1}, Outcome::no_inverse},
+    {"equal rows", 2, {1, 2, 1, 2}, {1, 0, -1, 1}, Outcome::no_inverse},
+    // Dividing the zero of row 1 by -4 gives a negative zero that reaches the right half.
+    {"negative zero", 2, {2, 0, 0, -4}, {0.5f, 0, -0.0f, -0.25f}, Outcome::inverse},
+    {"ties in the inverse", 2, {3, 1, 1, 3}, {0.375f, -0.125f, -0.125f, 0.375f}, Outcome::inverse},
+    // Rounding each product to single precision on its own would give 0 for the first cell.
+    {"product kept exact",
+     2,
+     {8, -6, -4, 0},
+     {-0x1p-28f, -0.25f, -0x1.555556p-3f, -0x1.555556p-2f},
+     Outcome::inverse},
+    {"product kept exact, every cell",
+     2,
+     {-3, 4, -9, 7},
+     {0x1.dddddcp-2f, -0x1.11111p-2f, 0x1.333332p-1f, -0x1.999998p-3f},
+     Outcome::inverse},
+    // Singular in exact arithmetic, but rounding leaves a tiny non-zero last pivot.
+    {"singular only in exact arithmetic",
+     3,
+     {2, 3, 5, 1, 7, 1, 1, 7, 1},
+     {-0x1.555558p-2f, 0x1.f07c2p+25f, -0x1.f07c2p+25f, 0x1.745d18p-29f, -0x1.745d18p+22f,
+      0x1.745d18p+22f, 0x1.555556p-2f, -0x1.555556p+24f, 0x1.555556p+24f},
+     Outcome::inverse},
+    {"integer inverse",
+     3,
+     {1, 2, 3, 0, 1, 4, 5, 6, 0},
+     {-24, 18, 5, 20, -15, -4, -5, 4, 1},
+     Outcome::inverse},
+    // The tiny pivot is used as it is; its row times -1e14 reaches about -1e41, which
+    // overflows to -infinity, and the division by that pivot leaves NaNs and signed zeros.
+    {"beyond single precision",
+     2,
+     {1e-13f, 1e14f, 1e14f, 1e14f},
+     {any_nan, any_nan, 0, -0.0f},
+     Outcome::beyond_single},
+};
+
+InputMatrix input_of(const InversionCase& c) {
+    InputMatrix input{};
+    for (int i = 0; i < c.n; ++i) {
+        for (int j = 0; j < c.n; ++j) {
+            input[i][j] = c.matrix[i * c.n + j];
+        }
+    }
+    return input;
+}
+
+bool same_float(float actual, float expected) {
+    if (std::isnan(expected)) {
+        return std::isnan(actual);
+    }
+    return std::bit_cast<std::uint32_t>(actual) == std::bit_cast<std::uint32_t>(expected);
+}
+
+bool left_half_is_identity(const AugmentedMatrix& work, int n) {
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            // Zeros of either sign: the signs of the left half are not part of the result.
+            if (work[i][j] != (i == j ? 1.0f : 0.0f)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+TEST(Invert, ExactSinglePrecisionResults) {
+    static AugmentedMatrix work;
+    for (const auto& c : inversion_cases) {
+        SCOPED_TRACE(c.name);
+        const InputMatrix input = input_of(c);
+        gaussinv::invert(input, c.n, work);
+        for (int i = 0; i < c.n; ++i) {
+            for (int j = 0; j < c.n; ++j) {
+                const float expected = c.inverse[i * c.n + j];
+                EXPECT_TRUE(same_float(work[i][c.n + j], expected))
+                    << "cell (" << i << ", " << j << ") is " << work[i][c.n + j] << ", expected "
+                    << expected;
+            }
+        }
+        EXPECT_EQ(gaussinv::has_zero_left_row(work, c.n), c.outcome == Outcome::no_inverse);
+        EXPECT_EQ(gaussinv::has_non_finite_element(work, c.n), c.outcome == Outcome::beyond_single);
+        if (c.outcome == Outcome::inverse) {
+            EXPECT_TRUE(left_half_is_identity(work, c.n));
+        }
+    }
+}
+
+TEST(Invert, LeavesTheInputAndTheRestOfTheStoreAlone) {
+    static AugmentedMatrix work;
+    for (auto& row : work) {
+        row.fill(7.0f);
+    }
+    InputMatrix input{};
+    input[0] = {4, 7};
+    input[1] = {2, 6};
+    const InputMatrix before = input;
+    gaussinv::invert(input, 2, work);
+    EXPECT_EQ(input, before);
+    EXPECT_EQ(work[0][4], 0.0f);
+    EXPECT_EQ(work[2][0], 0.0f);
+}
+
+TEST(SwapRows, ExchangesBothHalves) {
+    static AugmentedMatrix work{};
+    work[0] = {1, 2, 3, 4, 9};
+    work[1] = {5, 6, 7, 8, 9};
+    gaussinv::swap_rows(work, 2, 0, 1);
+    EXPECT_EQ(std::vector<float>(work[0].begin(), work[0].begin() + 5),
+              (std::vector<float>{5, 6, 7, 8, 9}));
+    EXPECT_EQ(std::vector<float>(work[1].begin(), work[1].begin() + 5),
+              (std::vector<float>{1, 2, 3, 4, 9}));
+}
+
+}  // namespace

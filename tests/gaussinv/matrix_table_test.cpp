@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+#include "matrix_table.hpp"
+
+namespace {
+
+constexpr float infinity = std::numeric_limits<float>::infinity();
+constexpr float largest = std::numeric_limits<float>::max();
+const float not_a_number = std::numeric_limits<float>::quiet_NaN();
+
+struct CellCase {
+    const char* name;
+    float value;
+    std::string_view expected;
+};
+
+const CellCase cell_cases[] = {
+    {"one", 1.0f, "      1.00"},
+    {"negative", -2.5f, "     -2.50"},
+    {"positive zero", 0.0f, "      0.00"},
+    {"negative zero keeps its sign", -0.0f, "     -0.00"},
+    {"small negative keeps its sign", -0.004f, "     -0.00"},
+    {"tie to even below", 0.125f, "      0.12"},
+    {"tie to even above", 0.375f, "      0.38"},
+    {"negative tie", -0.125f, "     -0.12"},
+    // 0.005f is 0.00499999988..., so the exact binary value decides, not the decimal literal.
+    {"binary value just below a tie", 0.005f, "      0.00"},
+    {"binary value just above a tie", 0.025f, "      0.03"},
+    {"fills the cell exactly", 1234567.0f, "1234567.00"},
+    {"wider than the cell", 12345678.0f, "12345678.00"},
+    {"largest float", largest, "340282346638528859811704183484516925440.00"},
+    {"lowest float", -largest, "-340282346638528859811704183484516925440.00"},
+    {"plus infinity", infinity, "      +INF"},
+    {"minus infinity", -infinity, "      -INF"},
+    {"not a number", not_a_number, "      +NAN"},
+    {"negative not a number", -not_a_number, "      -NAN"},
+};
+
+TEST(FormatCell, FixedTwoDecimalsRightAligned) {
+    for (const auto& c : cell_cases) {
+        EXPECT_EQ(gaussinv::format_cell(c.value).view(), c.expected) << c.name;
+    }
+}
+
+struct RowCase {
+    const char* name;
+    std::vector<float> cells;
+    std::string_view expected;
+};
+
+const RowCase row_cases[] = {
+    {"one cell", {8.0f}, "|      8.00|"},
+    {"a wide cell pushes the bars after it", {12345678.0f, 1.0f}, "|12345678.00|      1.00|"},
+};
+
+TEST(FormatRowLine, BarsAroundEveryCell) {
+    for (const auto& c : row_cases) {
+        gaussinv::RowLine line{};
+        gaussinv::format_row_line(c.cells, line);
+        EXPECT_EQ(line.view(), c.expected) << c.name;
+    }
+}
+
+TEST(FormatRowLine, WidestRowFillsTheLine) {
+    const std::vector<float> widest(gaussinv::max_dimension, -largest);
+    gaussinv::RowLine line{};
+    gaussinv::format_row_line(widest, line);
+    EXPECT_EQ(line.length, gaussinv::row_line_capacity);
+}
+
+TEST(DashLine, ElevenDashesPerColumn) {
+    EXPECT_EQ(gaussinv::dash_line(1), "-----------");
+    EXPECT_EQ(gaussinv::dash_line(gaussinv::max_dimension),
+              std::string(11 * gaussinv::max_dimension, '-'));
+}
+
+TEST(ZeroTreatment, TurnsNegativeZeroPositiveAndKeepsOtherValues) {
+    float negative_zero = -0.0f;
+    gaussinv::apply_zero_treatment(negative_zero);
+    EXPECT_EQ(negative_zero, 0.0f);
+    EXPECT_FALSE(std::signbit(negative_zero));
+
+    float tiny = -std::numeric_limits<float>::denorm_min();
+    gaussinv::apply_zero_treatment(tiny);
+    EXPECT_EQ(tiny, -std::numeric_limits<float>::denorm_min());
+}
+
+}  // namespace
