@@ -34,11 +34,15 @@ struct IterationTable {
     SearchEnd end;
 };
 
-// The stored tolerance 10^(-exponent): 0 from 324 up, +infinity from -309 down.
+// The stored tolerance 10^(-exponent): the double nearest to it for 0 to 27, 0 from 324 up
+// (only an exact zero of f' meets it), +infinity from -309 down (any finite f' meets it, so the
+// search ends after its first step).
 double tolerance(int exponent);
 
 // Searches from x0 until |f'| at a Newton point is at most tolerance(exponent), for at most
-// max_newton_steps steps, and stops at once at a row that is not finite. Fills table.
+// max_newton_steps steps, and stops at once at a row that is not finite. A second derivative
+// of exactly zero needs no guard of its own: it sends the Newton point to an infinity (or NaN
+// when f' is zero too), and that row ends the search. Fills table.
 void newton_search(double x0, int exponent, IterationTable& table);
 
 // Room for the longest row: three exponent-notation fields, the row number and the separators.
