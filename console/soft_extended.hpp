@@ -1,0 +1,88 @@
+// A software model of the x87 80-bit extended format as the laboratory's programs use it: every
+// +, -, *, / forms the exact result and rounds it once to a 64-bit significand, to nearest with
+// ties to even, and store_double / store_float round that value once more to the stored type.
+// The results, signed zeros, infinities and NaN signs included, are bit for bit those of the
+// x87 unit with precision control at 64 bits and all exceptions masked.
+//
+// It is compiled into every build, so that it can be compared with the hardware where the
+// hardware exists; extended_soft.hpp makes it the programs' Extended where it does not.
+//
+// Range: the exponent is an int, and overflow beyond the 80-bit format's largest value gives an
+// infinity as on the x87. Values below the 80-bit normal range (2^-16382) are kept exact here,
+// where the x87 would make them subnormal: operands that are doubles and floats, combined by the
+// few operations between two stores, reach no lower than about 2^-2150, so this never shows.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+
+namespace ext {
+
+class SoftExtended {
+  public:
+    enum class Kind : std::uint8_t { zero, finite, infinity, nan };
+
+    // Positive zero.
+    constexpr SoftExtended() = default;
+    // Exact, as loading the value onto the x87 stack; a signalling NaN comes back quiet.
+    SoftExtended(double value);
+    SoftExtended(float value);
+    SoftExtended(int value);
+
+    // The value rounded to a 64-bit significand, ties to even (exact where long double is the
+    // 80-bit format).
+    static SoftExtended from_long_double(long double value);
+    // The x87 "real indefinite", the NaN produced by an invalid operation: negative, quiet.
+    static SoftExtended default_nan();
+    static SoftExtended infinity(bool negative);
+    static SoftExtended zero(bool negative);
+    // A NaN with the given x87 significand (integer and quiet bits set).
+    static SoftExtended nan(bool negative, std::uint64_t significand);
+    // significand * 2^(exponent - 63); bit 63 of the significand must be set.
+    static SoftExtended finite(bool negative, std::uint64_t significand, int exponent);
+
+    Kind kind() const { return kind_; }
+    bool is_negative() const { return negative_; }
+    // Finite: value = significand * 2^(exponent - 63), bit 63 of the significand set.
+    // NaN: the x87 significand with its payload; infinity: bit 63 alone; zero: 0.
+    std::uint64_t significand() const { return significand_; }
+    int exponent() const { return exponent_; }
+
+    friend SoftExtended operator+(SoftExtended a, SoftExtended b);
+    friend SoftExtended operator-(SoftExtended a, SoftExtended b);
+    friend SoftExtended operator*(SoftExtended a, SoftExtended b);
+    friend SoftExtended operator/(SoftExtended a, SoftExtended b);
+    friend SoftExtended operator-(SoftExtended a);
+    friend bool operator==(SoftExtended a, SoftExtended b);
+    friend std::partial_ordering operator<=>(SoftExtended a, SoftExtended b);
+
+    SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }
+    SoftExtended& operator-=(SoftExtended b) { return *this = *this - b; }
+    SoftExtended& operator*=(SoftExtended b) { return *this = *this * b; }
+    SoftExtended& operator/=(SoftExtended b) { return *this = *this / b; }
+
+  private:
+    SoftExtended(Kind kind, bool negative, std::uint64_t significand, int exponent)
+        : kind_(kind), negative_(negative), significand_(significand), exponent_(exponent) {}
+
+    Kind kind_ = Kind::zero;
+    bool negative_ = false;
+    std::uint64_t significand_ = 0;
+    int exponent_ = 0;
+};
+
+// The value rounded once to the stored type, to nearest with ties to even, with subnormal
+// results, overflow to infinity and the NaN's sign and leading payload bits kept.
+double store_double(SoftExtended value);
+float store_float(SoftExtended value);
+
+// The functions in a format at least 64 bits wide, rounded to 64 bits: where long double is the
+// 80-bit format these are its own sinl, cosl, expl and powl, so the results equal the native
+// ones; where long double is binary128 (aarch64 Linux) the wider results are rounded once.
+SoftExtended soft_sin(double x);
+SoftExtended soft_cos(double x);
+SoftExtended soft_exp(double x);
+// 10^exponent for exponent >= 0; exact up to 10^27, whose odd part 5^27 fits 64 bits.
+SoftExtended soft_power_of_ten(int exponent);
+
+}  // namespace ext
