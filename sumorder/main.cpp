@@ -1,0 +1,150 @@
+// sumorder: reads four numbers of growing magnitude, one from each decade between 0 and 1000,
+// insists until each lies in its range, adds them with decimal chopping from the first to the
+// last and from the last to the first, and prints both sums and their difference: the error
+// caused by the order of summation. Ends with the code of the key that closes the run.
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "chopped_sum.hpp"
+#include "console.hpp"
+#include "extended.hpp"
+
+namespace {
+
+struct Position {
+    double lower;  // both bounds belong to the range
+    double upper;
+    std::string_view prompt;
+    std::string_view out_of_range;
+};
+
+constexpr std::size_t position_count = 4;
+
+// Only the first message starts with a line end.
+constexpr std::array<Position, position_count> positions{{
+    {0.0, 1.0, "Podaj liczbe 0-1 :  ", "\nPodana liczba z zakresu 0-1 jest nieprawidlowa"},
+    {1.0, 10.0, "Podaj liczbe 1-10 :  ", "Podana liczba z zakresu 1-10 jest nieprawidlowa"},
+    {10.0, 100.0, "Podaj liczbe 10-100 :  ", "Podana liczba z zakresu 10-100 jest nieprawidlowa"},
+    {100.0, 1000.0,
+     "Podaj liczbe 100-1000 :  ", "Podana liczba z zakresu 100-1000 jest nieprawidlowa"},
+}};
+
+using Numbers = std::array<double, position_count>;
+
+constexpr std::string_view end_of_input_message = "Koniec danych wejsciowych";
+constexpr int exit_input_ended = 2;
+
+enum class Outcome { compared, input_ended };
+
+bool is_out_of_range(double value, const Position& position) {
+    return value > position.upper || !(value >= position.lower);
+}
+
+bool any_out_of_range(const Numbers& numbers) {
+    for (std::size_t i = 0; i < position_count; ++i) {
+        if (is_out_of_range(numbers[i], positions[i])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ask_again(const Position& position) {
+    console::write_text(position.out_of_range);
+    console::end_line();
+    console::end_line();
+    console::write_text(position.prompt);
+}
+
+// Reads words until one is a decimal number within the range of a double. Any other word
+// answers no prompt: it is met like a number out of range. False at the end of input.
+// A word too long for the buffer is refused rather than parsed from its truncated text.
+bool read_number(const Position& position, double& value) {
+    console::Word word;
+    while (console::read_word(word)) {
+        if (!word.too_long && console::parse_decimal_real(word.view(), value)) {
+            return true;
+        }
+        ask_again(position);
+    }
+    return false;
+}
+
+// The first reads test nothing but that a number was typed; the ranges wait for
+// check_and_compare.
+bool read_four_numbers(Numbers& numbers) {
+    for (std::size_t i = 0; i < position_count; ++i) {
+        console::write_text(positions[i].prompt);
+        if (!read_number(positions[i], numbers[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+double sum_first_to_last(double first, double second, double third, double fourth) {
+    const double sum = sumorder::chopped_first_to_last(first, second, third, fourth);
+    console::write_text("Wynik dodawania liczb od pierwszej do ostatniej to: ");
+    console::write_real(sum);
+    console::end_line();
+    return sum;
+}
+
+double sum_last_to_first(double fourth, double third, double second, double first) {
+    const double sum = sumorder::chopped_last_to_first(fourth, third, second, first);
+    console::write_text("Wynik dodawania liczb od ostatniej do pierwszej to: ");
+    console::write_real(sum);
+    console::end_line();
+    return sum;
+}
+
+// The difference stays without a line end: the cursor waits behind it for the key.
+void compare_orders(const Numbers& numbers) {
+    const auto [first, second, third, fourth] = numbers;
+    const double forward = sum_first_to_last(first, second, third, fourth);
+    const double backward = sum_last_to_first(fourth, third, second, first);
+    console::write_text("Blad w dodawaniu wynosi: ");
+    console::write_real(ext::store_double(ext::Extended(forward) - ext::Extended(backward)));
+}
+
+// Each pass asks again, in position order, for every number out of range when its turn
+// comes; the number read then waits for the next pass to be tested.
+Outcome check_and_compare(double first, double second, double third, double fourth) {
+    Numbers numbers{first, second, third, fourth};
+    while (any_out_of_range(numbers)) {
+        for (std::size_t i = 0; i < position_count; ++i) {
+            if (!is_out_of_range(numbers[i], positions[i])) {
+                continue;
+            }
+            ask_again(positions[i]);
+            if (!read_number(positions[i], numbers[i])) {
+                return Outcome::input_ended;
+            }
+        }
+    }
+    compare_orders(numbers);
+    return Outcome::compared;
+}
+
+void report_end_of_input() {
+    console::write_text(end_of_input_message);
+    console::end_line();
+}
+
+}  // namespace
+
+int main() {
+    console::clear_screen();
+    Numbers typed{};
+    if (!read_four_numbers(typed)) {
+        report_end_of_input();
+        return exit_input_ended;
+    }
+    const auto [first, second, third, fourth] = typed;
+    if (check_and_compare(first, second, third, fourth) == Outcome::input_ended) {
+        report_end_of_input();
+        return exit_input_ended;
+    }
+    return console::wait_for_key();
+}

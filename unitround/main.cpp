@@ -1,0 +1,18 @@
+// unitround: estimates the machine epsilon of double-precision arithmetic as a power of ten,
+// prints it without a line end and ends with the code of the key pressed.
+#include <string_view>
+
+#include "console.hpp"
+#include "epsilon_probe.hpp"
+
+namespace {
+constexpr std::string_view result_label = "Macheps wynosi 10e";
+}  // namespace
+
+int main() {
+    console::clear_screen();
+    const int exponent = unitround::decimal_epsilon_exponent();
+    console::write_text(result_label);
+    console::write_int(exponent);
+    return console::wait_for_key();
+}
