@@ -191,9 +191,9 @@ struct KeyCase {
     int exit_status;
 };
 
-// A function key gives 0 and the program ends before its own code could be read.
+// Every dialogue above ends with a plain key. A function key gives 0 and the program ends
+// before the key's own code could be read.
 const KeyCase key_cases[] = {
-    {"plain_key", "a", 97},
     {"enter", "\r", 13},
     {"function_key_f1", "\x1bOP", 0},
 };
