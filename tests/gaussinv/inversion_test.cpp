@@ -108,7 +108,7 @@ bool left_half_is_identity(const AugmentedMatrix& work, int n) {
     return true;
 }
 
-TEST(Invert, ExactSinglePrecisionResults) {
+TEST(GaussinvInvert, ExactSinglePrecisionResults) {
     static AugmentedMatrix work;
     for (const auto& c : inversion_cases) {
         SCOPED_TRACE(c.name);
@@ -130,7 +130,7 @@ TEST(Invert, ExactSinglePrecisionResults) {
     }
 }
 
-TEST(Invert, LeavesTheInputAndTheRestOfTheStoreAlone) {
+TEST(GaussinvInvert, LeavesTheInputAndTheRestOfTheStoreAlone) {
     static AugmentedMatrix work;
     for (auto& row : work) {
         row.fill(7.0f);
@@ -145,7 +145,7 @@ TEST(Invert, LeavesTheInputAndTheRestOfTheStoreAlone) {
     EXPECT_EQ(work[2][0], 0.0f);
 }
 
-TEST(SwapRows, ExchangesBothHalves) {
+TEST(GaussinvSwapRows, ExchangesBothHalves) {
     static AugmentedMatrix work{};
     work[0] = {1, 2, 3, 4, 9};
     work[1] = {5, 6, 7, 8, 9};

@@ -41,7 +41,7 @@ const CellCase cell_cases[] = {
     {"negative not a number", -not_a_number, "      -NAN"},
 };
 
-TEST(FormatCell, FixedTwoDecimalsRightAligned) {
+TEST(GaussinvFormatCell, FixedTwoDecimalsRightAligned) {
     for (const auto& c : cell_cases) {
         EXPECT_EQ(gaussinv::format_cell(c.value).view(), c.expected) << c.name;
     }
@@ -58,7 +58,7 @@ const RowCase row_cases[] = {
     {"a wide cell pushes the bars after it", {12345678.0f, 1.0f}, "|12345678.00|      1.00|"},
 };
 
-TEST(FormatRowLine, BarsAroundEveryCell) {
+TEST(GaussinvFormatRowLine, BarsAroundEveryCell) {
     for (const auto& c : row_cases) {
         gaussinv::RowLine line{};
         gaussinv::format_row_line(c.cells, line);
@@ -66,20 +66,20 @@ TEST(FormatRowLine, BarsAroundEveryCell) {
     }
 }
 
-TEST(FormatRowLine, WidestRowFillsTheLine) {
+TEST(GaussinvFormatRowLine, WidestRowFillsTheLine) {
     const std::vector<float> widest(gaussinv::max_dimension, -largest);
     gaussinv::RowLine line{};
     gaussinv::format_row_line(widest, line);
     EXPECT_EQ(line.length, gaussinv::row_line_capacity);
 }
 
-TEST(DashLine, ElevenDashesPerColumn) {
+TEST(GaussinvDashLine, ElevenDashesPerColumn) {
     EXPECT_EQ(gaussinv::dash_line(1), "-----------");
     EXPECT_EQ(gaussinv::dash_line(gaussinv::max_dimension),
               std::string(11 * gaussinv::max_dimension, '-'));
 }
 
-TEST(ZeroTreatment, TurnsNegativeZeroPositiveAndKeepsOtherValues) {
+TEST(GaussinvZeroTreatment, TurnsNegativeZeroPositiveAndKeepsOtherValues) {
     float negative_zero = -0.0f;
     gaussinv::apply_zero_treatment(negative_zero);
     EXPECT_EQ(negative_zero, 0.0f);

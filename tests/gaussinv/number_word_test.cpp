@@ -44,13 +44,13 @@ const ClassifierCase classifier_cases[] = {
     {"\xb9", NumberText::refused},  // bytes above 127 are never digits
 };
 
-TEST(ClassifyNumberText, FollowsTheCharacterRules) {
+TEST(GaussinvClassifyNumberText, FollowsTheCharacterRules) {
     for (const auto& c : classifier_cases) {
         EXPECT_EQ(gaussinv::classify_number_text(c.word), c.expected) << '"' << c.word << '"';
     }
 }
 
-TEST(HasAcceptableLength, AllowsFifteenCharactersReadWhole) {
+TEST(GaussinvHasAcceptableLength, AllowsFifteenCharactersReadWhole) {
     const std::string fifteen(15, '1');
     const std::string sixteen(16, '1');
     EXPECT_TRUE(gaussinv::has_acceptable_length(fifteen, false));
@@ -83,7 +83,7 @@ const IntegerCase integer_cases[] = {
     {"9999999999999999999999999", 2147483647},  // no overflow of the accumulator either
 };
 
-TEST(IntegerWordValue, ReadsTheLeadingIntegerAndClamps) {
+TEST(GaussinvIntegerWordValue, ReadsTheLeadingIntegerAndClamps) {
     for (const auto& c : integer_cases) {
         EXPECT_EQ(gaussinv::integer_word_value(c.word), c.expected) << '"' << c.word << '"';
     }
@@ -108,7 +108,7 @@ const RealCase real_cases[] = {
     {"16777217", 16777216.0f},  // a tie between two floats goes to the even one
 };
 
-TEST(RealWordValue, ReadsTheLeadingDecimalRoundedToSingle) {
+TEST(GaussinvRealWordValue, ReadsTheLeadingDecimalRoundedToSingle) {
     for (const auto& c : real_cases) {
         EXPECT_EQ(std::bit_cast<std::uint32_t>(gaussinv::real_word_value(c.word)),
                   std::bit_cast<std::uint32_t>(c.expected))
