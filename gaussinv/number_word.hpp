@@ -28,7 +28,8 @@ bool has_acceptable_length(std::string_view word, bool too_long);
 int integer_word_value(std::string_view word);
 
 // An optional "-", digits, and an optional point with digits, read from the start of the word
-// and rounded to single precision; the rest is ignored and no digits give 0.
+// and rounded to single precision; the rest is ignored and no digits give 0. Meant for words
+// of at most max_word_length characters, whose values a double always holds.
 float real_word_value(std::string_view word);
 
 }  // namespace gaussinv
