@@ -20,15 +20,27 @@ namespace ext {
 
 using Extended = long double;
 
-inline double store_double(Extended value) { return static_cast<double>(value); }
-inline float store_float(Extended value) { return static_cast<float>(value); }
+inline double store_double(Extended value) {
+    return static_cast<double>(value);
+}
+inline float store_float(Extended value) {
+    return static_cast<float>(value);
+}
 
-inline Extended sin(double x) { return sinl(static_cast<long double>(x)); }
-inline Extended cos(double x) { return cosl(static_cast<long double>(x)); }
-inline Extended exp(double x) { return expl(static_cast<long double>(x)); }
+inline Extended sin(double x) {
+    return sinl(static_cast<long double>(x));
+}
+inline Extended cos(double x) {
+    return cosl(static_cast<long double>(x));
+}
+inline Extended exp(double x) {
+    return expl(static_cast<long double>(x));
+}
 
 // 10^exponent for exponent >= 0; exact up to 10^27, whose odd part 5^27 fits 64 bits.
-inline Extended power_of_ten(int exponent) { return powl(10.0L, static_cast<long double>(exponent)); }
+inline Extended power_of_ten(int exponent) {
+    return powl(10.0L, static_cast<long double>(exponent));
+}
 
 }  // namespace ext
 #else

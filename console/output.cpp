@@ -25,11 +25,17 @@ const OutputSetup output_setup;
 
 }  // namespace
 
-void write_text(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void write_text(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
 
-void write_int(long long value) { std::fprintf(stdout, "%lld", value); }
+void write_int(long long value) {
+    std::fprintf(stdout, "%lld", value);
+}
 
-void write_real(double value) { write_text(format_real(value).view()); }
+void write_real(double value) {
+    write_text(format_real(value).view());
+}
 
 void end_line() {
     std::fputc('\n', stdout);
@@ -38,7 +44,9 @@ void end_line() {
     }
 }
 
-void flush_output() { std::fflush(stdout); }
+void flush_output() {
+    std::fflush(stdout);
+}
 
 std::string_view non_finite_text(double value) {
     if (std::isnan(value)) {

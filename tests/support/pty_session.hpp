@@ -16,9 +16,20 @@ using namespace std::chrono_literals;
 
 inline constexpr std::chrono::milliseconds default_timeout = 10s;
 
+// How the program sits on its terminal.
+enum class JobControl {
+    // The program leads the terminal's session. Its process group is orphaned, so the kernel
+    // discards stop signals sent to it.
+    session_leader,
+    // As under a job-control shell: a parent leads the session and the program runs in its
+    // own foreground process group, where SIGTSTP really stops it.
+    foreground_job,
+};
+
 class PtySession {
-public:
-    explicit PtySession(const std::string& program, int columns = 200, int rows = 50);
+  public:
+    explicit PtySession(const std::string& program,
+                        JobControl job_control = JobControl::session_leader);
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
@@ -44,9 +55,12 @@ public:
     termios settings() const;
     // The settings the terminal had right after it was created, before the program ran.
     const termios& initial_settings() const { return initial_; }
-    pid_t pid() const { return pid_; }
+    // The process running the program (under foreground_job, the parent's child).
+    pid_t program_pid() const;
+    // The process state letter from /proc (R, S, T for stopped, ...).
+    char program_state() const;
 
-private:
+  private:
     bool read_available(std::chrono::milliseconds timeout);
 
     int master_ = -1;

@@ -1,0 +1,481 @@
+#include "key_decoder.hpp"
+
+namespace console {
+namespace {
+
+constexpr unsigned char escape = 0x1B;
+
+// Keys with a PC code of their own, and that code plain, with Shift, with Ctrl and with Alt.
+enum class Special {
+    f1,
+    f2,
+    f3,
+    f4,
+    f5,
+    f6,
+    f7,
+    f8,
+    f9,
+    f10,
+    f11,
+    f12,
+    home,
+    up,
+    page_up,
+    left,
+    right,
+    end,
+    down,
+    page_down,
+    insert,
+    del,
+    count
+};
+
+struct PcCodes {
+    int plain, shift, ctrl, alt;
+};
+
+// Shift with a cursor or editing key gives that key's plain code, as on the PC keyboard.
+constexpr PcCodes pc_codes[static_cast<int>(Special::count)] = {
+    {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},    {62, 87, 97, 107},
+    {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110},   {66, 91, 101, 111},
+    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
+    {71, 71, 119, 151}, {72, 72, 141, 152}, {73, 73, 132, 153},   {75, 75, 115, 155},
+    {77, 77, 116, 157}, {79, 79, 117, 159}, {80, 80, 145, 160},   {81, 81, 118, 161},
+    {82, 82, 146, 162}, {83, 83, 147, 163},
+};
+
+constexpr int shift_tab_code = 15;
+
+// xterm's modifier parameter is 1 + the sum of these bits.
+constexpr int shift_bit = 1;
+constexpr int alt_bit = 2;
+constexpr int ctrl_bit = 4;
+
+constexpr int no_special = -1;
+
+DecodedKey incomplete() {
+    return {KeyStatus::incomplete, 0, 0, -1};
+}
+DecodedKey skipped(std::size_t consumed) {
+    return {KeyStatus::skipped, consumed, 0, -1};
+}
+DecodedKey character(std::size_t consumed, int code) {
+    return {KeyStatus::key, consumed, code, -1};
+}
+DecodedKey extended(std::size_t consumed, int pc_code) {
+    return {KeyStatus::key, consumed, 0, pc_code};
+}
+
+// The PC keyboard lets Alt win over Ctrl, and Ctrl over Shift.
+int pc_code(Special key, int modifiers) {
+    const PcCodes& codes = pc_codes[static_cast<int>(key)];
+    if (modifiers & alt_bit) {
+        return codes.alt;
+    }
+    if (modifiers & ctrl_bit) {
+        return codes.ctrl;
+    }
+    return (modifiers & shift_bit) ? codes.shift : codes.plain;
+}
+
+DecodedKey special_key(std::size_t consumed, int key, int modifiers) {
+    if (key == no_special) {
+        return skipped(consumed);
+    }
+    return extended(consumed, pc_code(static_cast<Special>(key), modifiers));
+}
+
+// ------------------------------------------------------------------ UTF-8 and plain bytes
+
+// Number of continuation bytes a UTF-8 lead byte announces; 0 for bytes that lead nothing.
+int continuation_count(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 1;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 2;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        return 3;
+    }
+    return 0;
+}
+
+// The second byte of some leads has a narrower range: no overlong forms, no surrogates and
+// nothing beyond U+10FFFF.
+bool valid_continuation(unsigned char lead, std::size_t index, unsigned char byte) {
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (index == 1) {
+        if (lead == 0xE0) {
+            low = 0xA0;
+        } else if (lead == 0xED) {
+            high = 0x9F;
+        } else if (lead == 0xF0) {
+            low = 0x90;
+        } else if (lead == 0xF4) {
+            high = 0x8F;
+        }
+    }
+    return byte >= low && byte <= high;
+}
+
+// A character beyond ASCII gives one negative code, as a single-byte code page would: its
+// Latin-1 code minus 256 where it has one, otherwise its lead byte minus 256.
+DecodedKey utf8_character(const unsigned char* bytes, std::size_t count, bool more_may_follow) {
+    const unsigned char lead = bytes[0];
+    const int lead_code = lead - 256;
+    const auto length = static_cast<std::size_t>(continuation_count(lead)) + 1;
+    if (length == 1) {
+        return character(1, lead_code);
+    }
+    unsigned long code_point = lead & (0x3F >> (length - 1));
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i == count) {
+            return more_may_follow ? incomplete() : character(count, lead_code);
+        }
+        if (!valid_continuation(lead, i, bytes[i])) {
+            return character(i, lead_code);
+        }
+        code_point = (code_point << 6) | (bytes[i] & 0x3F);
+    }
+    constexpr unsigned long last_latin1 = 0xFF;
+    return character(length,
+                     code_point <= last_latin1 ? static_cast<int>(code_point) - 256 : lead_code);
+}
+
+// ------------------------------------------------------------------ escape sequences
+
+struct Parameters {
+    int first = 1;  // the key number of "~" sequences
+    int modifiers = 0;
+    bool private_marker = false;
+};
+
+bool is_parameter_byte(unsigned char b) {
+    return b >= 0x30 && b <= 0x3F;
+}
+bool is_intermediate_byte(unsigned char b) {
+    return b >= 0x20 && b <= 0x2F;
+}
+bool is_final_byte(unsigned char b) {
+    return b >= 0x40 && b <= 0x7E;
+}
+
+Parameters parse_parameters(const unsigned char* bytes, std::size_t count) {
+    constexpr int parameter_cap = 10000;
+    Parameters result;
+    int values[2] = {-1, -1};
+    int index = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char b = bytes[i];
+        if (b >= '0' && b <= '9') {
+            if (index < 2) {
+                const int value = values[index] < 0 ? 0 : values[index];
+                values[index] = value >= parameter_cap ? parameter_cap : value * 10 + (b - '0');
+            }
+        } else if (b == ';') {
+            ++index;
+        } else {
+            result.private_marker = true;
+        }
+    }
+    if (values[0] >= 0) {
+        result.first = values[0];
+    }
+    if (values[1] >= 1) {
+        result.modifiers = values[1] - 1;
+    }
+    return result;
+}
+
+int tilde_key(int number) {
+    switch (number) {
+        case 1:
+        case 7:
+            return static_cast<int>(Special::home);
+        case 2:
+            return static_cast<int>(Special::insert);
+        case 3:
+            return static_cast<int>(Special::del);
+        case 4:
+        case 8:
+            return static_cast<int>(Special::end);
+        case 5:
+            return static_cast<int>(Special::page_up);
+        case 6:
+            return static_cast<int>(Special::page_down);
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+            return static_cast<int>(Special::f1) + number - 11;
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+            return static_cast<int>(Special::f6) + number - 17;
+        case 23:
+            return static_cast<int>(Special::f11);
+        case 24:
+            return static_cast<int>(Special::f12);
+        default:
+            return no_special;
+    }
+}
+
+// Final letters shared by CSI and SS3: cursor keys, Home, End and F1-F4.
+int letter_key(unsigned char final_byte) {
+    switch (final_byte) {
+        case 'A':
+            return static_cast<int>(Special::up);
+        case 'B':
+            return static_cast<int>(Special::down);
+        case 'C':
+            return static_cast<int>(Special::right);
+        case 'D':
+            return static_cast<int>(Special::left);
+        case 'H':
+            return static_cast<int>(Special::home);
+        case 'F':
+            return static_cast<int>(Special::end);
+        case 'P':
+            return static_cast<int>(Special::f1);
+        case 'Q':
+            return static_cast<int>(Special::f2);
+        case 'R':
+            return static_cast<int>(Special::f3);
+        case 'S':
+            return static_cast<int>(Special::f4);
+        default:
+            return no_special;
+    }
+}
+
+// rxvt sends the arrows with a lower-case final: after CSI with Shift, after SS3 with Ctrl.
+int rxvt_arrow(unsigned char final_byte) {
+    if (final_byte < 'a' || final_byte > 'd') {
+        return no_special;
+    }
+    return letter_key(static_cast<unsigned char>(final_byte - 'a' + 'A'));
+}
+
+DecodedKey csi_key(const Parameters& parameters, unsigned char final_byte, std::size_t consumed) {
+    if (parameters.private_marker) {
+        return skipped(consumed);
+    }
+    switch (final_byte) {
+        case '~':
+            return special_key(consumed, tilde_key(parameters.first), parameters.modifiers);
+        case '$':
+            return special_key(consumed, tilde_key(parameters.first), shift_bit);
+        case '^':
+            return special_key(consumed, tilde_key(parameters.first), ctrl_bit);
+        case '@':
+            return special_key(consumed, tilde_key(parameters.first), ctrl_bit | shift_bit);
+        case 'Z':
+            return extended(consumed, shift_tab_code);
+        default:
+            break;
+    }
+    if (rxvt_arrow(final_byte) != no_special) {
+        return special_key(consumed, rxvt_arrow(final_byte), shift_bit);
+    }
+    return special_key(consumed, letter_key(final_byte), parameters.modifiers);
+}
+
+// The Linux console sends F1-F5 as CSI [ A to CSI [ E.
+DecodedKey linux_console_key(const unsigned char* bytes, std::size_t count, bool more_may_follow) {
+    constexpr std::size_t length = 4;
+    if (count < length) {
+        return more_may_follow ? incomplete() : skipped(count);
+    }
+    if (bytes[3] >= 'A' && bytes[3] <= 'E') {
+        return special_key(length, static_cast<int>(Special::f1) + bytes[3] - 'A', 0);
+    }
+    return skipped(is_final_byte(bytes[3]) ? length : length - 1);
+}
+
+DecodedKey csi_sequence(const unsigned char* bytes, std::size_t count, bool more_may_follow) {
+    constexpr std::size_t body_start = 2;
+    if (count > body_start && bytes[body_start] == '[') {
+        return linux_console_key(bytes, count, more_may_follow);
+    }
+    std::size_t i = body_start;
+    while (i < count && is_parameter_byte(bytes[i])) {
+        ++i;
+    }
+    const std::size_t parameters_end = i;
+    // rxvt ends a shifted editing or function key with "$", which is otherwise an
+    // intermediate byte.
+    if (i < count && bytes[i] == '$' && i > body_start) {
+        return csi_key(parse_parameters(bytes + body_start, i - body_start), '$', i + 1);
+    }
+    while (i < count && is_intermediate_byte(bytes[i])) {
+        ++i;
+    }
+    if (i == count) {
+        const bool can_grow = more_may_follow && count < longest_key_sequence;
+        return can_grow ? incomplete() : skipped(count);
+    }
+    if (!is_final_byte(bytes[i])) {
+        return skipped(i);  // broken off by a byte that belongs to the next key
+    }
+    if (parameters_end != i) {
+        return skipped(i + 1);
+    }
+    const Parameters parameters = parse_parameters(bytes + body_start, parameters_end - body_start);
+    return csi_key(parameters, bytes[i], i + 1);
+}
+
+// Keypad keys in application mode send SS3 with a letter that stands for their character.
+int application_keypad_character(unsigned char final_byte) {
+    if (final_byte == 'M') {
+        return '\r';
+    }
+    if (final_byte == 'X') {
+        return '=';
+    }
+    if (final_byte >= 'j' && final_byte <= 'y') {
+        constexpr char characters[] = "*+,-./0123456789";
+        return characters[final_byte - 'j'];
+    }
+    return -1;
+}
+
+DecodedKey ss3_sequence(const unsigned char* bytes, std::size_t count, bool more_may_follow) {
+    constexpr std::size_t body_start = 2;
+    std::size_t i = body_start;
+    // Some terminals put the modifier parameter here: SS3 5 P is Ctrl+F1.
+    while (i < count && bytes[i] >= '0' && bytes[i] <= '9') {
+        ++i;
+    }
+    if (i == count) {
+        const bool can_grow = more_may_follow && count < longest_key_sequence;
+        return can_grow ? incomplete() : skipped(count);
+    }
+    const unsigned char final_byte = bytes[i];
+    if (!is_final_byte(final_byte)) {
+        return skipped(i);
+    }
+    const Parameters parameters = parse_parameters(bytes + body_start, i - body_start);
+    const int modifiers = i > body_start && parameters.first > 0 ? parameters.first - 1 : 0;
+    const int keypad = application_keypad_character(final_byte);
+    if (keypad >= 0) {
+        return character(i + 1, keypad);
+    }
+    if (rxvt_arrow(final_byte) != no_special) {
+        return special_key(i + 1, rxvt_arrow(final_byte), ctrl_bit);
+    }
+    return special_key(i + 1, letter_key(final_byte), modifiers);
+}
+
+// Alt with a letter or a digit, as a terminal that sends Meta as an ESC prefix delivers it.
+int alt_character_code(unsigned char c) {
+    constexpr char top_row[] = "qwertyuiop";
+    constexpr char middle_row[] = "asdfghjkl";
+    constexpr char bottom_row[] = "zxcvbnm";
+    constexpr int top_row_code = 16;
+    constexpr int middle_row_code = 30;
+    constexpr int bottom_row_code = 44;
+    constexpr int digit_one_code = 120;
+    constexpr int digit_zero_code = 129;
+    if (c >= 'A' && c <= 'Z') {
+        c = static_cast<unsigned char>(c - 'A' + 'a');
+    }
+    const struct {
+        const char* letters;
+        int first_code;
+    } rows[] = {
+        {top_row, top_row_code}, {middle_row, middle_row_code}, {bottom_row, bottom_row_code}};
+    for (const auto& row : rows) {
+        for (int i = 0; row.letters[i] != '\0'; ++i) {
+            if (row.letters[i] == c) {
+                return row.first_code + i;
+            }
+        }
+    }
+    if (c >= '1' && c <= '9') {
+        return digit_one_code + (c - '1');
+    }
+    if (c == '0') {
+        return digit_zero_code;
+    }
+    if (c == '-') {
+        return 130;
+    }
+    if (c == '=') {
+        return 131;
+    }
+    return -1;
+}
+
+// The Alt code of a key that has one, given its plain code.
+int with_alt(int plain_code) {
+    for (const PcCodes& codes : pc_codes) {
+        if (codes.plain == plain_code || codes.shift == plain_code || codes.ctrl == plain_code) {
+            return codes.alt;
+        }
+    }
+    return plain_code;
+}
+
+DecodedKey escape_sequence(const unsigned char* bytes, std::size_t count, bool more_may_follow);
+
+// rxvt sends Alt with a special key as ESC followed by that key's own sequence.
+DecodedKey alt_prefixed(const unsigned char* bytes, std::size_t count, bool more_may_follow) {
+    const DecodedKey inner = escape_sequence(bytes + 1, count - 1, more_may_follow);
+    if (inner.status == KeyStatus::incomplete) {
+        return inner;
+    }
+    if (inner.status == KeyStatus::key && inner.code == 0) {
+        return extended(inner.consumed + 1, with_alt(inner.extended_code));
+    }
+    // Escape pressed twice: the first one is a key of its own, the second starts anew.
+    return character(1, escape);
+}
+
+DecodedKey escape_sequence(const unsigned char* bytes, std::size_t count, bool more_may_follow) {
+    if (count == 1) {
+        return more_may_follow ? incomplete() : character(1, escape);
+    }
+    switch (bytes[1]) {
+        case '[':
+            return csi_sequence(bytes, count, more_may_follow);
+        case 'O':
+            return ss3_sequence(bytes, count, more_may_follow);
+        case escape:
+            return alt_prefixed(bytes, count, more_may_follow);
+        default:
+            break;
+    }
+    const int alt_code = alt_character_code(bytes[1]);
+    if (alt_code >= 0) {
+        return extended(2, alt_code);
+    }
+    if (bytes[1] >= 0x20 && bytes[1] < 0x7F) {
+        return skipped(2);  // Alt with a character that has no code of its own
+    }
+    return character(1, escape);
+}
+
+}  // namespace
+
+DecodedKey decode_key(const unsigned char* bytes, std::size_t count, bool more_may_follow) {
+    if (count == 0) {
+        return more_may_follow ? incomplete() : skipped(0);
+    }
+    if (bytes[0] == escape) {
+        return escape_sequence(bytes, count, more_may_follow);
+    }
+    if (bytes[0] < 0x80) {
+        return character(1, bytes[0]);
+    }
+    return utf8_character(bytes, count, more_may_follow);
+}
+
+}  // namespace console

@@ -1,0 +1,222 @@
+// The terminal side of the console support.
+//
+// Escape sequences written:
+//   ESC [ H    cursor to the top-left cell
+//   ESC [ 2 J  erase the whole screen (in the current colours, which the programs never change)
+//
+// Keys are read from the controlling terminal (/dev/tty), never from standard input: numbers
+// typed ahead and buffered for the dialogue must neither end the wait nor be eaten by it.
+// The terminal is in raw mode only while a key is awaited, and its settings are restored on
+// every way out: a normal return, and the signals that end or stop the process.
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "console.hpp"
+#include "key_decoder.hpp"
+
+namespace console {
+namespace {
+
+constexpr char clear_sequence[] = "\x1b[H\x1b[2J";
+
+// How long a lone ESC waits for the rest of a sequence before it counts as the Escape key.
+// Terminals send a sequence in one burst; a person cannot type a second key this fast.
+constexpr int escape_wait_ms = 75;
+
+// The settings a signal handler must put back. Written before the handlers are installed and
+// only read by them.
+int tty_fd = -1;
+termios saved_settings;
+termios raw_settings;
+
+// A PC code owed to the caller after a 0 for a function, cursor or editing key.
+int owed_code = -1;
+
+// Bytes read from the terminal but not yet part of a returned key (the second of two ESC
+// bytes, say); they start the next key.
+unsigned char pending[longest_key_sequence];
+std::size_t pending_count = 0;
+
+constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+struct SavedHandlers {
+    struct sigaction ending[sizeof ending_signals / sizeof ending_signals[0]];
+    struct sigaction stop;
+    struct sigaction resume;
+};
+
+void make_raw(termios& settings) {
+    // No break, CR-to-NL or parity handling and no flow control: Enter arrives as 13 and
+    // Ctrl+S, Ctrl+Q are keys like any other.
+    settings.c_iflag &=
+        ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
+    // No echo, no line editing, and Ctrl+C, Ctrl+Z, Ctrl+\ give their codes instead of signals.
+    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+    // One byte at a time, as soon as it arrives.
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+}
+
+void install(int signal_number, void (*handler)(int), struct sigaction* previous) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, previous);
+}
+
+void restore_default_and_raise(int signal_number) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+    raise(signal_number);  // delivered when the handler returns, with the default action
+}
+
+void on_ending_signal(int signal_number) {
+    tcsetattr(tty_fd, TCSANOW, &saved_settings);
+    restore_default_and_raise(signal_number);
+}
+
+// Stops the process with the terminal in its own mode, and takes raw mode back on return. The
+// stop is delivered inside the handler, so execution resumes here after SIGCONT; in an orphaned
+// process group the kernel discards the stop and the wait simply goes on.
+void on_stop(int signal_number) {
+    const int saved_errno = errno;
+    tcsetattr(tty_fd, TCSANOW, &saved_settings);
+    restore_default_and_raise(signal_number);
+    sigset_t stop_only;
+    sigemptyset(&stop_only);
+    sigaddset(&stop_only, signal_number);
+    sigprocmask(SIG_UNBLOCK, &stop_only, nullptr);
+    install(signal_number, on_stop, nullptr);
+    tcsetattr(tty_fd, TCSANOW, &raw_settings);
+    errno = saved_errno;
+}
+
+// A stop by SIGSTOP bypasses on_stop, and the shell may have changed the terminal meanwhile.
+void on_resume(int) {
+    const int saved_errno = errno;
+    tcsetattr(tty_fd, TCSANOW, &raw_settings);
+    errno = saved_errno;
+}
+
+void install_handlers(SavedHandlers& saved) {
+    for (std::size_t i = 0; i < sizeof ending_signals / sizeof ending_signals[0]; ++i) {
+        install(ending_signals[i], on_ending_signal, &saved.ending[i]);
+    }
+    install(SIGTSTP, on_stop, &saved.stop);
+    install(SIGCONT, on_resume, &saved.resume);
+}
+
+void restore_handlers(const SavedHandlers& saved) {
+    for (std::size_t i = 0; i < sizeof ending_signals / sizeof ending_signals[0]; ++i) {
+        sigaction(ending_signals[i], &saved.ending[i], nullptr);
+    }
+    sigaction(SIGTSTP, &saved.stop, nullptr);
+    sigaction(SIGCONT, &saved.resume, nullptr);
+}
+
+// Reads one byte, retrying reads interrupted by a signal. False at end of file or on error.
+bool read_byte(int fd, unsigned char& byte) {
+    for (;;) {
+        const ssize_t n = read(fd, &byte, 1);
+        if (n == 1) {
+            return true;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        return false;
+    }
+}
+
+// True when a byte arrives within the escape wait. An interrupted wait counts as "more may
+// follow", so a signal only makes the decoder wait again.
+bool byte_follows(int fd) {
+    pollfd poll_fd{fd, POLLIN, 0};
+    const int ready = poll(&poll_fd, 1, escape_wait_ms);
+    return ready > 0 || (ready < 0 && errno == EINTR);
+}
+
+void drop_pending(std::size_t count) {
+    std::memmove(pending, pending + count, pending_count - count);
+    pending_count -= count;
+}
+
+// Reads bytes until they make up one key with a code; skipped sequences are dropped.
+int read_key(int fd) {
+    for (;;) {
+        if (pending_count == 0) {
+            if (!read_byte(fd, pending[0])) {
+                return -1;
+            }
+            pending_count = 1;
+        }
+        DecodedKey key = decode_key(pending, pending_count, true);
+        while (key.status == KeyStatus::incomplete) {
+            const bool more = pending_count < longest_key_sequence && byte_follows(fd);
+            if (more) {
+                if (!read_byte(fd, pending[pending_count])) {
+                    return -1;
+                }
+                ++pending_count;
+            }
+            key = decode_key(pending, pending_count, more);
+        }
+        drop_pending(key.consumed > 0 ? key.consumed : pending_count);
+        if (key.status == KeyStatus::key) {
+            if (key.code == 0) {
+                owed_code = key.extended_code;
+            }
+            return key.code;
+        }
+    }
+}
+
+}  // namespace
+
+void clear_screen() {
+    static const bool is_terminal = isatty(STDOUT_FILENO) == 1;
+    if (is_terminal) {
+        write_text(clear_sequence);
+        flush_output();
+    }
+}
+
+int wait_for_key() {
+    flush_output();
+    if (owed_code >= 0) {
+        const int code = owed_code;
+        owed_code = -1;
+        return code;
+    }
+    const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    if (tcgetattr(fd, &saved_settings) != 0) {
+        close(fd);
+        return -1;
+    }
+    tty_fd = fd;
+    raw_settings = saved_settings;
+    make_raw(raw_settings);
+    SavedHandlers saved_handlers;
+    install_handlers(saved_handlers);
+    // TCSANOW rather than TCSAFLUSH: a key typed ahead is a key press like any other.
+    tcsetattr(fd, TCSANOW, &raw_settings);
+    const int code = read_key(fd);
+    tcsetattr(fd, TCSANOW, &saved_settings);
+    restore_handlers(saved_handlers);
+    tty_fd = -1;
+    close(fd);
+    return code;
+}
+
+}  // namespace console

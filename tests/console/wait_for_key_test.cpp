@@ -1,0 +1,179 @@
+// wait_for_key through a real pseudo-terminal: the probe program reads one word, waits for a
+// key and prints the codes it got.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+
+#include "pty_session.hpp"
+
+namespace {
+
+using testing_support::program_path;
+using testing_support::PtySession;
+using testing_support::same_terminal_mode;
+using namespace std::chrono_literals;
+
+struct KeyPress {
+    const char* name;
+    std::string_view bytes;
+    const char* expected;  // the probe's report
+    int exit_status;       // the first code, as an exit status
+};
+
+const KeyPress key_presses[] = {
+    {"letter", "a", "key=97\n", 97},
+    {"enter", "\r", "key=13\n", 13},
+    {"escape_alone", "\x1b", "key=27\n", 27},
+    {"ctrl_c_does_not_interrupt", "\x03", "key=3\n", 3},
+    {"ctrl_backslash_does_not_quit", "\x1c", "key=28\n", 28},
+    {"f1_xterm", "\x1bOP", "key=0\next=59\n", 0},
+    {"f5_vt220", "\x1b[15~", "key=0\next=63\n", 0},
+    {"f12", "\x1b[24~", "key=0\next=134\n", 0},
+    {"up", "\x1b[A", "key=0\next=72\n", 0},
+    {"page_down", "\x1b[6~", "key=0\next=81\n", 0},
+    {"delete", "\x1b[3~", "key=0\next=83\n", 0},
+    {"ctrl_left", "\x1b[1;5D", "key=0\next=115\n", 0},
+    {"linux_console_f2", "\x1b[[B", "key=0\next=60\n", 0},
+    {"utf8_key", "\xc3\xb3", "key=-13\n", 243},
+    {"unknown_sequence_then_key", "\x1b[99~x", "key=120\n", 120},
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const KeyPress& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WaitForKey : public ::testing::TestWithParam<KeyPress> {};
+
+TEST_P(WaitForKey, ReturnsTheKeyCodeAndRestoresTheTerminal) {
+    const KeyPress& press = GetParam();
+    PtySession session(program_path("key_probe"));
+    ASSERT_TRUE(session.expect("word? "));
+    session.send("go\r");
+    ASSERT_TRUE(session.expect("waiting\n"));
+    ASSERT_TRUE(session.expect_raw_mode());
+    session.send(press.bytes);
+    EXPECT_TRUE(session.expect(press.expected)) << session.output();
+    EXPECT_EQ(session.wait_exit(), press.exit_status);
+    EXPECT_TRUE(same_terminal_mode(session.settings(), session.initial_settings()));
+    EXPECT_EQ(session.output().find("\x1b"), std::string::npos) << "keys must not be echoed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WaitForKey, ::testing::ValuesIn(key_presses),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WaitForKeyInput, LeavesBufferedInputForTheDialogue) {
+    PtySession session(program_path("key_probe"));
+    ASSERT_TRUE(session.expect("word? "));
+    session.send("ahead 34\r");
+    ASSERT_TRUE(session.expect("waiting\n"));
+    ASSERT_TRUE(session.expect_raw_mode());
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(session.output().find("key="), std::string::npos)
+        << "the rest of the typed line must not end the wait";
+    session.send("x");
+    EXPECT_TRUE(session.expect("key=120\nnext=34\n"));
+    EXPECT_EQ(session.wait_exit(), 120);
+}
+
+TEST(WaitForKeyInput, KeepsAKeyTypedBeforeTheWait) {
+    PtySession session(program_path("key_probe"));
+    ASSERT_TRUE(session.expect("word? "));
+    // The key arrives in the same burst as the word's line, before raw mode is entered.
+    session.send("go\rq");
+    EXPECT_TRUE(session.expect("key=113\n"));
+    EXPECT_EQ(session.wait_exit(), 113);
+}
+
+TEST(WaitForKeySignals, EndingSignalRestoresTheTerminalFirst) {
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+        PtySession session(program_path("key_probe"));
+        ASSERT_TRUE(session.expect("word? "));
+        session.send("go\r");
+        ASSERT_TRUE(session.expect_raw_mode());
+        kill(session.program_pid(), signal_number);
+        EXPECT_EQ(session.wait_exit(), 128 + signal_number);
+        EXPECT_TRUE(same_terminal_mode(session.settings(), session.initial_settings()))
+            << "signal " << signal_number;
+    }
+}
+
+bool becomes_state(const PtySession& session, char state) {
+    for (int tries = 0; tries < 500; ++tries) {
+        if (session.program_state() == state) {
+            return true;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+TEST(WaitForKeySignals, StopRestoresAndContinueReentersRawMode) {
+    PtySession session(program_path("key_probe"), testing_support::JobControl::foreground_job);
+    ASSERT_TRUE(session.expect("word? "));
+    session.send("go\r");
+    ASSERT_TRUE(session.expect_raw_mode());
+    kill(session.program_pid(), SIGTSTP);
+    ASSERT_TRUE(becomes_state(session, 'T'));
+    EXPECT_TRUE(same_terminal_mode(session.settings(), session.initial_settings()));
+    kill(session.program_pid(), SIGCONT);
+    ASSERT_TRUE(session.expect_raw_mode());
+    session.send("k");
+    EXPECT_TRUE(session.expect("key=107\n"));
+    EXPECT_EQ(session.wait_exit(), 107);
+    EXPECT_TRUE(same_terminal_mode(session.settings(), session.initial_settings()));
+}
+
+// Without job control the stop is discarded; the wait must go on in raw mode, not with the
+// terminal left in line mode under a waiting program.
+TEST(WaitForKeySignals, DiscardedStopKeepsWaitingInRawMode) {
+    PtySession session(program_path("key_probe"));
+    ASSERT_TRUE(session.expect("word? "));
+    session.send("go\r");
+    ASSERT_TRUE(session.expect_raw_mode());
+    kill(session.program_pid(), SIGTSTP);
+    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(session.expect_raw_mode());
+    session.send("k");
+    EXPECT_TRUE(session.expect("key=107\n"));
+    EXPECT_EQ(session.wait_exit(), 107);
+}
+
+TEST(WaitForKeyNoTerminal, ReturnsMinusOneAtOnce) {
+    int input[2];
+    int output[2];
+    ASSERT_EQ(pipe(input), 0);
+    ASSERT_EQ(pipe(output), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setsid();  // a new session has no controlling terminal
+        dup2(input[0], STDIN_FILENO);
+        dup2(output[1], STDOUT_FILENO);
+        close(input[1]);
+        close(output[0]);
+        const std::string path = program_path("key_probe");
+        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(input[0]);
+    close(output[1]);
+    ASSERT_EQ(write(input[1], "go\n", 3), 3);
+    close(input[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(output[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(text, "word? word=go\nwaiting\nkey=-1\n");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+}
+
+}  // namespace

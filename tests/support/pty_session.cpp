@@ -1,0 +1,229 @@
+#include "pty_session.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+namespace testing_support {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view clear_sequence = "\x1b[H\x1b[2J";
+constexpr std::chrono::milliseconds poll_slice = 20ms;
+
+// The terminal turns each "\n" into "\r\n"; tests compare with the text the program wrote.
+std::string without_carriage_returns(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            continue;
+        }
+        result += text[i];
+    }
+    return result;
+}
+
+int decode_status(int status) {
+    if (WIFEXITED(status)) {
+        return WEXITSTATUS(status);
+    }
+    if (WIFSIGNALED(status)) {
+        return 128 + WTERMSIG(status);
+    }
+    return -1;
+}
+
+// Runs the program in its own foreground process group and waits for it the way a shell
+// does, passing its end on as this process's exit status. Stops are not reported to the test's
+// waitpid, since only the parent sees them.
+[[noreturn]] void run_as_foreground_job(const std::string& program) {
+    const pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        signal(SIGTTOU, SIG_IGN);  // a background group may not take the terminal otherwise
+        tcsetpgrp(STDIN_FILENO, getpid());
+        signal(SIGTTOU, SIG_DFL);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    _exit(decode_status(status));
+}
+
+}  // namespace
+
+PtySession::PtySession(const std::string& program, JobControl job_control) {
+    constexpr unsigned short columns = 200;
+    constexpr unsigned short rows = 50;
+    winsize size{};
+    size.ws_col = columns;
+    size.ws_row = rows;
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ < 0) {
+        throw std::runtime_error("forkpty failed");
+    }
+    if (pid_ == 0) {
+        if (job_control == JobControl::foreground_job) {
+            run_as_foreground_job(program);
+        }
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    tcgetattr(master_, &initial_);
+}
+
+pid_t PtySession::program_pid() const {
+    const pid_t foreground = tcgetpgrp(master_);
+    return foreground > 0 ? foreground : pid_;
+}
+
+char PtySession::program_state() const {
+    std::ifstream stat("/proc/" + std::to_string(program_pid()) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t name_end = line.rfind(')');
+    return name_end == std::string::npos || name_end + 2 >= line.size() ? '?' : line[name_end + 2];
+}
+
+PtySession::~PtySession() {
+    if (!exited_) {
+        kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    close(master_);
+}
+
+bool PtySession::read_available(std::chrono::milliseconds timeout) {
+    pollfd poll_fd{master_, POLLIN, 0};
+    const int ready = poll(&poll_fd, 1, static_cast<int>(timeout.count()));
+    if (ready <= 0) {
+        return false;
+    }
+    char buffer[65536];
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) {
+        return false;  // EIO: the program closed its side of the terminal
+    }
+    raw_.append(buffer, static_cast<std::size_t>(n));
+    return true;
+}
+
+bool PtySession::expect(std::string_view text, std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        const std::string seen = without_carriage_returns(raw_);
+        const std::size_t found = seen.find(text, expect_pos_);
+        if (found != std::string::npos) {
+            expect_pos_ = found + text.size();
+            return true;
+        }
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+        if (!read_available(poll_slice)) {
+            int status = 0;
+            if (!exited_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                exit_status_ = decode_status(status);
+            }
+            if (exited_) {
+                // Whatever was written before the end is still readable.
+                while (read_available(0ms)) {
+                }
+                const std::string last = without_carriage_returns(raw_);
+                const std::size_t at = last.find(text, expect_pos_);
+                if (at == std::string::npos) {
+                    return false;
+                }
+                expect_pos_ = at + text.size();
+                return true;
+            }
+        }
+    }
+}
+
+bool PtySession::expect_raw_mode(std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        const termios now = settings();
+        if ((now.c_lflag & (ICANON | ECHO)) == 0) {
+            return true;
+        }
+        read_available(poll_slice);
+    }
+    return false;
+}
+
+void PtySession::send(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(master_, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+int PtySession::wait_exit(std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (!exited_) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            exited_ = true;
+            exit_status_ = decode_status(status);
+            break;
+        }
+        if (Clock::now() >= deadline) {
+            return -1;
+        }
+        read_available(poll_slice);
+    }
+    while (read_available(0ms)) {
+    }
+    return exit_status_;
+}
+
+std::string PtySession::output() const {
+    return without_carriage_returns(raw_);
+}
+
+std::string PtySession::screen() const {
+    const std::size_t clear = raw_.rfind(clear_sequence);
+    if (clear == std::string::npos) {
+        return output();
+    }
+    return without_carriage_returns(std::string_view(raw_).substr(clear + clear_sequence.size()));
+}
+
+termios PtySession::settings() const {
+    termios now{};
+    tcgetattr(master_, &now);
+    return now;
+}
+
+bool same_terminal_mode(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+           a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
+}
+
+std::string program_path(const std::string& name) {
+    return std::string(NUMLAB_BIN_DIR) + "/" + name;
+}
+
+}  // namespace testing_support
