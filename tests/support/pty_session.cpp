@@ -117,39 +117,34 @@ bool PtySession::read_available(std::chrono::milliseconds timeout) {
     if (n <= 0) {
         return false;  // EIO: the program closed its side of the terminal
     }
-    raw_.append(buffer, static_cast<std::size_t>(n));
+    const std::string_view chunk(buffer, static_cast<std::size_t>(n));
+    raw_.append(chunk);
+    if (!text_.empty() && text_.back() == '\r' && chunk.front() == '\n') {
+        text_.pop_back();  // a "\r\n" split between two reads
+    }
+    text_ += without_carriage_returns(chunk);
     return true;
 }
 
 bool PtySession::expect(std::string_view text, std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     for (;;) {
-        const std::string seen = without_carriage_returns(raw_);
-        const std::size_t found = seen.find(text, expect_pos_);
+        const std::size_t found = text_.find(text, expect_pos_);
         if (found != std::string::npos) {
             expect_pos_ = found + text.size();
             return true;
         }
-        if (Clock::now() >= deadline) {
+        if (exited_ || Clock::now() >= deadline) {
             return false;
         }
         if (!read_available(poll_slice)) {
             int status = 0;
-            if (!exited_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
                 exited_ = true;
                 exit_status_ = decode_status(status);
-            }
-            if (exited_) {
-                // Whatever was written before the end is still readable.
+                // Whatever was written before the end is still readable; look once more.
                 while (read_available(0ms)) {
                 }
-                const std::string last = without_carriage_returns(raw_);
-                const std::size_t at = last.find(text, expect_pos_);
-                if (at == std::string::npos) {
-                    return false;
-                }
-                expect_pos_ = at + text.size();
-                return true;
             }
         }
     }
@@ -218,8 +213,8 @@ termios PtySession::settings() const {
 }
 
 bool same_terminal_mode(const termios& a, const termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
-           a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
 }
 
 std::string program_path(const std::string& name) {

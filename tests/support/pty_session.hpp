@@ -68,11 +68,12 @@ class PtySession {
     int exit_status_ = -1;
     bool exited_ = false;
     std::string raw_;
+    std::string text_;  // raw_ without the terminal's carriage returns
     std::size_t expect_pos_ = 0;
     termios initial_{};
 };
 
-// True when the two settings agree in every flag and control character that raw mode changes.
+// True when the two settings agree in every flag and in the control characters raw mode sets.
 bool same_terminal_mode(const termios& a, const termios& b);
 
 // Path of a built program, from the build's bin directory.
