@@ -1,0 +1,462 @@
+// The software model's results for chosen operands, on every machine: rounding of each
+// operation to 64 bits, the x87's special values, rounding to double and float, and the cases
+// of the laboratory's programs that only the 64-bit rounding decides.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <compare>
+#include <cstdint>
+#include <cstdlib>
+#include <ostream>
+#include <random>
+#include <string>
+
+#include "soft_extended.hpp"
+
+namespace {
+
+using ext::SoftExtended;
+using Kind = SoftExtended::Kind;
+
+constexpr std::uint64_t integer_bit = std::uint64_t{1} << 63;
+constexpr std::uint64_t quiet_nan = integer_bit | integer_bit >> 1;
+constexpr std::uint64_t all_ones = ~std::uint64_t{0};
+constexpr int max_exponent = 16383;
+
+// Every field of a value, so that -0 differs from +0 and NaNs compare by sign and payload.
+struct Fields {
+    Kind kind;
+    bool negative;
+    std::uint64_t significand;
+    int exponent;
+    bool operator==(const Fields&) const = default;
+};
+
+Fields fields(SoftExtended value) {
+    const bool finite = value.kind() == Kind::finite;
+    return {value.kind(), value.is_negative(), value.significand(), finite ? value.exponent() : 0};
+}
+
+void PrintTo(const Fields& f, std::ostream* out) {
+    constexpr const char* kind_names[] = {"zero", "finite", "infinity", "nan"};
+    *out << (f.negative ? '-' : '+') << kind_names[static_cast<int>(f.kind)] << " 0x" << std::hex
+         << f.significand << std::dec << " p" << f.exponent;
+}
+
+// A long double literal of at most 64 significant bits, exact in the model.
+SoftExtended exactly(long double value) {
+    return SoftExtended::from_long_double(value);
+}
+
+SoftExtended two_to(int exponent) {
+    return SoftExtended::finite(false, integer_bit, exponent);
+}
+
+SoftExtended nan_with(bool negative, std::uint64_t payload) {
+    return SoftExtended::nan(negative, quiet_nan | payload);
+}
+
+enum class Op { add, subtract, multiply, divide };
+
+SoftExtended apply(SoftExtended a, Op op, SoftExtended b) {
+    switch (op) {
+        case Op::add:
+            return a + b;
+        case Op::subtract:
+            return a - b;
+        case Op::multiply:
+            return a * b;
+        case Op::divide:
+            break;
+    }
+    return a / b;
+}
+
+struct OperationCase {
+    const char* name;
+    SoftExtended a;
+    Op op;
+    SoftExtended b;
+    SoftExtended expected;
+};
+
+void expect_results(const OperationCase& c) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fields(apply(c.a, c.op, c.b)), fields(c.expected));
+}
+
+TEST(SoftExtendedRounding, EachOperationRoundsOnceToSixtyFourBits) {
+    const OperationCase cases[] = {
+        {"a tie goes to the even neighbour below", 1.0, Op::add, 0x1p-64, 1.0},
+        {"a tie goes to the even neighbour above", exactly(0x1.0000000000000002p0L), Op::add,
+         0x1p-64, exactly(0x1.0000000000000004p0L)},
+        {"just above a tie rounds up", 1.0, Op::add, exactly(0x1.00000000000001p-64L),
+         exactly(0x1.0000000000000002p0L)},
+        // Operands of 64 bits lose their last bits when aligned; those bits still count.
+        {"a tie decided by a bit shifted out of the addend", 1.0, Op::add,
+         exactly(0x1.0000000000000002p-64L), exactly(0x1.0000000000000002p0L)},
+        {"a tie decided by a bit shifted out of the subtrahend", 1.0, Op::subtract,
+         exactly(0x1.0000000000000002p-65L), exactly(0x1.fffffffffffffffep-1L)},
+        {"a subtrahend of half an ulp is a tie, to 1", 1.0, Op::subtract, 0x1p-65, 1.0},
+        {"a bit beyond half an ulp below 1 rounds down", 1.0, Op::subtract,
+         exactly(0x1.00000000000001p-65L), exactly(0x1.fffffffffffffffep-1L)},
+        {"a subtrahend far below half an ulp leaves 1", 1.0, Op::subtract, 0x1p-200, 1.0},
+        {"an addend far below half an ulp leaves 1", 1.0, Op::add, 0x1p-200, 1.0},
+        {"cancellation is exact", exactly(0x1.0000000000000002p0L), Op::subtract, 1.0, 0x1p-63},
+        {"a product tie goes to even", exactly(0x1.00000001p0L), Op::multiply,
+         exactly(0x1.00000001p0L), exactly(0x1.00000002p0L)},
+        {"a product of 64-bit values", exactly(0x1.0000000000000002p0L), Op::multiply,
+         exactly(0x1.0000000000000002p0L), exactly(0x1.0000000000000004p0L)},
+        {"the square of 2^53 - 1 keeps its top 64 bits", 0x1.fffffffffffffp52, Op::multiply,
+         0x1.fffffffffffffp52, 0x1.ffffffffffffep105},
+        {"one third rounds up", 1.0, Op::divide, 3.0,
+         SoftExtended::finite(false, 0xAAAAAAAAAAAAAAABu, -2)},
+        {"two thirds rounds up", 2.0, Op::divide, 3.0,
+         SoftExtended::finite(false, 0xAAAAAAAAAAAAAAABu, -1)},
+        {"one tenth rounds up", 1.0, Op::divide, 10.0,
+         SoftExtended::finite(false, 0xCCCCCCCCCCCCCCCDu, -4)},
+        {"an exact quotient", 1.0f, Op::divide, 8.0f, 0.125},
+        {"a quotient of the largest significands", exactly(0x1.fffffffffffffffep0L), Op::divide,
+         exactly(0x1.fffffffffffffffep-1L), 2.0},
+        {"a sum rounds up into the next exponent", exactly(0x1.fffffffffffffffep0L), Op::add,
+         0x1p-64, 2.0},
+        {"beyond the 80-bit range an infinity", SoftExtended::finite(false, all_ones, max_exponent),
+         Op::multiply, 2.0, SoftExtended::infinity(false)},
+        {"the largest 80-bit value is finite", SoftExtended::finite(false, all_ones, max_exponent),
+         Op::multiply, 1.0, SoftExtended::finite(false, all_ones, max_exponent)},
+        {"a product below the double range is kept", 0x1p-1074, Op::multiply, 0x1p-1074,
+         two_to(-2148)},
+    };
+    for (const auto& c : cases) {
+        expect_results(c);
+    }
+}
+
+TEST(SoftExtendedSpecialValues, FollowTheX87) {
+    const SoftExtended infinity = SoftExtended::infinity(false);
+    const SoftExtended indefinite = SoftExtended::default_nan();
+    const SoftExtended negative_zero = SoftExtended::zero(true);
+    const SoftExtended positive_zero = SoftExtended::zero(false);
+    const OperationCase cases[] = {
+        {"infinity minus infinity is the negative default NaN", infinity, Op::subtract, infinity,
+         indefinite},
+        {"zero times infinity", 0.0, Op::multiply, infinity, indefinite},
+        {"zero over zero", 0.0, Op::divide, -0.0, indefinite},
+        {"infinity over infinity", infinity, Op::divide, -infinity, indefinite},
+        {"division by zero gives a signed infinity", -1.0, Op::divide, 0.0, -infinity},
+        {"division by negative zero", 1.0, Op::divide, -0.0, -infinity},
+        {"a finite value over infinity is a signed zero", -1.0, Op::divide, infinity,
+         negative_zero},
+        {"zero over a negative value is negative zero", 0.0f, Op::divide, -4.0f, negative_zero},
+        {"negative zero plus negative zero", -0.0, Op::add, -0.0, negative_zero},
+        {"negative zero plus zero", -0.0, Op::add, 0.0, positive_zero},
+        {"negative zero minus zero", -0.0, Op::subtract, 0.0, negative_zero},
+        {"an exact cancellation is positive zero", -2.0, Op::add, 2.0, positive_zero},
+        {"zero times a negative value", 0.0, Op::multiply, -3.0, negative_zero},
+        {"zero plus a value is the value", 0.0, Op::add, -5.0, -5.0},
+        {"infinity plus a finite value", -infinity, Op::add, 1e300, -infinity},
+        {"a NaN passes through", nan_with(false, 1), Op::add, 1.0, nan_with(false, 1)},
+        {"a NaN subtrahend keeps its sign", 1.0, Op::subtract, nan_with(false, 1),
+         nan_with(false, 1)},
+        {"of two NaNs the larger significand wins", nan_with(true, 2), Op::multiply,
+         nan_with(false, 1), nan_with(true, 2)},
+        {"equal NaNs of opposite signs give the positive one", indefinite, Op::add, -indefinite,
+         -indefinite},
+        {"equal negative NaNs stay negative", indefinite, Op::divide, indefinite, indefinite},
+    };
+    for (const auto& c : cases) {
+        expect_results(c);
+    }
+    EXPECT_EQ(fields(-indefinite), fields(nan_with(false, 0)));
+    EXPECT_EQ(fields(indefinite), fields(nan_with(true, 0)));
+}
+
+// ---- Loading doubles, floats and ints ----
+
+struct LoadCase {
+    const char* name;
+    SoftExtended loaded;
+    Fields expected;
+};
+
+TEST(SoftExtendedLoading, IsExactAndQuietsNaNs) {
+    const LoadCase cases[] = {
+        {"the smallest double subnormal is normalised",
+         0x1p-1074,
+         {Kind::finite, false, integer_bit, -1074}},
+        {"the smallest float subnormal", 0x1p-149f, {Kind::finite, false, integer_bit, -149}},
+        {"a double's 53 bits lead the significand",
+         -0x1.fffffffffffffp0,
+         {Kind::finite, true, all_ones << 11, 0}},
+        {"negative zero", -0.0, {Kind::zero, true, 0, 0}},
+        {"infinity", -INFINITY, {Kind::infinity, true, integer_bit, 0}},
+        {"a signalling NaN comes back quiet, payload kept",
+         std::bit_cast<double>(std::uint64_t{0x7ff0000000000001}),
+         {Kind::nan, false, quiet_nan | std::uint64_t{1} << 11, 0}},
+        {"a float NaN's payload",
+         std::bit_cast<float>(std::uint32_t{0xffc00001}),
+         {Kind::nan, true, quiet_nan | std::uint64_t{1} << 40, 0}},
+        {"the most negative int", INT_MIN, {Kind::finite, true, integer_bit, 31}},
+        {"an int", 13, {Kind::finite, false, std::uint64_t{13} << 60, 3}},
+        {"int zero", 0, {Kind::zero, false, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fields(c.loaded), c.expected);
+    }
+}
+
+TEST(SoftExtendedLoading, StoringBackGivesEveryDoubleAndFloatUnchanged) {
+    constexpr int samples = 100000;
+    constexpr std::uint64_t double_quiet_bit = std::uint64_t{1} << 51;
+    constexpr std::uint32_t float_quiet_bit = std::uint32_t{1} << 22;
+    std::mt19937_64 random(11);
+    int changed = 0;
+    for (int i = 0; i < samples; ++i) {
+        const std::uint64_t double_bits = random();
+        const auto float_bits = static_cast<std::uint32_t>(random());
+        const double d = std::bit_cast<double>(double_bits);
+        const float f = std::bit_cast<float>(float_bits);
+        // Loading quiets a signalling NaN, as the x87 does.
+        const std::uint64_t double_expected =
+            std::isnan(d) ? double_bits | double_quiet_bit : double_bits;
+        const std::uint32_t float_expected =
+            std::isnan(f) ? float_bits | float_quiet_bit : float_bits;
+        if (std::bit_cast<std::uint64_t>(ext::store_double(SoftExtended(d))) != double_expected ||
+            std::bit_cast<std::uint32_t>(ext::store_float(SoftExtended(f))) != float_expected) {
+            ++changed;
+        }
+    }
+    EXPECT_EQ(changed, 0);
+}
+
+// ---- Storing ----
+
+struct DoubleStoreCase {
+    const char* name;
+    SoftExtended value;
+    double expected;
+};
+
+TEST(SoftExtendedStore, DoubleRoundsOnceToNearestEven) {
+    const DoubleStoreCase cases[] = {
+        {"a tie goes to the even neighbour below", exactly(0x1.00000000000008p0L), 1.0},
+        {"a tie goes to the even neighbour above", exactly(0x1.00000000000018p0L),
+         0x1.0000000000002p0},
+        {"just above a tie rounds up", exactly(0x1.0000000000000802p0L), 0x1.0000000000001p0},
+        {"just below a tie rounds down", exactly(0x1.00000000000007fep0L), 1.0},
+        {"the smallest subnormal", 0x1p-1074, 0x1p-1074},
+        {"half the smallest subnormal is a tie, to zero", two_to(-1075), 0.0},
+        {"just above half the smallest subnormal", exactly(0x1.0000000000000002p-1075L), 0x1p-1074},
+        {"a subnormal tie goes to even", exactly(0x1.8p-1074L), 0x1p-1073},
+        {"a subnormal rounds up to the smallest normal", exactly(0x1.fffffffffffffp-1023L),
+         0x1p-1022},
+        {"far below the subnormals a signed zero", -two_to(-1200), -0.0},
+        {"the largest double", DBL_MAX, DBL_MAX},
+        {"the midpoint above the largest double overflows", exactly(0x1.fffffffffffff8p1023L),
+         INFINITY},
+        {"just below that midpoint stays finite", exactly(0x1.fffffffffffff7fep1023L), DBL_MAX},
+        {"beyond the double range an infinity", -two_to(1100), -INFINITY},
+        {"negative zero", SoftExtended::zero(true), -0.0},
+        {"the default NaN is negative", SoftExtended::default_nan(),
+         std::bit_cast<double>(std::uint64_t{0xfff8000000000000})},
+        {"a NaN keeps its leading payload bits", nan_with(false, std::uint64_t{1} << 11 | 1),
+         std::bit_cast<double>(std::uint64_t{0x7ff8000000000001})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(ext::store_double(c.value)),
+                  std::bit_cast<std::uint64_t>(c.expected))
+            << ext::store_double(c.value) << " against " << c.expected;
+    }
+}
+
+struct FloatStoreCase {
+    const char* name;
+    SoftExtended value;
+    float expected;
+};
+
+TEST(SoftExtendedStore, FloatRoundsOnceToNearestEven) {
+    const FloatStoreCase cases[] = {
+        {"a tie goes to the even neighbour below", exactly(0x1.000001p0L), 1.0f},
+        {"a tie goes to the even neighbour above", exactly(0x1.000003p0L), 0x1.000004p0f},
+        {"just above a tie rounds up", exactly(0x1.0000010000000002p0L), 0x1.000002p0f},
+        {"the smallest subnormal", 0x1p-149f, 0x1p-149f},
+        {"half the smallest subnormal is a tie, to zero", two_to(-150), 0.0f},
+        {"a subnormal tie goes to even", exactly(0x1.8p-149L), 0x1p-148f},
+        {"the midpoint above the largest float overflows", exactly(0x1.ffffffp127L), INFINITY},
+        {"just below that midpoint stays finite", exactly(0x1.fffffefffp127L), FLT_MAX},
+        {"a double's range is beyond a float's", -1e300, -INFINITY},
+        {"negative zero", SoftExtended::zero(true), -0.0f},
+        {"the default NaN is negative", SoftExtended::default_nan(),
+         std::bit_cast<float>(std::uint32_t{0xffc00000})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(ext::store_float(c.value)),
+                  std::bit_cast<std::uint32_t>(c.expected))
+            << ext::store_float(c.value) << " against " << c.expected;
+    }
+}
+
+// ---- Comparisons ----
+
+struct ComparisonCase {
+    const char* name;
+    SoftExtended a;
+    SoftExtended b;
+    std::partial_ordering expected;
+};
+
+TEST(SoftExtendedComparison, OrdersLikeTheNumbers) {
+    const SoftExtended infinity = SoftExtended::infinity(false);
+    const ComparisonCase cases[] = {
+        {"negative zero equals zero", -0.0, 0.0, std::partial_ordering::equivalent},
+        {"a NaN is unordered, even with itself", SoftExtended::default_nan(),
+         SoftExtended::default_nan(), std::partial_ordering::unordered},
+        {"a NaN against a number", 1.0, SoftExtended::default_nan(),
+         std::partial_ordering::unordered},
+        {"the last of 64 bits counts", exactly(0x1.0000000000000002p0L), 1.0,
+         std::partial_ordering::greater},
+        {"negative values in reverse", -2.0, -1.0, std::partial_ordering::less},
+        {"a larger exponent with a smaller significand", 2.0, 1.5, std::partial_ordering::greater},
+        {"negative zero above a negative value", -0.0, -1e-300, std::partial_ordering::greater},
+        {"infinity above the largest finite", infinity, DBL_MAX, std::partial_ordering::greater},
+        {"minus infinity below everything", -infinity, -DBL_MAX, std::partial_ordering::less},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.a <=> c.b, c.expected);
+        EXPECT_EQ(c.a == c.b, c.expected == std::partial_ordering::equivalent);
+    }
+}
+
+// ---- The functions ----
+
+struct FunctionCase {
+    const char* name;
+    SoftExtended result;
+    SoftExtended expected;
+};
+
+TEST(SoftExtendedFunctions, ExactValuesAndSpecialArguments) {
+    const FunctionCase cases[] = {
+        {"sin of zero", ext::soft_sin(0.0), 0.0},
+        {"sin of negative zero", ext::soft_sin(-0.0), -0.0},
+        {"cos of zero", ext::soft_cos(0.0), 1.0},
+        {"exp of zero", ext::soft_exp(0.0), 1.0},
+        {"exp of negative zero", ext::soft_exp(-0.0), 1.0},
+        {"sin of infinity is the default NaN", ext::soft_sin(INFINITY),
+         SoftExtended::default_nan()},
+        {"cos of minus infinity", ext::soft_cos(-INFINITY), SoftExtended::default_nan()},
+        {"cos of a NaN is that NaN", ext::soft_cos(-NAN), nan_with(true, 0)},
+        {"exp of a NaN is that NaN", ext::soft_exp(NAN), nan_with(false, 0)},
+        {"exp of minus infinity", ext::soft_exp(-INFINITY), 0.0},
+        {"exp of infinity", ext::soft_exp(INFINITY), SoftExtended::infinity(false)},
+        {"exp beyond the 80-bit range", ext::soft_exp(12000.0), SoftExtended::infinity(false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fields(c.result), fields(c.expected));
+    }
+}
+
+// The wider results, rounded to 64 bits and then to double, agree with the double functions to
+// within the latter's error: a wrong scale, sign or rounding of the conversion would not.
+struct AgreementCase {
+    const char* name;
+    SoftExtended (*soft)(double);
+    double (*reference)(double);
+    double argument;
+};
+
+TEST(SoftExtendedFunctions, AgreeWithTheDoubleFunctions) {
+    using Reference = double (*)(double);
+    const auto sine = static_cast<Reference>(std::sin);
+    const auto cosine = static_cast<Reference>(std::cos);
+    const auto exponential = static_cast<Reference>(std::exp);
+    const AgreementCase cases[] = {
+        {"sin", ext::soft_sin, sine, 0.5},
+        {"sin", ext::soft_sin, sine, 18.849556},
+        {"sin", ext::soft_sin, sine, -2.2445297381},
+        {"sin of a large argument", ext::soft_sin, sine, 1e6},
+        {"cos", ext::soft_cos, cosine, 3.0},
+        {"cos", ext::soft_cos, cosine, -100.25},
+        {"cos near its zero", ext::soft_cos, cosine, 1.5707963267948966},
+        {"exp", ext::soft_exp, exponential, 1.0},
+        {"exp of a negative argument", ext::soft_exp, exponential, -2.5},
+        {"exp near the bottom of the double range", ext::soft_exp, exponential, -700.0},
+        {"exp near the top of the double range", ext::soft_exp, exponential, 700.0},
+    };
+    constexpr double tolerance_in_ulps = 1.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(c.argument));
+        const double reference = c.reference(c.argument);
+        const double ulp = std::nextafter(std::fabs(reference), INFINITY) - std::fabs(reference);
+        EXPECT_NEAR(ext::store_double(c.soft(c.argument)), reference, tolerance_in_ulps * ulp);
+    }
+}
+
+// 10^p for p up to 27 is exact (its odd part 5^p fits 64 bits), and the reciprocal stored as a
+// double is the double nearest 10^-p: peakseek's tolerance for accuracy exponents 0 to 27.
+TEST(SoftExtendedFunctions, PowersOfTenAndTheirStoredReciprocals) {
+    constexpr int last_exact_power = 27;
+    std::uint64_t odd_part = 1;
+    for (int p = 0; p <= last_exact_power; ++p, odd_part *= 5) {
+        SCOPED_TRACE(p);
+        const int shift = std::countl_zero(odd_part);
+        const SoftExtended expected =
+            SoftExtended::finite(false, odd_part << shift, p + 63 - shift);
+        EXPECT_EQ(fields(ext::soft_power_of_ten(p)), fields(expected));
+        const std::string decimal = "1e-" + std::to_string(p);
+        EXPECT_EQ(ext::store_double(SoftExtended(1) / ext::soft_power_of_ten(p)),
+                  std::strtod(decimal.c_str(), nullptr));
+    }
+}
+
+// ---- Cases of the programs that only the 64-bit rounding decides ----
+
+struct ChopCase {
+    const char* name;
+    double partial;
+    double carry_scale;
+    double next;
+    double scale;
+    double expected_sum;
+};
+
+// sumorder's chopping step: partial * carry_scale + next * scale, rounded to 64 bits and then to
+// double, before the floor.
+TEST(SoftExtendedPrograms, ChoppingStepsDecidedByTheSixtyFourBitSum) {
+    const ChopCase cases[] = {
+        {"56.9 and 757.8: just below 8147, so the chopped sum is 814.6", 56.9, 10, 757.8, 10,
+         0x1.fd2ffffffffffp+12},
+        {"70.49 and 870.81: rounds to 9413 exactly, so the chopped sum is 941.3", 70.49, 10, 870.81,
+         10, 9413.0},
+        {"the worked example's last step", 136.974, 1000, 0.1234, 1000, 137097.4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SoftExtended sum = SoftExtended(c.partial) * SoftExtended(c.carry_scale) +
+                                 SoftExtended(c.next) * SoftExtended(c.scale);
+        EXPECT_EQ(ext::store_double(sum), c.expected_sum);
+    }
+}
+
+// Rounding a sum to 64 bits and then to the stored type differs from rounding it once where the
+// 64-bit rounding lands on a midpoint of the stored type.
+TEST(SoftExtendedPrograms, SumsRoundedTwice) {
+    // 1 + 2^-53 + 2^-64: a tie at 64 bits, to even, leaves 1 + 2^-53, a tie to even at 53.
+    EXPECT_EQ(ext::store_double(SoftExtended(1.0) + SoftExtended(0x1.002p-53)), 1.0);
+    // 1 + 2^-52 + 2^-53 - 2^-64: the 64-bit tie rounds up to the midpoint, which goes up too.
+    EXPECT_EQ(ext::store_double(SoftExtended(0x1.0000000000001p0) + SoftExtended(0x1.ffcp-54)),
+              0x1.0000000000002p0);
+    // The same for float: 1 + 2^-24 + 2^-64 stored as 1.
+    EXPECT_EQ(ext::store_float(SoftExtended(1.0f) + SoftExtended(0x1.0000000001p-24)), 1.0f);
+}
+
+}  // namespace
