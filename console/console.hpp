@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string_view>
 
 namespace console {
@@ -56,9 +57,13 @@ struct Word {
     std::string_view view() const { return {text, length}; }
 };
 
-// Flushes pending output, skips white space (line ends included) and reads the next word.
-// Returns false when standard input ends (or fails) before a word starts.
-bool read_word(Word& word);
+// Flushes pending output, skips white space (line ends included) and reads the next word of
+// source. Returns false when the source ends (or fails) before a word starts.
+bool read_word(Word& word, std::FILE* source = stdin);
+
+// What one word of input gives a dialogue that asks for a number: the number, a word that is
+// not one (which the dialogue answers with its message), or the end of the input.
+enum class Answer { number, refused, input_ended };
 
 // A whole word in decimal notation: optional sign, digits with an optional point (at least
 // one digit), optional exponent. Fails for anything else and for values beyond the range of

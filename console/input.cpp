@@ -54,19 +54,19 @@ bool is_decimal_real_text(std::string_view text) {
 
 }  // namespace
 
-bool read_word(Word& word) {
+bool read_word(Word& word, std::FILE* source) {
     flush_output();
     word.length = 0;
     word.too_long = false;
-    int c = std::getchar();
+    int c = std::getc(source);
     while (c != EOF && is_white_space(c)) {
-        c = std::getchar();
+        c = std::getc(source);
     }
     if (c == EOF) {
         word.text[0] = '\0';
         return false;
     }
-    for (; c != EOF && !is_white_space(c); c = std::getchar()) {
+    for (; c != EOF && !is_white_space(c); c = std::getc(source)) {
         if (word.length + 1 < Word::capacity) {
             word.text[word.length++] = static_cast<char>(c);
         } else {

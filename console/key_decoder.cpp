@@ -1,5 +1,7 @@
 #include "key_decoder.hpp"
 
+#include <cstring>
+
 namespace console {
 namespace {
 
@@ -476,6 +478,35 @@ DecodedKey decode_key(const unsigned char* bytes, std::size_t count, bool more_m
         return character(1, bytes[0]);
     }
     return utf8_character(bytes, count, more_may_follow);
+}
+
+// ------------------------------------------------------------------ reading keys from bytes
+
+bool KeyReader::next_decision(KeyByteSource& source, DecodedKey& decided) {
+    if (pending_count_ == 0) {
+        if (!source.read_byte(pending_[0])) {
+            return false;
+        }
+        pending_count_ = 1;
+    }
+    decided = decode_key(pending_, pending_count_, true);
+    while (decided.status == KeyStatus::incomplete) {
+        const bool more = pending_count_ < longest_key_sequence && source.byte_follows();
+        if (more) {
+            if (!source.read_byte(pending_[pending_count_])) {
+                return false;
+            }
+            ++pending_count_;
+        }
+        decided = decode_key(pending_, pending_count_, more);
+    }
+    drop(decided.consumed > 0 ? decided.consumed : pending_count_);
+    return true;
+}
+
+void KeyReader::drop(std::size_t count) {
+    std::memmove(pending_, pending_ + count, pending_count_ - count);
+    pending_count_ -= count;
 }
 
 }  // namespace console

@@ -44,4 +44,35 @@ inline constexpr std::size_t longest_key_sequence = 32;
 // ESC is the Escape key.
 DecodedKey decode_key(const unsigned char* bytes, std::size_t count, bool more_may_follow);
 
+// Where a KeyReader takes its bytes from: the terminal, or a buffer in the tests.
+class KeyByteSource {
+  public:
+    // The next byte; false at the end of the input or on an error.
+    virtual bool read_byte(unsigned char& byte) = 0;
+    // True when another byte arrives within the time a terminal takes to send the rest of a
+    // sequence; false when whatever has arrived must be decided on its own.
+    virtual bool byte_follows() = 0;
+
+  protected:
+    KeyByteSource() = default;
+    KeyByteSource(const KeyByteSource&) = default;
+    KeyByteSource& operator=(const KeyByteSource&) = default;
+    ~KeyByteSource() = default;
+};
+
+// Turns the bytes of a source into keys. Bytes that arrive ahead of their key (the second of
+// two ESC bytes, say) are kept for the next decision.
+class KeyReader {
+  public:
+    // Reads until the bytes decide one key or one skipped sequence, which consumes its bytes.
+    // False when the source ends first; the bytes read so far then wait for the next call.
+    bool next_decision(KeyByteSource& source, DecodedKey& decided);
+
+  private:
+    void drop(std::size_t count);
+
+    unsigned char pending_[longest_key_sequence] = {};
+    std::size_t pending_count_ = 0;
+};
+
 }  // namespace console

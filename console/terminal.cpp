@@ -15,7 +15,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
 #include "console.hpp"
 #include "key_decoder.hpp"
@@ -38,10 +37,8 @@ termios raw_settings;
 // A PC code owed to the caller after a 0 for a function, cursor or editing key.
 int owed_code = -1;
 
-// Bytes read from the terminal but not yet part of a returned key (the second of two ESC
-// bytes, say); they start the next key.
-unsigned char pending[longest_key_sequence];
-std::size_t pending_count = 0;
+// Keeps the bytes read from the terminal ahead of their key from one wait to the next.
+KeyReader key_reader;
 
 constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
@@ -123,7 +120,7 @@ void restore_handlers(const SavedHandlers& saved) {
 }
 
 // Reads one byte, retrying reads interrupted by a signal. False at end of file or on error.
-bool read_byte(int fd, unsigned char& byte) {
+bool read_terminal_byte(int fd, unsigned char& byte) {
     for (;;) {
         const ssize_t n = read(fd, &byte, 1);
         if (n == 1) {
@@ -138,45 +135,36 @@ bool read_byte(int fd, unsigned char& byte) {
 
 // True when a byte arrives within the escape wait. An interrupted wait counts as "more may
 // follow", so a signal only makes the decoder wait again.
-bool byte_follows(int fd) {
+bool terminal_byte_follows(int fd) {
     pollfd poll_fd{fd, POLLIN, 0};
     const int ready = poll(&poll_fd, 1, escape_wait_ms);
     return ready > 0 || (ready < 0 && errno == EINTR);
 }
 
-void drop_pending(std::size_t count) {
-    std::memmove(pending, pending + count, pending_count - count);
-    pending_count -= count;
-}
+// The terminal as the key reader's byte source.
+class TerminalBytes final : public KeyByteSource {
+  public:
+    explicit TerminalBytes(int fd) : fd_(fd) {}
+    bool read_byte(unsigned char& byte) override { return read_terminal_byte(fd_, byte); }
+    bool byte_follows() override { return terminal_byte_follows(fd_); }
+
+  private:
+    int fd_;
+};
 
 // Reads bytes until they make up one key with a code; skipped sequences are dropped.
 int read_key(int fd) {
-    for (;;) {
-        if (pending_count == 0) {
-            if (!read_byte(fd, pending[0])) {
-                return -1;
+    TerminalBytes source(fd);
+    DecodedKey decided{};
+    while (key_reader.next_decision(source, decided)) {
+        if (decided.status == KeyStatus::key) {
+            if (decided.code == 0) {
+                owed_code = decided.extended_code;
             }
-            pending_count = 1;
-        }
-        DecodedKey key = decode_key(pending, pending_count, true);
-        while (key.status == KeyStatus::incomplete) {
-            const bool more = pending_count < longest_key_sequence && byte_follows(fd);
-            if (more) {
-                if (!read_byte(fd, pending[pending_count])) {
-                    return -1;
-                }
-                ++pending_count;
-            }
-            key = decode_key(pending, pending_count, more);
-        }
-        drop_pending(key.consumed > 0 ? key.consumed : pending_count);
-        if (key.status == KeyStatus::key) {
-            if (key.code == 0) {
-                owed_code = key.extended_code;
-            }
-            return key.code;
+            return decided.code;
         }
     }
+    return -1;
 }
 
 }  // namespace

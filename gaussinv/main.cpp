@@ -1,13 +1,14 @@
 // gaussinv: reads a square matrix of dimension 1 to 35 word by word, shows it as a bordered
 // table, inverts it by Gauss-Jordan elimination and shows the inverse, or reports that the
 // matrix has no inverse.
+#include <cstdio>
 #include <string_view>
 
 #include "console.hpp"
 #include "inversion.hpp"
 #include "matrix_store.hpp"
 #include "matrix_table.hpp"
-#include "number_word.hpp"
+#include "word_input.hpp"
 
 namespace {
 
@@ -36,31 +37,20 @@ void write_line(std::string_view text) {
     console::end_line();
 }
 
-bool is_dimension_word(const console::Word& word) {
-    return has_acceptable_length(word.view(), word.too_long) &&
-           classify_number_text(word.view()) == NumberText::without_point;
-}
-
-bool is_element_word(const console::Word& word) {
-    return has_acceptable_length(word.view(), word.too_long) &&
-           classify_number_text(word.view()) != NumberText::refused;
-}
-
 // A dimension above the limit is asked again without a message; 0 or below ends the entry
 // with no matrix.
 Entry read_dimension() {
-    console::Word word;
     for (;;) {
         console::write_text(dimension_prompt);
-        if (!console::read_word(word)) {
+        const console::Answer answer = read_dimension_word(stdin, row_count);
+        if (answer == console::Answer::input_ended) {
             return Entry::input_ended;
         }
-        if (!is_dimension_word(word)) {
+        if (answer == console::Answer::refused) {
             write_line(refusal);
             console::wait_for_key();
             continue;
         }
-        row_count = integer_word_value(word.view());
         if (row_count <= max_dimension) {
             return Entry::complete;
         }
@@ -78,17 +68,13 @@ void write_element_prompt(int row, int column) {
 // The table is drawn afresh before every attempt, so a refusal is on screen only until the
 // next attempt clears it.
 Entry read_element(int row, int column) {
-    console::Word word;
     for (;;) {
         console::clear_screen();
         show_input_table();
         write_element_prompt(row, column);
-        if (!console::read_word(word)) {
-            return Entry::input_ended;
-        }
-        if (is_element_word(word)) {
-            input_matrix[row][column] = real_word_value(word.view());
-            return Entry::complete;
+        const console::Answer answer = read_element_word(stdin, input_matrix[row][column]);
+        if (answer != console::Answer::refused) {
+            return answer == console::Answer::number ? Entry::complete : Entry::input_ended;
         }
         write_line(refusal);
     }

@@ -3,10 +3,12 @@
 //
 // Exit status: 0 after the key press, 2 when standard input ends before both numbers are read.
 
+#include <cstdio>
 #include <string_view>
 
 #include "console.hpp"
 #include "newton_search.hpp"
+#include "number_input.hpp"
 #include "test_function.hpp"
 
 namespace {
@@ -29,15 +31,12 @@ constexpr int exit_end_of_input = 2;
 // Asks until a whole word parses as a number; a refused word is dropped up to the next white
 // space. False when the input ends first.
 template <typename Number>
-bool ask(std::string_view prompt, bool (*parse)(std::string_view, Number&), Number& value) {
-    console::Word word;
+bool ask(std::string_view prompt, console::Answer (*read)(std::FILE*, Number&), Number& value) {
     for (;;) {
         console::write_text(prompt);
-        if (!console::read_word(word)) {
-            return false;
-        }
-        if (!word.too_long && parse(word.view(), value)) {
-            return true;
+        const console::Answer answer = read(stdin, value);
+        if (answer != console::Answer::refused) {
+            return answer == console::Answer::number;
         }
         console::write_text(invalid_number_message);
         console::end_line();
@@ -76,8 +75,8 @@ int main() {
 
     double start_point = 0;
     int exponent = 0;
-    if (!ask(start_point_prompt, console::parse_decimal_real, start_point) ||
-        !ask(accuracy_prompt, console::parse_decimal_int, exponent)) {
+    if (!ask(start_point_prompt, peakseek::read_start_point, start_point) ||
+        !ask(accuracy_prompt, peakseek::read_accuracy_exponent, exponent)) {
         print_line(end_of_input_message);
         return exit_end_of_input;
     }

@@ -4,11 +4,13 @@
 // caused by the order of summation. Ends with the code of the key that closes the run.
 #include <array>
 #include <cstddef>
+#include <cstdio>
 #include <string_view>
 
 #include "chopped_sum.hpp"
 #include "console.hpp"
 #include "extended.hpp"
+#include "number_input.hpp"
 
 namespace {
 
@@ -57,18 +59,16 @@ void ask_again(const Position& position) {
     console::write_text(position.prompt);
 }
 
-// Reads words until one is a decimal number within the range of a double. Any other word
-// answers no prompt: it is met like a number out of range. False at the end of input.
-// A word too long for the buffer is refused rather than parsed from its truncated text.
+// Reads words until one is a number; any other word is met like a number out of range.
+// False at the end of input.
 bool read_number(const Position& position, double& value) {
-    console::Word word;
-    while (console::read_word(word)) {
-        if (!word.too_long && console::parse_decimal_real(word.view(), value)) {
-            return true;
+    for (;;) {
+        const console::Answer answer = sumorder::read_number(stdin, value);
+        if (answer != console::Answer::refused) {
+            return answer == console::Answer::number;
         }
         ask_again(position);
     }
-    return false;
 }
 
 // The first reads test nothing but that a number was typed; the ranges wait for
