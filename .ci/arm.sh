@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The 64-bit ARM Linux cross build: compiles everything with Debian's g++-aarch64-linux-gnu and
+# runs the whole test suite under qemu-user, the pseudo-terminal tests included. Installs the
+# cross compiler, qemu-user and GoogleTest's sources only when they are missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=build-arm
+
+install_missing() {
+    local packages=()
+    command -v cmake >/dev/null || packages+=(cmake)
+    command -v make >/dev/null || packages+=(make)
+    command -v aarch64-linux-gnu-g++ >/dev/null || packages+=(g++-aarch64-linux-gnu)
+    command -v qemu-aarch64 >/dev/null || packages+=(qemu-user)
+    [ -f /usr/src/googletest/CMakeLists.txt ] || packages+=(googletest)
+    if [ ${#packages[@]} -gt 0 ]; then
+        echo "installing: ${packages[*]}"
+        apt-get update -q
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${packages[@]}"
+    fi
+}
+
+install_missing
+
+echo "=== aarch64 cross build, tests under qemu-user"
+cmake -S . -B "$build_dir" --toolchain cmake/aarch64-linux-gnu.cmake
+cmake --build "$build_dir" -j2
+ctest --test-dir "$build_dir" --output-on-failure -j2
+echo "=== aarch64: ${SECONDS}s"
