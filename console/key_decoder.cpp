@@ -49,6 +49,10 @@ constexpr PcCodes pc_codes[static_cast<int>(Special::count)] = {
 };
 
 constexpr int shift_tab_code = 15;
+// Ctrl+Space or Ctrl+@ sends a NUL byte. Its code 0 would announce a PC code that never came;
+// the PC keyboard gives that key (Ctrl+2 there) the code 0 followed by 3.
+constexpr unsigned char nul = 0x00;
+constexpr int ctrl_at_code = 3;
 
 // xterm's modifier parameter is 1 + the sum of these bits.
 constexpr int shift_bit = 1;
@@ -473,6 +477,9 @@ DecodedKey decode_key(const unsigned char* bytes, std::size_t count, bool more_m
     }
     if (bytes[0] == escape) {
         return escape_sequence(bytes, count, more_may_follow);
+    }
+    if (bytes[0] == nul) {
+        return extended(1, ctrl_at_code);
     }
     if (bytes[0] < 0x80) {
         return character(1, bytes[0]);

@@ -16,6 +16,7 @@
 //   SS3 M, SS3 j..y, SS3 X              keypad Enter, operators and digits (application keypad)
 //   ESC ESC <sequence>                  Alt with that key (rxvt)
 //   ESC <letter or digit>               Alt with that key (meta sends escape)
+//   NUL                                 Ctrl+Space or Ctrl+@: 0, then PC code 3 (Ctrl+2)
 // Any other well-formed CSI or SS3 sequence is consumed whole and skipped.
 #pragma once
 

@@ -8,7 +8,7 @@
 
 #include "console.hpp"
 #include "newton_search.hpp"
-#include "number_input.hpp"
+#include "search_input.hpp"
 #include "test_function.hpp"
 
 namespace {

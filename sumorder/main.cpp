@@ -10,7 +10,7 @@
 #include "chopped_sum.hpp"
 #include "console.hpp"
 #include "extended.hpp"
-#include "number_input.hpp"
+#include "summand_input.hpp"
 
 namespace {
 

@@ -42,6 +42,7 @@ const KeyCase key_cases[] = {
     {"enter", "\r", 13, -1, 1},
     {"ctrl_c", "\x03", 3, -1, 1},
     {"backspace", "\x7f", 127, -1, 1},
+    {"ctrl_space_nul_byte", std::string_view("\0", 1), 0, 3, 1},
     {"escape_alone", "\x1b", 27, -1, 1},
     {"escape_twice_first_is_a_key", "\x1b\x1b", 27, -1, 1},
     {"xterm_up", "\x1b[A", 0, 72, 3},

@@ -1,4 +1,4 @@
-#include "number_input.hpp"
+#include "search_input.hpp"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "number_input.hpp"
+#include "summand_input.hpp"
 
 namespace sumorder {
 
