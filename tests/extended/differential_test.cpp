@@ -282,10 +282,11 @@ const NamedPattern chop_boundaries[] = {
 TEST(ChopStepAgainstHardware, SumsOnRoundingBoundaries) {
     SKIP_WITHOUT_HARDWARE_EXTENDED();
     std::mt19937_64 random(3);
-    for (const auto& [name, pattern] : chop_boundaries) {
-        SCOPED_TRACE(name);
-        expect_no_differences(
-            [&] { return compare_chop(boundary_case(&boundary::chop_step_on, pattern, random)); });
+    for (const NamedPattern& named : chop_boundaries) {
+        SCOPED_TRACE(named.name);
+        expect_no_differences([&] {
+            return compare_chop(boundary_case(&boundary::chop_step_on, named.pattern, random));
+        });
     }
 }
 
@@ -313,10 +314,11 @@ const NamedPattern update_boundaries[] = {
 TEST(EliminationUpdateAgainstHardware, SumsOnRoundingBoundaries) {
     SKIP_WITHOUT_HARDWARE_EXTENDED();
     std::mt19937_64 random(5);
-    for (const auto& [name, pattern] : update_boundaries) {
-        SCOPED_TRACE(name);
-        expect_no_differences(
-            [&] { return compare_update(boundary_case(&boundary::update_on, pattern, random)); });
+    for (const NamedPattern& named : update_boundaries) {
+        SCOPED_TRACE(named.name);
+        expect_no_differences([&] {
+            return compare_update(boundary_case(&boundary::update_on, named.pattern, random));
+        });
     }
 }
 
@@ -388,14 +390,14 @@ const NamedOperation operations[] = {
 TEST(OperationsAgainstHardware, ArbitraryDoublesStoredAsDoubleAndAsFloat) {
     SKIP_WITHOUT_HARDWARE_EXTENDED();
     std::mt19937_64 random(7);
-    for (const auto& [name, operation] : operations) {
-        SCOPED_TRACE(name);
+    for (const NamedOperation& named : operations) {
+        SCOPED_TRACE(named.name);
         const auto next_case = [&](bool store_as_float) {
             const double a = any_double(random);
             const double b = any_double(random);
-            const long double native = apply<long double>(operation, a, b);
-            const SoftExtended soft = apply<SoftExtended>(operation, a, b);
-            const std::string operands = hex(a) + " " + name + " " + hex(b);
+            const long double native = apply<long double>(named.operation, a, b);
+            const SoftExtended soft = apply<SoftExtended>(named.operation, a, b);
+            const std::string operands = hex(a) + " " + named.name + " " + hex(b);
             if (store_as_float) {
                 return Comparison{stored_as_float(native), stored_as_float(soft), operands};
             }
