@@ -5,8 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_dir=build-arm
-
 install_missing() {
     local packages=()
     command -v cmake >/dev/null || packages+=(cmake)
@@ -24,7 +22,6 @@ install_missing() {
 install_missing
 
 echo "=== aarch64 cross build, tests under qemu-user"
-cmake -S . -B "$build_dir" --toolchain cmake/aarch64-linux-gnu.cmake
-cmake --build "$build_dir" -j2
-ctest --test-dir "$build_dir" --output-on-failure -j2
+# Configure, build and test as the preset "arm" in CMakePresets.json says (build-arm/).
+cmake --workflow --preset arm
 echo "=== aarch64: ${SECONDS}s"

@@ -5,8 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_dir=build-soft
-
 install_missing() {
     local packages=()
     command -v cmake >/dev/null || packages+=(cmake)
@@ -23,7 +21,6 @@ install_missing() {
 install_missing
 
 echo "=== software extended arithmetic"
-cmake -S . -B "$build_dir" -DFORCE_SOFT_EXTENDED=ON
-cmake --build "$build_dir" -j2
-ctest --test-dir "$build_dir" --output-on-failure -j2
+# Configure, build and test as the preset "soft" in CMakePresets.json says (build-soft/).
+cmake --workflow --preset soft
 echo "=== software extended arithmetic: ${SECONDS}s"
