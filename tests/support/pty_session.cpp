@@ -82,6 +82,7 @@ PtySession::PtySession(const std::string& program, JobControl job_control) {
         _exit(127);
     }
     tcgetattr(master_, &initial_);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
 }
 
 pid_t PtySession::program_pid() const {
@@ -140,8 +141,7 @@ bool PtySession::expect(std::string_view text, std::chrono::milliseconds timeout
         if (!read_available(poll_slice)) {
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                exit_status_ = decode_status(status);
+                record_end(status);
                 // Whatever was written before the end is still readable; look once more.
                 while (read_available(0ms)) {
                 }
@@ -162,16 +162,25 @@ bool PtySession::expect_raw_mode(std::chrono::milliseconds timeout) {
     return false;
 }
 
+void PtySession::record_end(int status) {
+    exited_ = true;
+    exit_status_ = decode_status(status);
+    end_signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+// The master is non-blocking, so a full input queue shows as EAGAIN: a program busy writing
+// reads no input until its output is read, and a blocking write here would wait for ever.
 void PtySession::send(std::string_view bytes) {
-    while (!bytes.empty()) {
+    const auto deadline = Clock::now() + default_timeout;
+    while (!bytes.empty() && Clock::now() < deadline) {
         const ssize_t n = write(master_, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
             return;
+        } else {
+            read_available(poll_slice);
         }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
     }
 }
 
@@ -180,8 +189,7 @@ int PtySession::wait_exit(std::chrono::milliseconds timeout) {
     while (!exited_) {
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            exited_ = true;
-            exit_status_ = decode_status(status);
+            record_end(status);
             break;
         }
         if (Clock::now() >= deadline) {

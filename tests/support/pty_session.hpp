@@ -40,11 +40,16 @@ class PtySession {
     // Waits until the program has put its terminal into raw mode (no ICANON, no ECHO), so
     // that keys sent next reach wait_for_key as key presses.
     bool expect_raw_mode(std::chrono::milliseconds timeout = default_timeout);
+    // Types the bytes, reading the program's output meanwhile so that neither side blocks the
+    // other; gives up when the terminal takes nothing more within the default timeout.
     void send(std::string_view bytes);
 
     // Waits for the program to end, reading its output meanwhile. Returns the exit status,
     // 128 + the signal number for a program killed by a signal, or -1 on timeout.
     int wait_exit(std::chrono::milliseconds timeout = default_timeout);
+
+    // The signal that ended the program, or 0 when it exited by itself (or still runs).
+    int end_signal() const { return end_signal_; }
 
     // Everything written so far, with the terminal's "\r\n" turned back into "\n".
     std::string output() const;
@@ -62,10 +67,12 @@ class PtySession {
 
   private:
     bool read_available(std::chrono::milliseconds timeout);
+    void record_end(int status);
 
     int master_ = -1;
     pid_t pid_ = -1;
     int exit_status_ = -1;
+    int end_signal_ = 0;
     bool exited_ = false;
     std::string raw_;
     std::string text_;  // raw_ without the terminal's carriage returns
