@@ -26,7 +26,7 @@ constexpr std::uint64_t quiet_bit = integer_bit >> 1;
 // Finite 80-bit values lie below 2^(max_exponent + 1).
 constexpr int max_exponent = 16383;
 // Room below a sum's 64 significand bits, and one bit above them for its carry: a sticky bit
-// jammed into bit 0 then lies at least 61 places below any rounding position.
+// jammed into bit 0 then lies some 60 places below any rounding position.
 constexpr int sum_guard_bits = 62;
 
 // An IEEE 754 interchange format, by its significand width (integer bit included) and exponent
@@ -46,8 +46,8 @@ struct BinaryFormat {
     std::uint64_t infinity_bits() const { return exponent_all_ones() << fraction_bits(); }
 };
 
-constexpr BinaryFormat double_format{DBL_MANT_DIG, 11};
-constexpr BinaryFormat float_format{FLT_MANT_DIG, 8};
+constexpr BinaryFormat double_format{.precision = DBL_MANT_DIG, .exponent_bits = 11};
+constexpr BinaryFormat float_format{.precision = FLT_MANT_DIG, .exponent_bits = 8};
 
 int bit_length(Wide value) {
     const auto high = static_cast<std::uint64_t>(value >> significand_bits);
@@ -56,8 +56,8 @@ int bit_length(Wide value) {
                      : significand_bits - std::countl_zero(low);
 }
 
-// magnitude / 2^dropped rounded to an integer, to nearest with ties to even. The magnitudes
-// passed here stay below 2^127, so nothing is left of them beyond 127 dropped bits.
+// magnitude / 2^dropped rounded to an integer, to nearest with ties to even. Only the stores
+// drop more than 127 bits, of a 64-bit significand, which leaves less than half a unit.
 Wide shift_right_rounded(Wide magnitude, int dropped) {
     if (dropped <= 0) {
         return magnitude << -dropped;
