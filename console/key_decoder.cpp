@@ -400,7 +400,7 @@ int alt_character_code(unsigned char c) {
         {top_row, top_row_code}, {middle_row, middle_row_code}, {bottom_row, bottom_row_code}};
     for (const auto& row : rows) {
         for (int i = 0; row.letters[i] != '\0'; ++i) {
-            if (row.letters[i] == c) {
+            if (static_cast<unsigned char>(row.letters[i]) == c) {
                 return row.first_code + i;
             }
         }

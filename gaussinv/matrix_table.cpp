@@ -14,7 +14,8 @@ namespace {
 
 constexpr char cell_bar = '|';
 
-constexpr std::size_t longest_dash_line = max_dimension * dash_segment_length;
+constexpr std::size_t longest_dash_line =
+    static_cast<std::size_t>(max_dimension) * dash_segment_length;
 
 constexpr std::array<char, longest_dash_line> dashes = [] {
     std::array<char, longest_dash_line> line{};

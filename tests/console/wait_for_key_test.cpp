@@ -1,9 +1,9 @@
 // wait_for_key through a real pseudo-terminal: the probe program reads one word, waits for a
 // key and prints the codes it got.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
 #include <thread>
 
@@ -59,7 +59,7 @@ TEST_P(WaitForKey, ReturnsTheKeyCodeAndRestoresTheTerminal) {
     EXPECT_TRUE(session.expect(press.expected)) << session.output();
     EXPECT_EQ(session.wait_exit(), press.exit_status);
     EXPECT_TRUE(same_terminal_mode(session.settings(), session.initial_settings()));
-    EXPECT_EQ(session.output().find("\x1b"), std::string::npos) << "keys must not be echoed";
+    EXPECT_EQ(session.output().find('\x1b'), std::string::npos) << "keys must not be echoed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, WaitForKey, ::testing::ValuesIn(key_presses),

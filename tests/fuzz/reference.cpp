@@ -1,9 +1,9 @@
 #include "reference.hpp"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -231,19 +231,19 @@ std::vector<std::string> words_of(const std::uint8_t* data, std::size_t size) {
 }
 
 std::FILE* open_bytes(std::vector<std::uint8_t>& bytes) {
-    static char empty[1] = {};
     if (bytes.empty()) {
+        static char empty[1] = {};
         return fmemopen(empty, 0, "r");
     }
     return fmemopen(bytes.data(), bytes.size(), "r");
 }
 
 bool same_bits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 bool same_bits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
 }  // namespace fuzz

@@ -76,7 +76,7 @@ TEST(GaussinvFormatRowLine, WidestRowFillsTheLine) {
 TEST(GaussinvDashLine, ElevenDashesPerColumn) {
     EXPECT_EQ(gaussinv::dash_line(1), "-----------");
     EXPECT_EQ(gaussinv::dash_line(gaussinv::max_dimension),
-              std::string(11 * gaussinv::max_dimension, '-'));
+              std::string(std::size_t{11} * gaussinv::max_dimension, '-'));
 }
 
 TEST(GaussinvZeroTreatment, TurnsNegativeZeroPositiveAndKeepsOtherValues) {

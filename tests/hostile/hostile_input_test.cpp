@@ -18,7 +18,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 using testing_support::PtySession;
 
 constexpr int streams_per_program = 200;
@@ -29,11 +28,23 @@ struct HostileCase {
     std::vector<std::string> answers;
     // A whole dialogue, with which some streams start so that the rest reaches the final wait.
     std::string complete_dialogue;
-    // Output allowed whatever is typed, and for each byte typed: the most one word can cause
-    // (for gaussinv a redraw of the largest table, about 27.5 KB), with the echo.
+    // Output allowed whatever is typed, and for each byte typed: the most one word can cause,
+    // with the echo.
     std::size_t fixed_output;
     std::size_t output_per_typed_byte;
 };
+
+// A redraw of gaussinv's largest table with its prompt and a refusal; the table alone takes
+// about 27.5 KB.
+constexpr std::size_t largest_table_output = 32768;
+// peakseek's announcement and the table of at most 30 rows.
+constexpr std::size_t peakseek_report_output = 16384;
+// A prompt, a message and the echo of a word; the longest message is under 60 bytes.
+constexpr std::size_t prompt_and_message_output = 256;
+// Closing lines and the echo of a key.
+constexpr std::size_t closing_output = 4096;
+// The echo of one byte, ^X for a control character.
+constexpr std::size_t echo_output = 8;
 
 void PrintTo(const HostileCase& c, std::ostream* os) {
     *os << c.program;
@@ -43,19 +54,20 @@ const HostileCase hostile_cases[] = {
     {"peakseek",
      {"0", "0.1", "-2", "6", "8", "0.5", "1e308", "-1e-300", "400", "-400"},
      "0 6\n",
-     16384,
-     256},
+     peakseek_report_output,
+     prompt_and_message_output},
     {"sumorder",
      {"0.5", "5", "50", "500", "0", "1", "10", "100", "1000", "1.001", "1e309"},
      "0.5 5 50 500\n",
-     4096,
-     256},
+     closing_output,
+     prompt_and_message_output},
+    // The input table, the inverse and the report after it.
     {"gaussinv",
      {"2", "1", "3", "0", "-1", "36", "1.5", "-.5", "5.", "999999999999999"},
      "2 1 0 0 1\n",
-     4 * 32768,
-     32768},
-    {"unitround", {"1"}, "", 4096, 8},
+     4 * largest_table_output,
+     largest_table_output},
+    {"unitround", {"1"}, "", closing_output, echo_output},
 };
 
 // Bytes the terminal acts on itself, by a signal or by stopping output, rather than passing
@@ -164,31 +176,61 @@ class StreamMaker {
         return "\n" + word + "\n";
     }
 
+    enum class Kind {
+        answer,
+        number_like,
+        letters,
+        white_space,
+        control,
+        escape,
+        beyond_ascii,
+        very_long,
+    };
+
+    // How often each kind of fragment comes, out of the sum of the weights.
+    struct Weighted {
+        Kind kind;
+        unsigned weight;
+    };
+    static constexpr Weighted weights[] = {
+        {Kind::answer, 20},      {Kind::number_like, 20}, {Kind::letters, 8},
+        {Kind::white_space, 20}, {Kind::control, 9},      {Kind::escape, 13},
+        {Kind::beyond_ascii, 7}, {Kind::very_long, 3},
+    };
+
+    Kind draw_kind() {
+        unsigned total = 0;
+        for (const Weighted& w : weights) {
+            total += w.weight;
+        }
+        unsigned draw = below(total);
+        for (const Weighted& w : weights) {
+            if (draw < w.weight) {
+                return w.kind;
+            }
+            draw -= w.weight;
+        }
+        return Kind::white_space;
+    }
+
     std::string fragment() {
-        const unsigned kind = below(100);
-        if (kind < 20) {
-            return answers_[below(answers_.size())];
-        }
-        if (kind < 40) {
-            return run_of("0123456789+-.eE", 20);
-        }
-        if (kind < 48) {
-            return run_of("abcxyzABCXYZ,;:!?", 10);
-        }
-        if (kind < 63) {
-            return std::string(1, pick(" \t\n"));
-        }
-        if (kind < 72) {
-            return std::string(1, control_character());
-        }
-        if (kind < 85) {
-            return escape_sequence();
-        }
-        if (kind < 92) {
-            return beyond_ascii();
-        }
-        if (kind < 95) {
-            return very_long_word();
+        switch (draw_kind()) {
+            case Kind::answer:
+                return answers_[below(answers_.size())];
+            case Kind::number_like:
+                return run_of("0123456789+-.eE", 20);
+            case Kind::letters:
+                return run_of("abcxyzABCXYZ,;:!?", 10);
+            case Kind::white_space:
+                return std::string(1, pick(" \t\n"));
+            case Kind::control:
+                return std::string(1, control_character());
+            case Kind::escape:
+                return escape_sequence();
+            case Kind::beyond_ascii:
+                return beyond_ascii();
+            case Kind::very_long:
+                return very_long_word();
         }
         return " ";
     }
@@ -214,7 +256,7 @@ class StreamMaker {
 // (a line end, then Ctrl+D at the start of a line) ends the one, Enter the other.
 bool end_the_run(PtySession& session, std::size_t& typed) {
     constexpr int most_rounds = 100;
-    constexpr auto settle = 50ms;
+    constexpr std::chrono::milliseconds settle(50);
     for (int round = 0; round < most_rounds; ++round) {
         if (session.wait_exit(settle) >= 0) {
             return true;
@@ -224,7 +266,7 @@ bool end_the_run(PtySession& session, std::size_t& typed) {
         session.send(ending);
         typed += ending.size();
     }
-    return session.wait_exit(1s) >= 0;
+    return session.wait_exit(std::chrono::seconds(1)) >= 0;
 }
 
 std::string printable(std::string_view bytes) {

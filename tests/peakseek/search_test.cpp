@@ -132,6 +132,7 @@ struct SearchCase {
 
 std::vector<std::string> printed_rows(const IterationTable& table) {
     std::vector<std::string> rows;
+    rows.reserve(static_cast<std::size_t>(table.row_count));
     for (int number = 0; number < table.row_count; ++number) {
         rows.emplace_back(peakseek::format_row(number, table.rows[number]).view());
     }
