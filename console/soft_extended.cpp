@@ -13,6 +13,7 @@
 namespace ext {
 namespace {
 
+// NOLINTNEXTLINE(modernize-use-using): __extension__ takes a typedef, not an alias.
 __extension__ typedef unsigned __int128 Wide;
 
 using Kind = SoftExtended::Kind;
@@ -252,16 +253,16 @@ SoftExtended SoftExtended::from_long_double(long double value) {
     if (value == 0) {
         return zero(negative);
     }
-    int exponent = 0;
+    int binary_exponent = 0;
     // Both the integer part, below 2^64, and the fraction left over are exact in long double.
     const long double scaled =
-        std::ldexp(std::frexp(std::fabs(value), &exponent), significand_bits);
+        std::ldexp(std::frexp(std::fabs(value), &binary_exponent), significand_bits);
     const auto integer_part = static_cast<std::uint64_t>(scaled);
     const long double rest = scaled - static_cast<long double>(integer_part);
     constexpr long double half = 0.5L;
     const bool round_up = rest > half || (rest == half && (integer_part & 1) != 0);
     return round_to_extended(negative, Wide{integer_part} + (round_up ? 1 : 0),
-                             exponent - significand_bits);
+                             binary_exponent - significand_bits);
 }
 
 SoftExtended SoftExtended::default_nan() {

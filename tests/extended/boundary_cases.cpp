@@ -9,6 +9,7 @@
 namespace boundary {
 namespace {
 
+// NOLINTNEXTLINE(modernize-use-using): __extension__ takes a typedef, not an alias.
 __extension__ typedef unsigned __int128 Wide;
 
 // Exact sums here span far fewer bits; refusing wider ones keeps the arithmetic in 128 bits.

@@ -324,8 +324,8 @@ TEST(EliminationUpdateAgainstHardware, SumsOnRoundingBoundaries) {
 
 Comparison compare_quotients(float dividend, float divisor) {
     const std::string operands = hex(dividend) + " / " + hex(divisor);
-    const Comparison plain{stored_as_float(quotient<long double>(dividend, divisor)),
-                           stored_as_float(quotient<SoftExtended>(dividend, divisor)), operands};
+    Comparison plain{stored_as_float(quotient<long double>(dividend, divisor)),
+                     stored_as_float(quotient<SoftExtended>(dividend, divisor)), operands};
     if (!(plain.native == plain.soft)) {
         return plain;
     }
