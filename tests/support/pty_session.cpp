@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <cerrno>
 #include <csignal>
@@ -70,18 +71,27 @@ PtySession::PtySession(const std::string& program, JobControl job_control) {
     winsize size{};
     size.ws_col = columns;
     size.ws_row = rows;
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    int slave = -1;
+    if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) {
+        throw std::runtime_error("openpty failed");
+    }
+    // Read before the program exists: a program that goes straight to its key wait could
+    // otherwise switch to raw mode before this read, and the test would compare with that.
+    tcgetattr(master_, &initial_);
+    pid_ = fork();
     if (pid_ < 0) {
-        throw std::runtime_error("forkpty failed");
+        throw std::runtime_error("fork failed");
     }
     if (pid_ == 0) {
+        close(master_);
+        login_tty(slave);  // a new session, with this terminal as its controlling terminal
         if (job_control == JobControl::foreground_job) {
             run_as_foreground_job(program);
         }
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    tcgetattr(master_, &initial_);
+    close(slave);
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
 }
 
