@@ -4,6 +4,7 @@
 # cross compiler, qemu-user and GoogleTest's sources only when they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source .ci/install.sh
 
 install_missing() {
     local packages=()
@@ -12,11 +13,7 @@ install_missing() {
     command -v aarch64-linux-gnu-g++ >/dev/null || packages+=(g++-aarch64-linux-gnu)
     command -v qemu-aarch64 >/dev/null || packages+=(qemu-user)
     [ -f /usr/src/googletest/CMakeLists.txt ] || packages+=(googletest)
-    if [ ${#packages[@]} -gt 0 ]; then
-        echo "installing: ${packages[*]}"
-        apt-get update -q
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${packages[@]}"
-    fi
+    install_packages "${packages[@]}"
 }
 
 install_missing

@@ -4,18 +4,12 @@
 # whole test suite with it. Installs the build tools only when they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source .ci/install.sh
 
 install_missing() {
     local packages=()
-    command -v cmake >/dev/null || packages+=(cmake)
-    command -v g++ >/dev/null || packages+=(g++)
-    command -v make >/dev/null || packages+=(make)
-    [ -f /usr/include/gtest/gtest.h ] || packages+=(libgtest-dev)
-    if [ ${#packages[@]} -gt 0 ]; then
-        echo "installing: ${packages[*]}"
-        apt-get update -q
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${packages[@]}"
-    fi
+    mapfile -t packages < <(missing_build_tools)
+    install_packages "${packages[@]}"
 }
 
 install_missing

@@ -11,6 +11,9 @@
 
 namespace {
 
+using testing_support::Exchange;
+using testing_support::play;
+using testing_support::press_key_after;
 using testing_support::PtySession;
 
 const std::string opening =
@@ -24,11 +27,6 @@ const std::string header =
 const std::string closing = "\nNacisnij dowolny klawisz aby kontynuowac...\n";
 
 constexpr std::string_view end_of_input_key = "\x04";  // Ctrl+D at the start of a line
-
-struct Exchange {
-    std::string wait_for;  // the text after which the answer is typed
-    std::string typed;
-};
 
 struct DialogueCase {
     const char* name;
@@ -101,15 +99,9 @@ const DialogueCase dialogue_cases[] = {
 
 void run_dialogue(const DialogueCase& c) {
     PtySession session(testing_support::program_path("peakseek"));
-    for (const Exchange& exchange : c.exchanges) {
-        ASSERT_TRUE(session.expect(exchange.wait_for)) << session.output();
-        session.send(exchange.typed);
-    }
+    ASSERT_TRUE(play(session, c.exchanges));
     if (c.waits_for_key) {
-        ASSERT_TRUE(session.expect(closing)) << session.output();
-        // A key sent before raw mode would be taken as a line of input, not a key press.
-        ASSERT_TRUE(session.expect_raw_mode());
-        session.send("k");
+        ASSERT_TRUE(press_key_after(session, closing, "k"));
     }
     EXPECT_EQ(session.wait_exit(), c.exit_status);
     EXPECT_EQ(session.output(), c.transcript);

@@ -12,6 +12,9 @@
 
 namespace {
 
+using testing_support::Exchange;
+using testing_support::play;
+using testing_support::press_key_after;
 using testing_support::PtySession;
 
 const std::string prompt_1 = "Podaj liczbe 0-1 :  ";
@@ -44,11 +47,6 @@ std::string results(std::string_view forward, std::string_view backward,
 }
 
 const std::string results_of_halves = results("555.5", "555.5", "0");  // 0.5 5 50 500
-
-struct Exchange {
-    std::string wait_for;  // the text after which the answer is typed
-    std::string typed;
-};
 
 struct DialogueCase {
     const char* name;
@@ -124,15 +122,9 @@ const DialogueCase dialogue_cases[] = {
 
 void run_dialogue(const DialogueCase& c) {
     PtySession session(testing_support::program_path("sumorder"));
-    for (const Exchange& exchange : c.exchanges) {
-        ASSERT_TRUE(session.expect(exchange.wait_for)) << session.output();
-        session.send(exchange.typed);
-    }
+    ASSERT_TRUE(play(session, c.exchanges));
     if (c.waits_for_key) {
-        ASSERT_TRUE(session.expect(difference_label)) << session.output();
-        // A key sent before raw mode would be taken as a line of input, not a key press.
-        ASSERT_TRUE(session.expect_raw_mode());
-        session.send(final_key);
+        ASSERT_TRUE(press_key_after(session, difference_label, final_key));
     }
     EXPECT_EQ(session.wait_exit(), c.exit_status);
     EXPECT_NE(session.screen(), session.output()) << "the console was not cleared";
@@ -177,9 +169,7 @@ TEST(SumorderResults, Table) {
         PtySession session(testing_support::program_path("sumorder"));
         ASSERT_TRUE(session.expect(prompt_1)) << session.output();
         session.send(c.typed + "\n");
-        ASSERT_TRUE(session.expect(difference_label)) << session.output();
-        ASSERT_TRUE(session.expect_raw_mode());
-        session.send(final_key);
+        ASSERT_TRUE(press_key_after(session, difference_label, final_key));
         EXPECT_EQ(session.wait_exit(), final_key_code);
         EXPECT_EQ(session.screen(), prompt_1 + c.typed + "\n" + all_later_prompts + c.report);
     }
@@ -204,9 +194,7 @@ TEST(SumorderExitStatus, IsTheCodeOfTheFinalKey) {
         PtySession session(testing_support::program_path("sumorder"));
         ASSERT_TRUE(session.expect(prompt_1)) << session.output();
         session.send("0.5 5 50 500\n");
-        ASSERT_TRUE(session.expect(difference_label)) << session.output();
-        ASSERT_TRUE(session.expect_raw_mode());
-        session.send(c.bytes);
+        ASSERT_TRUE(press_key_after(session, difference_label, c.bytes));
         EXPECT_EQ(session.wait_exit(), c.exit_status);
     }
 }

@@ -230,6 +230,29 @@ termios PtySession::settings() const {
     return now;
 }
 
+::testing::AssertionResult play(PtySession& session, const std::vector<Exchange>& exchanges) {
+    for (const Exchange& exchange : exchanges) {
+        if (!session.expect(exchange.wait_for)) {
+            return ::testing::AssertionFailure() << "no \"" << exchange.wait_for << "\" in:\n"
+                                                 << session.output();
+        }
+        session.send(exchange.typed);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult press_key_after(PtySession& session, std::string_view text,
+                                           std::string_view key) {
+    if (!session.expect(text)) {
+        return ::testing::AssertionFailure() << "no \"" << text << "\" in:\n" << session.output();
+    }
+    if (!session.expect_raw_mode()) {
+        return ::testing::AssertionFailure() << "the program never waited for a key";
+    }
+    session.send(key);
+    return ::testing::AssertionSuccess();
+}
+
 bool same_terminal_mode(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
            a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];

@@ -9,6 +9,9 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 namespace testing_support {
 
@@ -79,6 +82,19 @@ class PtySession {
     std::size_t expect_pos_ = 0;
     termios initial_{};
 };
+
+// One step of a dialogue: the text after which the answer is typed, and the answer.
+struct Exchange {
+    std::string wait_for;
+    std::string typed;
+};
+
+// Types each answer only once the text before it has appeared, as a person would.
+::testing::AssertionResult play(PtySession& session, const std::vector<Exchange>& exchanges);
+// Waits for the text and for the key wait's raw mode, then presses the key. A key sent before
+// raw mode would be taken as part of a line of input, not as a key press.
+::testing::AssertionResult press_key_after(PtySession& session, std::string_view text,
+                                           std::string_view key);
 
 // True when the two settings agree in every flag and in the control characters raw mode sets.
 bool same_terminal_mode(const termios& a, const termios& b);

@@ -37,9 +37,7 @@ TEST(UnitroundProgram, PrintsTheEstimateAndEndsWithTheKeyCode) {
     for (const KeyCase& c : key_cases) {
         SCOPED_TRACE(c.name);
         PtySession session(testing_support::program_path("unitround"));
-        ASSERT_TRUE(session.expect(expected_screen)) << session.output();
-        ASSERT_TRUE(session.expect_raw_mode());
-        session.send(c.bytes);
+        ASSERT_TRUE(testing_support::press_key_after(session, expected_screen, c.bytes));
         EXPECT_EQ(session.wait_exit(), c.exit_status);
         EXPECT_NE(session.screen(), session.output()) << "the console was not cleared";
         EXPECT_EQ(session.screen(), expected_screen);
