@@ -27,6 +27,9 @@ void clear_screen();
 // once. Returns -1 when there is no terminal to read.
 int wait_for_key();
 
+// True when standard output is a terminal; redirected output gets no control sequences.
+bool output_is_terminal();
+
 void write_text(std::string_view text);
 void write_int(long long value);
 // The default real format described above.

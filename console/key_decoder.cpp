@@ -325,8 +325,7 @@ DecodedKey csi_sequence(const unsigned char* bytes, std::size_t count, bool more
         ++i;
     }
     if (i == count) {
-        const bool can_grow = more_may_follow && count < longest_key_sequence;
-        return can_grow ? incomplete() : skipped(count);
+        return more_may_follow ? incomplete() : skipped(count);
     }
     if (!is_final_byte(bytes[i])) {
         return skipped(i);  // broken off by a byte that belongs to the next key
@@ -361,8 +360,7 @@ DecodedKey ss3_sequence(const unsigned char* bytes, std::size_t count, bool more
         ++i;
     }
     if (i == count) {
-        const bool can_grow = more_may_follow && count < longest_key_sequence;
-        return can_grow ? incomplete() : skipped(count);
+        return more_may_follow ? incomplete() : skipped(count);
     }
     const unsigned char final_byte = bytes[i];
     if (!is_final_byte(final_byte)) {
@@ -497,8 +495,10 @@ bool KeyReader::next_decision(KeyByteSource& source, DecodedKey& decided) {
         pending_count_ = 1;
     }
     decided = decode_key(pending_, pending_count_, true);
+    bool cut_short = false;
     while (decided.status == KeyStatus::incomplete) {
-        const bool more = pending_count_ < longest_key_sequence && source.byte_follows();
+        cut_short = pending_count_ == longest_key_sequence;
+        const bool more = !cut_short && source.byte_follows();
         if (more) {
             if (!source.read_byte(pending_[pending_count_])) {
                 return false;
@@ -508,7 +508,29 @@ bool KeyReader::next_decision(KeyByteSource& source, DecodedKey& decided) {
         decided = decode_key(pending_, pending_count_, more);
     }
     drop(decided.consumed > 0 ? decided.consumed : pending_count_);
+    if (cut_short) {
+        decided.consumed += skip_rest_of_sequence(source);
+    }
     return true;
+}
+
+// A sequence longer than the buffer is still one key's bytes: the rest of it, up to its final
+// byte, is dropped too, so that none of it comes out as characters.
+std::size_t KeyReader::skip_rest_of_sequence(KeyByteSource& source) {
+    std::size_t skipped_count = 0;
+    unsigned char byte = 0;
+    while (source.byte_follows() && source.read_byte(byte)) {
+        if (!is_parameter_byte(byte) && !is_intermediate_byte(byte) && !is_final_byte(byte)) {
+            pending_[0] = byte;  // it starts the next key
+            pending_count_ = 1;
+            break;
+        }
+        ++skipped_count;
+        if (is_final_byte(byte)) {
+            break;
+        }
+    }
+    return skipped_count;
 }
 
 void KeyReader::drop(std::size_t count) {

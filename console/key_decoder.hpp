@@ -37,7 +37,8 @@ struct DecodedKey {
     int extended_code;     // with code 0: the PC code the next wait returns; otherwise -1
 };
 
-// Longest sequence kept while waiting for its end; a longer one is skipped.
+// Longest sequence kept while waiting for its end; a longer one is skipped whole, up to its
+// final byte.
 inline constexpr std::size_t longest_key_sequence = 32;
 
 // Decodes the key that starts at bytes[0]. When more_may_follow is false (the terminal sent
@@ -71,6 +72,8 @@ class KeyReader {
 
   private:
     void drop(std::size_t count);
+    // Returns how many bytes it dropped.
+    std::size_t skip_rest_of_sequence(KeyByteSource& source);
 
     unsigned char pending_[longest_key_sequence] = {};
     std::size_t pending_count_ = 0;

@@ -11,11 +11,6 @@ namespace {
 // Large enough that the biggest table redraws leave in a few writes.
 constexpr std::size_t output_buffer_size = 1 << 16;
 
-bool output_is_terminal() {
-    static const bool is_terminal = isatty(STDOUT_FILENO) == 1;
-    return is_terminal;
-}
-
 // Runs before any program code writes: stdout becomes fully buffered everywhere, and the
 // explicit flushes below decide when text reaches the screen.
 struct OutputSetup {
@@ -24,6 +19,11 @@ struct OutputSetup {
 const OutputSetup output_setup;
 
 }  // namespace
+
+bool output_is_terminal() {
+    static const bool is_terminal = isatty(STDOUT_FILENO) == 1;
+    return is_terminal;
+}
 
 void write_text(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);

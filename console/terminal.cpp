@@ -13,7 +13,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 
 #include "console.hpp"
@@ -133,12 +135,20 @@ bool read_terminal_byte(int fd, unsigned char& byte) {
     }
 }
 
-// True when a byte arrives within the escape wait. An interrupted wait counts as "more may
-// follow", so a signal only makes the decoder wait again.
+// True when a byte arrives within the escape wait. A signal that interrupts the wait (SIGCONT,
+// say) must neither shorten nor end it: the wait goes on for the time that is left.
 bool terminal_byte_follows(int fd) {
-    pollfd poll_fd{fd, POLLIN, 0};
-    const int ready = poll(&poll_fd, 1, escape_wait_ms);
-    return ready > 0 || (ready < 0 && errno == EINTR);
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(escape_wait_ms);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd poll_fd{fd, POLLIN, 0};
+        const int ready = poll(&poll_fd, 1, static_cast<int>(std::max<long long>(0, left.count())));
+        if (ready >= 0 || errno != EINTR) {
+            return ready > 0;
+        }
+    }
 }
 
 // The terminal as the key reader's byte source.
@@ -170,8 +180,7 @@ int read_key(int fd) {
 }  // namespace
 
 void clear_screen() {
-    static const bool is_terminal = isatty(STDOUT_FILENO) == 1;
-    if (is_terminal) {
+    if (output_is_terminal()) {
         write_text(clear_sequence);
         flush_output();
     }

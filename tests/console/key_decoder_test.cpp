@@ -161,13 +161,47 @@ TEST(KeyDecoder, WaitsForTheRestOfASequence) {
     }
 }
 
-TEST(KeyDecoder, GivesUpOnAnOverlongSequence) {
+TEST(KeyDecoder, SkipsAnUnfinishedSequenceOnceNothingMoreComes) {
     std::string endless = "\x1b[";
     endless.append(console::longest_key_sequence, '1');
     const auto* data = reinterpret_cast<const unsigned char*>(endless.data());
-    const DecodedKey key = decode_key(data, console::longest_key_sequence, true);
+    EXPECT_EQ(decode_key(data, endless.size(), true).status, KeyStatus::incomplete);
+    const DecodedKey key = decode_key(data, endless.size(), false);
     EXPECT_EQ(key.status, KeyStatus::skipped);
-    EXPECT_EQ(key.consumed, console::longest_key_sequence);
+    EXPECT_EQ(key.consumed, endless.size());
+}
+
+// Bytes as a terminal sends them in one burst, for the reading loop around the decoder.
+class BurstBytes final : public console::KeyByteSource {
+  public:
+    explicit BurstBytes(std::string_view bytes) : bytes_(bytes) {}
+    bool read_byte(unsigned char& byte) override {
+        if (bytes_.empty()) {
+            return false;
+        }
+        byte = static_cast<unsigned char>(bytes_.front());
+        bytes_.remove_prefix(1);
+        return true;
+    }
+    bool byte_follows() override { return !bytes_.empty(); }
+
+  private:
+    std::string_view bytes_;
+};
+
+TEST(KeyReader, SkipsASequenceLongerThanItsBufferWhole) {
+    std::string burst = "\x1b[";
+    burst.append(2 * console::longest_key_sequence, '9');
+    burst += "~x";
+    BurstBytes source(burst);
+    console::KeyReader reader;
+    DecodedKey decided{};
+    ASSERT_TRUE(reader.next_decision(source, decided));
+    EXPECT_EQ(decided.status, KeyStatus::skipped);
+    EXPECT_EQ(decided.consumed, burst.size() - 1);
+    ASSERT_TRUE(reader.next_decision(source, decided));
+    EXPECT_EQ(decided.status, KeyStatus::key);
+    EXPECT_EQ(decided.code, 'x') << "no byte of the long sequence may come out as a key";
 }
 
 TEST(KeyDecoder, LeavesTheNextKeyAlone) {

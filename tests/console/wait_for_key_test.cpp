@@ -39,6 +39,11 @@ const KeyPress key_presses[] = {
     {"linux_console_f2", "\x1b[[B", "key=0\next=60\n", 0},
     {"utf8_key", "\xc3\xb3", "key=-13\n", 243},
     {"unknown_sequence_then_key", "\x1b[99~x", "key=120\n", 120},
+    {"sequence_longer_than_the_buffer_skipped_whole",
+     "\x1b["
+     "9999999999999999999999999999999999999999"
+     "~x",
+     "key=120\n", 120},
 };
 
 // Names the case in test listings instead of dumping its bytes.
