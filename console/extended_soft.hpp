@@ -9,6 +9,7 @@ namespace ext {
 
 using Extended = SoftExtended;
 
+#if NUMLAB_WIDE_FUNCTIONS
 inline Extended sin(double x) {
     return soft_sin(x);
 }
@@ -23,5 +24,6 @@ inline Extended exp(double x) {
 inline Extended power_of_ten(int exponent) {
     return soft_power_of_ten(exponent);
 }
+#endif
 
 }  // namespace ext

@@ -6,10 +6,6 @@
 #include <cmath>
 #include <utility>
 
-#if LDBL_MANT_DIG < 64
-#error "soft_sin, soft_cos and soft_exp need a long double at least 64 bits wide"
-#endif
-
 namespace ext {
 namespace {
 
@@ -378,6 +374,7 @@ float store_float(SoftExtended value) {
     return std::bit_cast<float>(static_cast<std::uint32_t>(encode(value, float_format)));
 }
 
+#if NUMLAB_WIDE_FUNCTIONS
 SoftExtended soft_sin(double x) {
     if (!std::isfinite(x)) {
         return trigonometric_of_non_finite(x);
@@ -404,5 +401,6 @@ SoftExtended soft_power_of_ten(int exponent) {
     constexpr long double ten = 10.0L;
     return SoftExtended::from_long_double(std::pow(ten, static_cast<long double>(exponent)));
 }
+#endif
 
 }  // namespace ext
