@@ -68,6 +68,18 @@ bool read_word(Word& word, std::FILE* source = stdin);
 // not one (which the dialogue answers with its message), or the end of the input.
 enum class Answer { number, refused, input_ended };
 
+// Reads one word of source and answers with what parse makes of it. parse(text, value) sets the
+// value and returns true only for a word it accepts; a word too long for the buffer is refused
+// without being parsed, since its tail was never kept.
+template <typename Number, typename Parse>
+Answer read_answer(std::FILE* source, Parse parse, Number& value) {
+    Word word;
+    if (!read_word(word, source)) {
+        return Answer::input_ended;
+    }
+    return !word.too_long && parse(word.view(), value) ? Answer::number : Answer::refused;
+}
+
 // A whole word in decimal notation: optional sign, digits with an optional point (at least
 // one digit), optional exponent. Fails for anything else and for values beyond the range of
 // a double; values too small for a double become zero or subnormal, as when typed.

@@ -5,40 +5,36 @@
 namespace gaussinv {
 namespace {
 
-bool is_dimension_word(const console::Word& word) {
-    return has_acceptable_length(word.view(), word.too_long) &&
-           classify_number_text(word.view()) == NumberText::without_point;
+// A word too long for the console's buffer never gets here: read_answer refuses it, as it
+// must be, being over the length limit.
+constexpr bool too_long_for_buffer = false;
+
+bool parse_dimension_word(std::string_view text, int& dimension) {
+    if (!has_acceptable_length(text, too_long_for_buffer) ||
+        classify_number_text(text) != NumberText::without_point) {
+        return false;
+    }
+    dimension = integer_word_value(text);
+    return true;
 }
 
-bool is_element_word(const console::Word& word) {
-    return has_acceptable_length(word.view(), word.too_long) &&
-           classify_number_text(word.view()) != NumberText::refused;
+bool parse_element_word(std::string_view text, float& element) {
+    if (!has_acceptable_length(text, too_long_for_buffer) ||
+        classify_number_text(text) == NumberText::refused) {
+        return false;
+    }
+    element = real_word_value(text);
+    return true;
 }
 
 }  // namespace
 
 console::Answer read_dimension_word(std::FILE* source, int& dimension) {
-    console::Word word;
-    if (!console::read_word(word, source)) {
-        return console::Answer::input_ended;
-    }
-    if (!is_dimension_word(word)) {
-        return console::Answer::refused;
-    }
-    dimension = integer_word_value(word.view());
-    return console::Answer::number;
+    return console::read_answer(source, parse_dimension_word, dimension);
 }
 
 console::Answer read_element_word(std::FILE* source, float& element) {
-    console::Word word;
-    if (!console::read_word(word, source)) {
-        return console::Answer::input_ended;
-    }
-    if (!is_element_word(word)) {
-        return console::Answer::refused;
-    }
-    element = real_word_value(word.view());
-    return console::Answer::number;
+    return console::read_answer(source, parse_element_word, element);
 }
 
 }  // namespace gaussinv

@@ -61,7 +61,7 @@ void ask_again(const Position& position) {
 
 // Reads words until one is a number; any other word is met like a number out of range.
 // False at the end of input.
-bool read_number(const Position& position, double& value) {
+bool read_summand(const Position& position, double& value) {
     for (;;) {
         const console::Answer answer = sumorder::read_number(stdin, value);
         if (answer != console::Answer::refused) {
@@ -76,7 +76,7 @@ bool read_number(const Position& position, double& value) {
 bool read_four_numbers(Numbers& numbers) {
     for (std::size_t i = 0; i < position_count; ++i) {
         console::write_text(positions[i].prompt);
-        if (!read_number(positions[i], numbers[i])) {
+        if (!read_summand(positions[i], numbers[i])) {
             return false;
         }
     }
@@ -118,7 +118,7 @@ Outcome check_and_compare(double first, double second, double third, double four
                 continue;
             }
             ask_again(positions[i]);
-            if (!read_number(positions[i], numbers[i])) {
+            if (!read_summand(positions[i], numbers[i])) {
                 return Outcome::input_ended;
             }
         }
