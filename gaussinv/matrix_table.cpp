@@ -100,6 +100,8 @@ CellText format_cell(float value) {
 }
 
 void format_row_line(std::span<const float> cells, RowLine& line) {
+    // The line has room for the largest table's row and no more.
+    cells = cells.first(std::min(cells.size(), static_cast<std::size_t>(max_dimension)));
     line.length = 0;
     append(line, std::string_view(&cell_bar, 1));
     for (const float value : cells) {
@@ -109,7 +111,8 @@ void format_row_line(std::span<const float> cells, RowLine& line) {
 }
 
 std::string_view dash_line(int columns) {
-    return {dashes.data(), static_cast<std::size_t>(columns * dash_segment_length)};
+    const int shown_columns = std::clamp(columns, 0, max_dimension);
+    return {dashes.data(), static_cast<std::size_t>(shown_columns) * dash_segment_length};
 }
 
 void apply_zero_treatment(float& element) {
