@@ -46,16 +46,6 @@ std::string table(int n, const std::vector<std::string>& cells) {
     return text + dash_line(n) + "\n";
 }
 
-// The sign of a NaN is the hardware's choice.
-std::string without_nan_signs(std::string text) {
-    for (const std::string_view nan : {"+NAN", "-NAN"}) {
-        for (std::size_t at = text.find(nan); at != std::string::npos; at = text.find(nan, at)) {
-            text.replace(at, nan.size(), "?NAN");
-        }
-    }
-    return text;
-}
-
 ::testing::AssertionResult type_matrix(PtySession& session, int n,
                                        const std::vector<std::string>& elements) {
     if (!session.expect(dimension_prompt)) {
@@ -248,7 +238,8 @@ const ScreenCase screen_cases[] = {
      "\n"
      "Macierz odwrotna\n"
      "----------------------\n"
-     "|      ?NAN|      ?NAN|\n"
+     // The NaNs' signs are those of the 80-bit arithmetic, on every machine.
+     "|      +NAN|      +NAN|\n"
      "----------------------\n"
      "|      0.00|     -0.00|\n"
      "----------------------\n"
@@ -262,7 +253,7 @@ TEST(GaussinvScreens, AtTheKeyWait) {
         PtySession session(program_path("gaussinv"));
         ASSERT_TRUE(type_matrix(session, c.n, c.elements));
         EXPECT_EQ(press_key_at_end(session), exit_status_done);
-        EXPECT_EQ(without_nan_signs(session.screen()), c.screen);
+        EXPECT_EQ(session.screen(), c.screen);
     }
 }
 
