@@ -508,7 +508,9 @@ bool KeyReader::next_decision(KeyByteSource& source, DecodedKey& decided) {
         decided = decode_key(pending_, pending_count_, more);
     }
     drop(decided.consumed > 0 ? decided.consumed : pending_count_);
-    if (cut_short) {
+    // Only a sequence that filled the buffer and was dropped whole has a rest to drop; an Alt
+    // prefix decided on its own leaves its sequence waiting here instead.
+    if (cut_short && pending_count_ == 0) {
         decided.consumed += skip_rest_of_sequence(source);
     }
     return true;
