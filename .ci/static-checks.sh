@@ -33,7 +33,7 @@ cppcheck --project="$build_dir/compile_commands.json" --std=c++20 \
     --enable=warning,style,performance,portability --inline-suppr --quiet -j 2 \
     --library=googletest -DLDBL_MANT_DIG=64 \
     --suppress=missingIncludeSystem --suppress=useStlAlgorithm \
-    --suppress=noExplicitConstructor:console/soft_extended.hpp \
+    --suppress=noExplicitConstructor:extended/soft_extended.hpp \
     --suppress=constParameter:tests/extended/boundary_cases.cpp \
     --suppress=constParameterCallback:gaussinv/matrix_table.cpp \
     --error-exitcode=1 --template='{file}:{line}: {severity}: {id}: {message}'
