@@ -3,27 +3,25 @@
 // that format, with the same rounding at every operation and every store.
 #pragma once
 
+#include "elementary.hpp"
 #include "soft_extended.hpp"
 
 namespace ext {
 
 using Extended = SoftExtended;
 
-#if NUMLAB_WIDE_FUNCTIONS
 inline Extended sin(double x) {
-    return soft_sin(x);
+    return rounded_sin(x);
 }
 inline Extended cos(double x) {
-    return soft_cos(x);
+    return rounded_cos(x);
 }
 inline Extended exp(double x) {
-    return soft_exp(x);
+    return rounded_exp(x);
 }
-
-// 10^exponent for exponent >= 0; exact up to 10^27, whose odd part 5^27 fits 64 bits.
+// 10^exponent, exponent >= 0, exact value rounded once.
 inline Extended power_of_ten(int exponent) {
-    return soft_power_of_ten(exponent);
+    return rounded_power_of_ten(exponent);
 }
-#endif
 
 }  // namespace ext

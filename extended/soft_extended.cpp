@@ -217,12 +217,6 @@ std::uint64_t encode(SoftExtended value, BinaryFormat format) {
     return sign | ((field << format.fraction_bits()) + kept);
 }
 
-// The wider format's own NaNs (positive ones on ARM) must not leak into results: sinl and cosl
-// return a NaN argument unchanged and the invalid-operation NaN for an infinite one.
-SoftExtended trigonometric_of_non_finite(double x) {
-    return std::isnan(x) ? SoftExtended(x) : SoftExtended::default_nan();
-}
-
 }  // namespace
 
 SoftExtended::SoftExtended(double value)
@@ -373,34 +367,5 @@ double store_double(SoftExtended value) {
 float store_float(SoftExtended value) {
     return std::bit_cast<float>(static_cast<std::uint32_t>(encode(value, float_format)));
 }
-
-#if NUMLAB_WIDE_FUNCTIONS
-SoftExtended soft_sin(double x) {
-    if (!std::isfinite(x)) {
-        return trigonometric_of_non_finite(x);
-    }
-    return SoftExtended::from_long_double(std::sin(static_cast<long double>(x)));
-}
-
-SoftExtended soft_cos(double x) {
-    if (!std::isfinite(x)) {
-        return trigonometric_of_non_finite(x);
-    }
-    return SoftExtended::from_long_double(std::cos(static_cast<long double>(x)));
-}
-
-SoftExtended soft_exp(double x) {
-    // expl returns a NaN argument unchanged.
-    if (std::isnan(x)) {
-        return SoftExtended(x);
-    }
-    return SoftExtended::from_long_double(std::exp(static_cast<long double>(x)));
-}
-
-SoftExtended soft_power_of_ten(int exponent) {
-    constexpr long double ten = 10.0L;
-    return SoftExtended::from_long_double(std::pow(ten, static_cast<long double>(exponent)));
-}
-#endif
 
 }  // namespace ext

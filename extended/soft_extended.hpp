@@ -78,19 +78,4 @@ class SoftExtended {
 double store_double(SoftExtended value);
 float store_float(SoftExtended value);
 
-// The functions below need a long double of at least 64 significant bits. Where it is narrower
-// (macOS on ARM, MSVC) they are left out, and so is every program that uses them.
-#define NUMLAB_WIDE_FUNCTIONS (LDBL_MANT_DIG >= 64)
-
-#if NUMLAB_WIDE_FUNCTIONS
-// The functions in a format at least 64 bits wide, rounded to 64 bits: where long double is the
-// 80-bit format these are its own sinl, cosl, expl and powl, so the results equal the native
-// ones; where long double is binary128 (aarch64 Linux) the wider results are rounded once.
-SoftExtended soft_sin(double x);
-SoftExtended soft_cos(double x);
-SoftExtended soft_exp(double x);
-// 10^exponent for exponent >= 0; exact up to 10^27, whose odd part 5^27 fits 64 bits.
-SoftExtended soft_power_of_ten(int exponent);
-#endif
-
 }  // namespace ext

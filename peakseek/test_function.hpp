@@ -6,11 +6,6 @@
 
 #include "extended.hpp"
 
-#if !defined(NUMLAB_NATIVE_EXTENDED) && !NUMLAB_WIDE_FUNCTIONS
-#error \
-    "peakseek needs sine, cosine and exponential carried to 64 bits, and long double is narrower on this machine; build the other programs by name"
-#endif
-
 namespace peakseek {
 
 // Writes the general formula and its four parameters, as two lines. The parameters come

@@ -1,0 +1,164 @@
+// Fixed-point binary fractions of N 64-bit words for the correctly rounded functions: a value
+// in [0, 1) is words[0] * 2^-64 + words[1] * 2^-128 + ..., most significant word first, the
+// order in which elementary_tables.cpp lists its constants. Every operation truncates (rounds
+// towards zero), so each one loses less than one unit of the last word, 2^-(64N): the error
+// analyses beside the functions count in that unit, "ulp".
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+namespace ext::multiword {
+
+// NOLINTNEXTLINE(modernize-use-using): __extension__ takes a typedef, not an alias.
+__extension__ typedef unsigned __int128 Wide;
+
+inline constexpr int word_bits = 64;
+
+template <std::size_t N>
+using Fraction = std::array<std::uint64_t, N>;
+
+// a + b; the carry out of the top word is returned.
+template <std::size_t N>
+constexpr bool add(Fraction<N>& sum, const Fraction<N>& a, const Fraction<N>& b) {
+    bool carry = false;
+    for (int i = static_cast<int>(N) - 1; i >= 0; --i) {
+        const Wide total = Wide{a[i]} + b[i] + (carry ? 1 : 0);
+        sum[i] = static_cast<std::uint64_t>(total);
+        carry = (total >> word_bits) != 0;
+    }
+    return carry;
+}
+
+// a - b; the borrow out of the top word is returned (set when b > a).
+template <std::size_t N>
+constexpr bool subtract(Fraction<N>& difference, const Fraction<N>& a, const Fraction<N>& b) {
+    bool borrow = false;
+    for (int i = static_cast<int>(N) - 1; i >= 0; --i) {
+        const std::uint64_t step = a[i] - b[i] - (borrow ? 1 : 0);
+        borrow = a[i] < b[i] || (a[i] == b[i] && borrow);
+        difference[i] = step;
+    }
+    return borrow;
+}
+
+// The full product of two fractions, 2N words, exact.
+template <std::size_t N>
+constexpr Fraction<2 * N> multiply_exact(const Fraction<N>& a, const Fraction<N>& b) {
+    Fraction<2 * N> product{};
+    for (int i = static_cast<int>(N) - 1; i >= 0; --i) {
+        std::uint64_t carry = 0;
+        for (int j = static_cast<int>(N) - 1; j >= 0; --j) {
+            const Wide partial = Wide{a[i]} * b[j] + product[i + j + 1] + carry;
+            product[i + j + 1] = static_cast<std::uint64_t>(partial);
+            carry = static_cast<std::uint64_t>(partial >> word_bits);
+        }
+        product[i] = carry;
+    }
+    return product;
+}
+
+// The product truncated to N words: less than one ulp below the exact one.
+template <std::size_t N>
+constexpr Fraction<N> multiply(const Fraction<N>& a, const Fraction<N>& b) {
+    const Fraction<2 * N> full = multiply_exact(a, b);
+    Fraction<N> high{};
+    for (int i = 0; i < static_cast<int>(N); ++i) {
+        high[i] = full[i];
+    }
+    return high;
+}
+
+// value / divisor, truncated; divisor non-zero.
+template <std::size_t N>
+constexpr Fraction<N> divide(const Fraction<N>& value, std::uint64_t divisor) {
+    Fraction<N> quotient{};
+    std::uint64_t remainder = 0;
+    for (int i = 0; i < static_cast<int>(N); ++i) {
+        const Wide numerator = (Wide{remainder} << word_bits) | value[i];
+        quotient[i] = static_cast<std::uint64_t>(numerator / divisor);
+        remainder = static_cast<std::uint64_t>(numerator % divisor);
+    }
+    return quotient;
+}
+
+// Number of zero bits above the first set one (64N for zero).
+template <std::size_t N>
+constexpr int leading_zeros(const Fraction<N>& value) {
+    for (int i = 0; i < static_cast<int>(N); ++i) {
+        if (value[i] != 0) {
+            return i * word_bits + std::countl_zero(value[i]);
+        }
+    }
+    return N * word_bits;
+}
+
+// Word `index` of the bit string source[0..size) read from bit `first_bit` on (bit 0 is the
+// top bit of source[0]); bits beyond the end read as zero.
+constexpr std::uint64_t word_at(const std::uint64_t* source, int size, int first_bit, int index) {
+    const int start = first_bit + index * word_bits;
+    const int word = start / word_bits;
+    const int offset = start % word_bits;
+    const std::uint64_t high = word < size ? source[word] : 0;
+    if (offset == 0) {
+        return high;
+    }
+    const std::uint64_t low = word + 1 < size ? source[word + 1] : 0;
+    return (high << offset) | (low >> (word_bits - offset));
+}
+
+// M words of the bit string source[0..size) from bit `first_bit` on.
+template <std::size_t M>
+constexpr Fraction<M> bits_from(const std::uint64_t* source, int size, int first_bit) {
+    Fraction<M> window{};
+    for (int i = 0; i < static_cast<int>(M); ++i) {
+        window[i] = word_at(source, size, first_bit, i);
+    }
+    return window;
+}
+
+// value * 2^-distance, truncated.
+template <std::size_t N>
+constexpr Fraction<N> shift_right(const Fraction<N>& value, int distance) {
+    Fraction<N> shifted{};
+    const int words = distance / word_bits;
+    const int bits = distance % word_bits;
+    for (int i = N - 1; i >= words; --i) {
+        const std::uint64_t high = value[i - words];
+        const std::uint64_t above = i - words - 1 >= 0 ? value[i - words - 1] : 0;
+        shifted[i] = bits == 0 ? high : (high >> bits) | (above << (word_bits - bits));
+    }
+    return shifted;
+}
+
+// value * 2^distance, the bits shifted beyond the top word dropped.
+template <std::size_t N>
+constexpr Fraction<N> shift_left(const Fraction<N>& value, int distance) {
+    Fraction<N> shifted{};
+    const int words = distance / word_bits;
+    const int bits = distance % word_bits;
+    for (int i = 0; i + words < static_cast<int>(N); ++i) {
+        const std::uint64_t low = value[i + words];
+        const std::uint64_t below = i + words + 1 < static_cast<int>(N) ? value[i + words + 1] : 0;
+        shifted[i] = bits == 0 ? low : (low << bits) | (below >> (word_bits - bits));
+    }
+    return shifted;
+}
+
+// value * factor as an integer of N words (value read as an integer too); the top word must
+// have room for the carry.
+template <std::size_t N>
+constexpr Fraction<N> multiply_small(const Fraction<N>& value, std::uint64_t factor) {
+    Fraction<N> product{};
+    std::uint64_t carry = 0;
+    for (int i = static_cast<int>(N) - 1; i >= 0; --i) {
+        const Wide partial = Wide{value[i]} * factor + carry;
+        product[i] = static_cast<std::uint64_t>(partial);
+        carry = static_cast<std::uint64_t>(partial >> word_bits);
+    }
+    return product;
+}
+
+}  // namespace ext::multiword

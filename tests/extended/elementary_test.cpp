@@ -1,0 +1,255 @@
+// The correctly rounded sine, cosine, exponential and powers of ten on every build, with or
+// without MPFR: special arguments, the hardest cases a search against MPFR found (kept as bit
+// patterns in hard_cases.txt), exact powers of ten, and the Extended results (long double
+// where it is the 80-bit format) equal to the software ones bit for bit.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "elementary.hpp"
+#include "extended.hpp"
+
+namespace {
+
+using ext::SoftExtended;
+using Kind = SoftExtended::Kind;
+
+constexpr std::uint64_t integer_bit = std::uint64_t{1} << 63;
+constexpr std::uint64_t quiet_nan = integer_bit | integer_bit >> 1;
+// The 80-bit subnormals are multiples of 2^-16445, below 2^-16382.
+constexpr int smallest_normal_exponent = -16382;
+constexpr int subnormal_quantum_exponent = -16445;
+
+// Every field of a value, so that -0 differs from +0 and NaNs compare by sign and payload.
+struct Fields {
+    Kind kind;
+    bool negative;
+    std::uint64_t significand;
+    int exponent;
+    bool operator==(const Fields&) const = default;
+};
+
+Fields fields(SoftExtended value) {
+    const bool finite = value.kind() == Kind::finite;
+    return {value.kind(), value.is_negative(), value.significand(), finite ? value.exponent() : 0};
+}
+
+void PrintTo(const Fields& f, std::ostream* out) {
+    constexpr const char* kind_names[] = {"zero", "finite", "infinity", "nan"};
+    *out << (f.negative ? '-' : '+') << kind_names[static_cast<int>(f.kind)] << " 0x" << std::hex
+         << f.significand << std::dec << " p" << f.exponent;
+}
+
+// ---- The Extended results are the software results, bit for bit ----
+
+// The 80 bits of an Extended as the fields of a SoftExtended, whichever type Extended is.
+Fields extended_fields(ext::Extended value) {
+#if defined(NUMLAB_NATIVE_EXTENDED)
+    std::uint64_t significand = 0;
+    std::uint16_t sign_and_exponent = 0;
+    std::memcpy(&significand, &value, sizeof significand);
+    std::memcpy(&sign_and_exponent, reinterpret_cast<const char*>(&value) + sizeof significand,
+                sizeof sign_and_exponent);
+    constexpr unsigned exponent_mask = 0x7fff;
+    constexpr int bias = 16383;
+    const bool negative = (sign_and_exponent >> 15) != 0;
+    const unsigned field = sign_and_exponent & exponent_mask;
+    if (field == exponent_mask) {
+        const bool infinite = significand == integer_bit;
+        return {infinite ? Kind::infinity : Kind::nan, negative, significand, 0};
+    }
+    if (significand == 0) {
+        return {Kind::zero, negative, 0, 0};
+    }
+    // A subnormal's significand, normalised, as SoftExtended keeps it.
+    const int shift = field == 0 ? std::countl_zero(significand) : 0;
+    const int exponent =
+        field == 0 ? smallest_normal_exponent - shift : static_cast<int>(field) - bias;
+    return {Kind::finite, negative, significand << shift, exponent};
+#else
+    return fields(value);
+#endif
+}
+
+// ---- Special arguments ----
+
+struct SpecialCase {
+    const char* name;
+    SoftExtended result;
+    SoftExtended expected;
+};
+
+TEST(ElementaryFunctions, ExactValuesAndSpecialArguments) {
+    const SpecialCase cases[] = {
+        {"sin of zero", ext::rounded_sin(0.0), 0.0},
+        {"sin of negative zero", ext::rounded_sin(-0.0), -0.0},
+        {"cos of zero", ext::rounded_cos(0.0), 1.0},
+        {"cos of negative zero", ext::rounded_cos(-0.0), 1.0},
+        {"exp of zero", ext::rounded_exp(0.0), 1.0},
+        {"exp of negative zero", ext::rounded_exp(-0.0), 1.0},
+        {"sin of infinity is the default NaN", ext::rounded_sin(INFINITY),
+         SoftExtended::default_nan()},
+        {"cos of minus infinity", ext::rounded_cos(-HUGE_VAL), SoftExtended::default_nan()},
+        {"cos of a NaN is that NaN", ext::rounded_cos(-NAN), SoftExtended::nan(true, quiet_nan)},
+        {"sin of a NaN is that NaN", ext::rounded_sin(NAN), SoftExtended::nan(false, quiet_nan)},
+        {"exp of a NaN is that NaN", ext::rounded_exp(NAN), SoftExtended::nan(false, quiet_nan)},
+        {"exp of minus infinity", ext::rounded_exp(-HUGE_VAL), 0.0},
+        {"exp of infinity", ext::rounded_exp(INFINITY), SoftExtended::infinity(false)},
+        {"exp just beyond the 80-bit range", ext::rounded_exp(11357.0),
+         SoftExtended::infinity(false)},
+        {"exp of the largest double", ext::rounded_exp(DBL_MAX), SoftExtended::infinity(false)},
+        {"exp below half the smallest subnormal", ext::rounded_exp(-11400.0), 0.0},
+        {"exp of the most negative double", ext::rounded_exp(-DBL_MAX), 0.0},
+        {"exp of the smallest subnormal double", ext::rounded_exp(0x1p-1074), 1.0},
+        {"cos of the smallest subnormal double", ext::rounded_cos(-0x1p-1074), 1.0},
+        {"sin of the smallest subnormal double is itself", ext::rounded_sin(-0x1p-1074),
+         -0x1p-1074},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fields(c.result), fields(c.expected));
+    }
+}
+
+// Below 2^-16382 the exponential keeps only the bits above 2^-16445, as the 80-bit format does.
+TEST(ElementaryFunctions, SubnormalResultsKeepOnlyTheFormatsBits) {
+    for (double x = -11399.0; x < -11356.0; x += 0.37) {
+        SCOPED_TRACE(x);
+        const SoftExtended result = ext::rounded_exp(x);
+        ASSERT_EQ(result.kind(), Kind::finite);
+        ASSERT_LT(result.exponent(), smallest_normal_exponent);
+        const int quantum_position = subnormal_quantum_exponent - (result.exponent() - 63);
+        ASSERT_GT(quantum_position, 0);
+        EXPECT_EQ(result.significand() & ((std::uint64_t{1} << quantum_position) - 1), 0U);
+        EXPECT_EQ(extended_fields(ext::exp(x)), fields(result));
+    }
+}
+
+// ---- The hardest cases found against MPFR ----
+
+struct HardCase {
+    std::string function;
+    std::uint64_t argument;
+    Fields expected;
+    std::string line;
+};
+
+std::vector<HardCase> read_hard_cases() {
+    std::ifstream in(NUMLAB_HARD_CASES);
+    std::vector<HardCase> cases;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream fields_in(line);
+        HardCase c{.function = {}, .argument = 0, .expected = {}, .line = line};
+        std::string argument;
+        std::string sign;
+        std::string significand;
+        int exponent = 0;
+        fields_in >> c.function >> argument >> sign >> exponent >> significand;
+        c.argument = std::strtoull(argument.c_str(), nullptr, 16);
+        const std::uint64_t bits = std::strtoull(significand.c_str(), nullptr, 16);
+        c.expected = {bits == 0 ? Kind::zero : Kind::finite, sign == "-", bits,
+                      bits == 0 ? 0 : exponent};
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+struct Results {
+    SoftExtended soft;
+    ext::Extended extended;
+};
+
+Results evaluate(const HardCase& c) {
+    const auto x = std::bit_cast<double>(c.argument);
+    if (c.function == "sin") {
+        return {ext::rounded_sin(x), ext::sin(x)};
+    }
+    if (c.function == "cos") {
+        return {ext::rounded_cos(x), ext::cos(x)};
+    }
+    if (c.function == "exp") {
+        return {ext::rounded_exp(x), ext::exp(x)};
+    }
+    const auto p = static_cast<int>(c.argument);
+    return {ext::rounded_power_of_ten(p), ext::power_of_ten(p)};
+}
+
+TEST(ElementaryFunctions, HardestCasesFoundAgainstMpfr) {
+    const std::vector<HardCase> cases = read_hard_cases();
+    ASSERT_FALSE(cases.empty()) << "no cases read from " << NUMLAB_HARD_CASES;
+    for (const HardCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Results results = evaluate(c);
+        EXPECT_EQ(fields(results.soft), c.expected);
+        EXPECT_EQ(extended_fields(results.extended), c.expected);
+    }
+}
+
+// ---- Powers of ten ----
+
+// 10^p for p up to 27 is exact (its odd part 5^p fits 64 bits), and the reciprocal stored as a
+// double is the double nearest 10^-p: peakseek's tolerance for accuracy exponents 0 to 27.
+TEST(ElementaryFunctions, PowersOfTenAndTheirStoredReciprocals) {
+    constexpr int last_exact_power = 27;
+    std::uint64_t odd_part = 1;
+    for (int p = 0; p <= last_exact_power; ++p, odd_part *= 5) {
+        SCOPED_TRACE(p);
+        const int shift = std::countl_zero(odd_part);
+        const SoftExtended expected =
+            SoftExtended::finite(false, odd_part << shift, p + 63 - shift);
+        EXPECT_EQ(fields(ext::rounded_power_of_ten(p)), fields(expected));
+        EXPECT_EQ(extended_fields(ext::power_of_ten(p)), fields(expected));
+        const std::string decimal = "1e-" + std::to_string(p);
+        EXPECT_EQ(ext::store_double(SoftExtended(1) / ext::rounded_power_of_ten(p)),
+                  std::strtod(decimal.c_str(), nullptr));
+    }
+}
+
+TEST(ElementaryFunctions, PowersOfTenBeyondTheRange) {
+    EXPECT_EQ(fields(ext::rounded_power_of_ten(4933)), fields(SoftExtended::infinity(false)));
+    EXPECT_EQ(ext::rounded_power_of_ten(-1).kind(), Kind::nan);
+}
+
+// ---- Agreement with the double functions, a check independent of MPFR ----
+
+// The results stored as doubles agree with the platform's double functions to within the
+// latter's error: a wrong quadrant, sign, scale or reduction would not.
+TEST(ElementaryFunctions, AgreeWithTheDoubleFunctionsWithinAnUlp) {
+    std::mt19937_64 engine(9);
+    std::uniform_real_distribution<double> moderate(-40, 40);
+    std::uniform_int_distribution<int> exponent(-60, 60);
+    constexpr int arguments = 20000;
+    for (int i = 0; i < arguments; ++i) {
+        const double x =
+            i % 2 == 0 ? moderate(engine) : std::ldexp(moderate(engine), exponent(engine));
+        SCOPED_TRACE(x);
+        const auto ulp = [](double value) {
+            return std::nextafter(std::fabs(value), INFINITY) - std::fabs(value);
+        };
+        const double sine = std::sin(x);
+        const double cosine = std::cos(x);
+        EXPECT_NEAR(ext::store_double(ext::rounded_sin(x)), sine, ulp(sine));
+        EXPECT_NEAR(ext::store_double(ext::rounded_cos(x)), cosine, ulp(cosine));
+        if (std::fabs(x) < 700) {
+            const double exponential = std::exp(x);
+            EXPECT_NEAR(ext::store_double(ext::rounded_exp(x)), exponential, ulp(exponential));
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+// Compares the correctly rounded sine, cosine and exponential with GNU MPFR, bit for bit, over
+// random arguments in every range that matters, and searches for hard cases.
+//   mpfr_check [count [seed]]   count arguments per function (default 10^7), split over the
+//                               ranges below; exits 1 on any difference
+//   mpfr_check --search count   prints the hardest of `count` candidates per function as lines
+//                               of hard_cases.txt
+#include <algorithm>
+#include <bit>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "elementary.hpp"
+#include "mpfr_reference.hpp"
+
+namespace {
+
+using mpfr_reference::Function;
+using Engine = std::mt19937_64;
+
+constexpr long default_count = 10'000'000;
+constexpr int reported_differences = 10;
+constexpr double half_pi = 1.5707963267948966;
+
+double random_double_between_powers(Engine& engine, int low, int high) {
+    std::uniform_int_distribution<int> exponent(low, high - 1);
+    std::uniform_real_distribution<double> mantissa(1.0, 2.0);
+    const double magnitude = std::ldexp(mantissa(engine), exponent(engine));
+    return (engine() & 1) != 0 ? -magnitude : magnitude;
+}
+
+double uniform(Engine& engine, double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(engine);
+}
+
+// A double within a few ulps of k pi/2 for a random k below 2^max_bits.
+double near_multiple_of_half_pi(Engine& engine, int max_bits) {
+    std::uniform_int_distribution<int> bits(1, max_bits);
+    const auto k = static_cast<double>(engine() >> (64 - bits(engine)));
+    double x = k * half_pi;
+    for (auto steps = static_cast<int>(engine() % 9) - 4; steps != 0; steps += steps > 0 ? -1 : 1) {
+        x = std::nextafter(x, steps > 0 ? INFINITY : -INFINITY);
+    }
+    return x;
+}
+
+double any_finite_double(Engine& engine) {
+    for (;;) {
+        const double x = std::bit_cast<double>(engine());
+        if (std::isfinite(x)) {
+            return x;
+        }
+    }
+}
+
+struct Range {
+    const char* name;
+    double (*draw)(Engine&);
+};
+
+const Range trigonometric_ranges[] = {
+    {"near zero, 2^-1074 to 2^-1",
+     [](Engine& e) { return random_double_between_powers(e, -1074, 0); }},
+    {"moderate, |x| < 8", [](Engine& e) { return uniform(e, -8, 8); }},
+    {"peakseek's phases, |x| < 200", [](Engine& e) { return uniform(e, -200, 200); }},
+    {"near multiples of pi/2", [](Engine& e) { return near_multiple_of_half_pi(e, 40); }},
+    {"large, 2^3 to 2^60", [](Engine& e) { return random_double_between_powers(e, 3, 60); }},
+    {"huge, 2^60 to 2^1024", [](Engine& e) { return random_double_between_powers(e, 60, 1024); }},
+    {"any finite bit pattern", any_finite_double},
+};
+
+const Range exponential_ranges[] = {
+    {"whole range, -11400 to 11357", [](Engine& e) { return uniform(e, -11400, 11357); }},
+    {"near zero, 2^-1074 to 2^-1",
+     [](Engine& e) { return random_double_between_powers(e, -1074, 0); }},
+    {"moderate, |x| < 50", [](Engine& e) { return uniform(e, -50, 50); }},
+    {"peakseek's, |x| < 1000", [](Engine& e) { return uniform(e, -1000, 1000); }},
+    {"subnormal results, -11400 to -11355", [](Engine& e) { return uniform(e, -11400, -11355); }},
+    {"towards overflow, 11350 to 11357", [](Engine& e) { return uniform(e, 11350, 11357); }},
+    {"any finite bit pattern", any_finite_double},
+};
+
+ext::SoftExtended ours(Function function, double x) {
+    switch (function) {
+        case Function::sin:
+            return ext::rounded_sin(x);
+        case Function::cos:
+            return ext::rounded_cos(x);
+        case Function::exp:
+            return ext::rounded_exp(x);
+    }
+    return {};
+}
+
+bool same(ext::SoftExtended a, ext::SoftExtended b) {
+    return a.kind() == b.kind() && a.is_negative() == b.is_negative() &&
+           a.significand() == b.significand() && a.exponent() == b.exponent();
+}
+
+void print_value(const char* label, ext::SoftExtended value) {
+    std::printf("  %s: %c kind %d exponent %d significand 0x%016" PRIx64 "\n", label,
+                value.is_negative() ? '-' : '+', static_cast<int>(value.kind()), value.exponent(),
+                value.significand());
+}
+
+long check(Function function, const Range* ranges, int range_count, long count, Engine& engine) {
+    long differences = 0;
+    const ext::AccuratePathCounts before = ext::accurate_path_counts();
+    for (int r = 0; r < range_count; ++r) {
+        const long per_range = count / range_count + (r < count % range_count ? 1 : 0);
+        long range_differences = 0;
+        for (long i = 0; i < per_range; ++i) {
+            const double x = ranges[r].draw(engine);
+            const ext::SoftExtended expected = mpfr_reference::rounded(function, x);
+            const ext::SoftExtended got = ours(function, x);
+            if (!same(expected, got)) {
+                if (differences < reported_differences) {
+                    std::printf("DIFFERENCE %s(%a)\n", mpfr_reference::name_of(function), x);
+                    print_value("MPFR", expected);
+                    print_value("ours", got);
+                }
+                ++differences;
+                ++range_differences;
+            }
+        }
+        std::printf("%s %-40s %10ld arguments, %ld differences\n",
+                    mpfr_reference::name_of(function), ranges[r].name, per_range,
+                    range_differences);
+    }
+    const ext::AccuratePathCounts after = ext::accurate_path_counts();
+    std::printf("%s: %ld arguments, %ld differences, %" PRIu64 " took the accurate path, %" PRIu64
+                " undecided\n",
+                mpfr_reference::name_of(function), count, differences,
+                after.retried - before.retried, after.undecided - before.undecided);
+    return differences;
+}
+
+// Every power of ten the function has, 10^0 to 10^4932, and the first infinite one.
+long check_powers_of_ten() {
+    constexpr int first_infinite = 4933;
+    long differences = 0;
+    for (int p = 0; p <= first_infinite; ++p) {
+        const ext::SoftExtended expected = mpfr_reference::rounded_power_of_ten(p);
+        const ext::SoftExtended got = ext::rounded_power_of_ten(p);
+        if (!same(expected, got)) {
+            std::printf("DIFFERENCE 10^%d\n", p);
+            print_value("MPFR", expected);
+            print_value("ours", got);
+            ++differences;
+        }
+    }
+    std::printf("pow10: %d exponents, %ld differences\n", first_infinite + 1, differences);
+    return differences;
+}
+
+// Candidates for hard cases: random arguments of every range, and arguments of few significant
+// bits near zero, where the Taylor series leaves long runs of identical bits.
+double structured_candidate(Engine& engine) {
+    const auto odd = static_cast<double>((engine() % 64) | 1);
+    const int power = -static_cast<int>(engine() % 90) - 8;
+    const double x = std::ldexp(odd, power);
+    return (engine() & 1) != 0 ? -x : x;
+}
+
+double random_candidate(Function function, Engine& engine) {
+    const Range* ranges = function == Function::exp ? exponential_ranges : trigonometric_ranges;
+    constexpr int range_count = 7;
+    return ranges[engine() % range_count].draw(engine);
+}
+
+using Hardest = std::vector<std::pair<int, double>>;
+
+void keep_if_hard(Hardest& hardest, int run, double x, std::size_t kept) {
+    const bool known = std::any_of(hardest.begin(), hardest.end(),
+                                   [x](const auto& entry) { return entry.second == x; });
+    if (known || (hardest.size() >= kept && run <= hardest.back().first)) {
+        return;
+    }
+    hardest.emplace_back(run, x);
+    std::sort(hardest.begin(), hardest.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (hardest.size() > kept) {
+        hardest.pop_back();
+    }
+}
+
+void print_cases(Function function, const Hardest& hardest) {
+    for (const auto& [run, x] : hardest) {
+        const ext::SoftExtended value = mpfr_reference::rounded(function, x);
+        std::printf("%s %016" PRIx64 " %c %d %016" PRIx64 " %d\n",
+                    mpfr_reference::name_of(function), std::bit_cast<std::uint64_t>(x),
+                    value.is_negative() ? '-' : '+', value.exponent(), value.significand(), run);
+    }
+}
+
+// Arguments chosen by hand: the double nearest a multiple of pi/2 (6381956970095103 * 2^797,
+// within 2^-61 of it), the ends of the exponential's range and its subnormal results.
+constexpr double chosen_trigonometric[] = {0x1.6ac5b262ca1ffp+849, -0x1.6ac5b262ca1ffp+849,
+                                           0x1.921fb54442d18p+0, 0x1.fffffffffffffp+1023};
+constexpr double chosen_exponential[] = {11356.5,  11356.523, -11355.2, -11390.0,
+                                         -11399.4, -708.5,    709.7};
+constexpr int chosen_powers[] = {28, 55, 100, 307, 308, 309, 323, 324, 400, 4931, 4932};
+
+void print_chosen_cases() {
+    for (const Function function : {Function::sin, Function::cos}) {
+        Hardest cases;
+        for (const double x : chosen_trigonometric) {
+            cases.emplace_back(mpfr_reference::bits_towards_midpoint(function, x), x);
+        }
+        print_cases(function, cases);
+    }
+    Hardest cases;
+    for (const double x : chosen_exponential) {
+        cases.emplace_back(mpfr_reference::bits_towards_midpoint(Function::exp, x), x);
+    }
+    print_cases(Function::exp, cases);
+    for (const int p : chosen_powers) {
+        const ext::SoftExtended value = mpfr_reference::rounded_power_of_ten(p);
+        std::printf("pow10 %016x %c %d %016" PRIx64 " 0\n", p, value.is_negative() ? '-' : '+',
+                    value.exponent(), value.significand());
+    }
+}
+
+// The hardest of `count` random and of `count` structured candidates per function.
+int search(long count, Engine& engine) {
+    constexpr std::size_t kept_random = 10;
+    constexpr std::size_t kept_structured = 6;
+    for (const Function function : {Function::sin, Function::cos, Function::exp}) {
+        Hardest random_cases;
+        Hardest structured_cases;
+        for (long i = 0; i < count; ++i) {
+            const double x = random_candidate(function, engine);
+            keep_if_hard(random_cases, mpfr_reference::bits_towards_midpoint(function, x), x,
+                         kept_random);
+            const double y = structured_candidate(engine);
+            keep_if_hard(structured_cases, mpfr_reference::bits_towards_midpoint(function, y), y,
+                         kept_structured);
+        }
+        print_cases(function, random_cases);
+        print_cases(function, structured_cases);
+    }
+    print_chosen_cases();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--search") == 0) {
+        Engine engine(std::random_device{}());
+        return search(std::strtol(argv[2], nullptr, 10), engine);
+    }
+    const long count = argc > 1 ? std::strtol(argv[1], nullptr, 10) : default_count;
+    const auto seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 20261216ULL;
+    Engine engine(seed);
+    constexpr int range_count = 7;
+    long differences = 0;
+    differences += check(Function::sin, trigonometric_ranges, range_count, count, engine);
+    differences += check(Function::cos, trigonometric_ranges, range_count, count, engine);
+    differences += check(Function::exp, exponential_ranges, range_count, count, engine);
+    differences += check_powers_of_ten();
+    std::printf("%s\n", differences == 0 ? "no differences" : "DIFFERENCES FOUND");
+    return differences == 0 ? 0 : 1;
+}
