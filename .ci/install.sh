@@ -14,4 +14,6 @@ missing_build_tools() {
     command -v g++ >/dev/null || echo g++
     command -v make >/dev/null || echo make
     [ -f /usr/include/gtest/gtest.h ] || echo libgtest-dev
+    # GNU MPFR, the reference the correctly rounded functions are checked against.
+    [ -f /usr/include/mpfr.h ] || echo libmpfr-dev
 }

@@ -84,13 +84,15 @@ int main(int argc, char** argv) {
     struct Entry {
         const char* name;
         Function function;
-        double low;
-        double high;
+        double wide_low;
+        double wide_high;
     };
+    // The wide range: huge arguments for the sine and cosine, the whole finite range of the
+    // 80-bit result for the exponential.
     const Entry entries[] = {
-        {"sin", ext::rounded_sin, -40, 40},
-        {"cos", ext::rounded_cos, -40, 40},
-        {"exp", ext::rounded_exp, -40, 40},
+        {"sin", ext::rounded_sin, -1e300, 1e300},
+        {"cos", ext::rounded_cos, -1e300, 1e300},
+        {"exp", ext::rounded_exp, -11400, 11357},
     };
     for (const Entry& e : entries) {
         report(e.name, "fast path, |x| < 40",

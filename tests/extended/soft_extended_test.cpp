@@ -13,6 +13,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "soft_extended.hpp"
 
@@ -46,9 +47,33 @@ void PrintTo(const Fields& f, std::ostream* out) {
          << f.significand << std::dec << " p" << f.exponent;
 }
 
-// A long double literal of at most 64 significant bits, exact in the model.
-SoftExtended exactly(long double value) {
-    return SoftExtended::from_long_double(value);
+// A hexadecimal literal ("0x1.8p-3") of at most 64 significant bits, read exactly whatever the
+// width of long double on the machine.
+SoftExtended exactly(std::string_view literal) {
+    __extension__ using Wide = unsigned __int128;
+    constexpr std::size_t prefix = 2;  // "0x"
+    const std::size_t exponent_mark = literal.find('p');
+    Wide digits = 0;
+    int fraction_digits = 0;
+    bool after_point = false;
+    for (const char c : literal.substr(prefix, exponent_mark - prefix)) {
+        if (c == '.') {
+            after_point = true;
+            continue;
+        }
+        const int digit = c <= '9' ? c - '0' : c - 'a' + 10;
+        digits = digits * 16 + static_cast<unsigned>(digit);
+        fraction_digits += after_point ? 1 : 0;
+    }
+    const int exponent = std::atoi(std::string(literal.substr(exponent_mark + 1)).c_str());
+    int scale = exponent - 4 * fraction_digits;
+    while ((digits & 1) == 0) {
+        digits >>= 1;
+        ++scale;
+    }
+    const auto significand = static_cast<std::uint64_t>(digits);
+    const int shift = std::countl_zero(significand);
+    return SoftExtended::finite(false, significand << shift, scale + 63 - shift);
 }
 
 SoftExtended two_to(int exponent) {
@@ -91,25 +116,25 @@ void expect_results(const OperationCase& c) {
 TEST(SoftExtendedRounding, EachOperationRoundsOnceToSixtyFourBits) {
     const OperationCase cases[] = {
         {"a tie goes to the even neighbour below", 1.0, Op::add, 0x1p-64, 1.0},
-        {"a tie goes to the even neighbour above", exactly(0x1.0000000000000002p0L), Op::add,
-         0x1p-64, exactly(0x1.0000000000000004p0L)},
-        {"just above a tie rounds up", 1.0, Op::add, exactly(0x1.00000000000001p-64L),
-         exactly(0x1.0000000000000002p0L)},
+        {"a tie goes to the even neighbour above", exactly("0x1.0000000000000002p0"), Op::add,
+         0x1p-64, exactly("0x1.0000000000000004p0")},
+        {"just above a tie rounds up", 1.0, Op::add, exactly("0x1.00000000000001p-64"),
+         exactly("0x1.0000000000000002p0")},
         // Operands of 64 bits lose their last bits when aligned; those bits still count.
         {"a tie decided by a bit shifted out of the addend", 1.0, Op::add,
-         exactly(0x1.0000000000000002p-64L), exactly(0x1.0000000000000002p0L)},
+         exactly("0x1.0000000000000002p-64"), exactly("0x1.0000000000000002p0")},
         {"a tie decided by a bit shifted out of the subtrahend", 1.0, Op::subtract,
-         exactly(0x1.0000000000000002p-65L), exactly(0x1.fffffffffffffffep-1L)},
+         exactly("0x1.0000000000000002p-65"), exactly("0x1.fffffffffffffffep-1")},
         {"a subtrahend of half an ulp is a tie, to 1", 1.0, Op::subtract, 0x1p-65, 1.0},
         {"a bit beyond half an ulp below 1 rounds down", 1.0, Op::subtract,
-         exactly(0x1.00000000000001p-65L), exactly(0x1.fffffffffffffffep-1L)},
+         exactly("0x1.00000000000001p-65"), exactly("0x1.fffffffffffffffep-1")},
         {"a subtrahend far below half an ulp leaves 1", 1.0, Op::subtract, 0x1p-200, 1.0},
         {"an addend far below half an ulp leaves 1", 1.0, Op::add, 0x1p-200, 1.0},
-        {"cancellation is exact", exactly(0x1.0000000000000002p0L), Op::subtract, 1.0, 0x1p-63},
-        {"a product tie goes to even", exactly(0x1.00000001p0L), Op::multiply,
-         exactly(0x1.00000001p0L), exactly(0x1.00000002p0L)},
-        {"a product of 64-bit values", exactly(0x1.0000000000000002p0L), Op::multiply,
-         exactly(0x1.0000000000000002p0L), exactly(0x1.0000000000000004p0L)},
+        {"cancellation is exact", exactly("0x1.0000000000000002p0"), Op::subtract, 1.0, 0x1p-63},
+        {"a product tie goes to even", exactly("0x1.00000001p0"), Op::multiply,
+         exactly("0x1.00000001p0"), exactly("0x1.00000002p0")},
+        {"a product of 64-bit values", exactly("0x1.0000000000000002p0"), Op::multiply,
+         exactly("0x1.0000000000000002p0"), exactly("0x1.0000000000000004p0")},
         {"the square of 2^53 - 1 keeps its top 64 bits", 0x1.fffffffffffffp52, Op::multiply,
          0x1.fffffffffffffp52, 0x1.ffffffffffffep105},
         {"one third rounds up", 1.0, Op::divide, 3.0,
@@ -119,9 +144,9 @@ TEST(SoftExtendedRounding, EachOperationRoundsOnceToSixtyFourBits) {
         {"one tenth rounds up", 1.0, Op::divide, 10.0,
          SoftExtended::finite(false, 0xCCCCCCCCCCCCCCCDu, -4)},
         {"an exact quotient", 1.0f, Op::divide, 8.0f, 0.125},
-        {"a quotient of the largest significands", exactly(0x1.fffffffffffffffep0L), Op::divide,
-         exactly(0x1.fffffffffffffffep-1L), 2.0},
-        {"a sum rounds up into the next exponent", exactly(0x1.fffffffffffffffep0L), Op::add,
+        {"a quotient of the largest significands", exactly("0x1.fffffffffffffffep0"), Op::divide,
+         exactly("0x1.fffffffffffffffep-1"), 2.0},
+        {"a sum rounds up into the next exponent", exactly("0x1.fffffffffffffffep0"), Op::add,
          0x1p-64, 2.0},
         {"beyond the 80-bit range an infinity", SoftExtended::finite(false, all_ones, max_exponent),
          Op::multiply, 2.0, SoftExtended::infinity(false)},
@@ -243,22 +268,22 @@ struct DoubleStoreCase {
 
 TEST(SoftExtendedStore, DoubleRoundsOnceToNearestEven) {
     const DoubleStoreCase cases[] = {
-        {"a tie goes to the even neighbour below", exactly(0x1.00000000000008p0L), 1.0},
-        {"a tie goes to the even neighbour above", exactly(0x1.00000000000018p0L),
+        {"a tie goes to the even neighbour below", exactly("0x1.00000000000008p0"), 1.0},
+        {"a tie goes to the even neighbour above", exactly("0x1.00000000000018p0"),
          0x1.0000000000002p0},
-        {"just above a tie rounds up", exactly(0x1.0000000000000802p0L), 0x1.0000000000001p0},
-        {"just below a tie rounds down", exactly(0x1.00000000000007fep0L), 1.0},
+        {"just above a tie rounds up", exactly("0x1.0000000000000802p0"), 0x1.0000000000001p0},
+        {"just below a tie rounds down", exactly("0x1.00000000000007fep0"), 1.0},
         {"the smallest subnormal", 0x1p-1074, 0x1p-1074},
         {"half the smallest subnormal is a tie, to zero", two_to(-1075), 0.0},
-        {"just above half the smallest subnormal", exactly(0x1.0000000000000002p-1075L), 0x1p-1074},
-        {"a subnormal tie goes to even", exactly(0x1.8p-1074L), 0x1p-1073},
-        {"a subnormal rounds up to the smallest normal", exactly(0x1.fffffffffffffp-1023L),
+        {"just above half the smallest subnormal", exactly("0x1.0000000000000002p-1075"), 0x1p-1074},
+        {"a subnormal tie goes to even", exactly("0x1.8p-1074"), 0x1p-1073},
+        {"a subnormal rounds up to the smallest normal", exactly("0x1.fffffffffffffp-1023"),
          0x1p-1022},
         {"far below the subnormals a signed zero", -two_to(-1200), -0.0},
         {"the largest double", DBL_MAX, DBL_MAX},
-        {"the midpoint above the largest double overflows", exactly(0x1.fffffffffffff8p1023L),
+        {"the midpoint above the largest double overflows", exactly("0x1.fffffffffffff8p1023"),
          INFINITY},
-        {"just below that midpoint stays finite", exactly(0x1.fffffffffffff7fep1023L), DBL_MAX},
+        {"just below that midpoint stays finite", exactly("0x1.fffffffffffff7fep1023"), DBL_MAX},
         {"beyond the double range an infinity", -two_to(1100), -HUGE_VAL},
         {"negative zero", SoftExtended::zero(true), -0.0},
         {"the default NaN is negative", SoftExtended::default_nan(),
@@ -282,14 +307,14 @@ struct FloatStoreCase {
 
 TEST(SoftExtendedStore, FloatRoundsOnceToNearestEven) {
     const FloatStoreCase cases[] = {
-        {"a tie goes to the even neighbour below", exactly(0x1.000001p0L), 1.0f},
-        {"a tie goes to the even neighbour above", exactly(0x1.000003p0L), 0x1.000004p0f},
-        {"just above a tie rounds up", exactly(0x1.0000010000000002p0L), 0x1.000002p0f},
+        {"a tie goes to the even neighbour below", exactly("0x1.000001p0"), 1.0f},
+        {"a tie goes to the even neighbour above", exactly("0x1.000003p0"), 0x1.000004p0f},
+        {"just above a tie rounds up", exactly("0x1.0000010000000002p0"), 0x1.000002p0f},
         {"the smallest subnormal", 0x1p-149f, 0x1p-149f},
         {"half the smallest subnormal is a tie, to zero", two_to(-150), 0.0f},
-        {"a subnormal tie goes to even", exactly(0x1.8p-149L), 0x1p-148f},
-        {"the midpoint above the largest float overflows", exactly(0x1.ffffffp127L), INFINITY},
-        {"just below that midpoint stays finite", exactly(0x1.fffffefffp127L), FLT_MAX},
+        {"a subnormal tie goes to even", exactly("0x1.8p-149"), 0x1p-148f},
+        {"the midpoint above the largest float overflows", exactly("0x1.ffffffp127"), INFINITY},
+        {"just below that midpoint stays finite", exactly("0x1.fffffefffp127"), FLT_MAX},
         {"a double's range is beyond a float's", -1e300, -INFINITY},
         {"negative zero", SoftExtended::zero(true), -0.0f},
         {"the default NaN is negative", SoftExtended::default_nan(),
@@ -320,7 +345,7 @@ TEST(SoftExtendedComparison, OrdersLikeTheNumbers) {
          SoftExtended::default_nan(), std::partial_ordering::unordered},
         {"a NaN against a number", 1.0, SoftExtended::default_nan(),
          std::partial_ordering::unordered},
-        {"the last of 64 bits counts", exactly(0x1.0000000000000002p0L), 1.0,
+        {"the last of 64 bits counts", exactly("0x1.0000000000000002p0"), 1.0,
          std::partial_ordering::greater},
         {"negative values in reverse", -2.0, -1.0, std::partial_ordering::less},
         {"a larger exponent with a smaller significand", 2.0, 1.5, std::partial_ordering::greater},

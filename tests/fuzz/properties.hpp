@@ -32,5 +32,8 @@ void check_key_decoder(const std::uint8_t* data, std::size_t size);
 void check_peakseek_read(const std::uint8_t* data, std::size_t size);
 void check_sumorder_read(const std::uint8_t* data, std::size_t size);
 void check_gaussinv_read(const std::uint8_t* data, std::size_t size);
+// The correctly rounded functions against GNU MPFR (fuzz build only, where MPFR is found); the
+// first byte chooses the function, the next eight give the argument.
+void check_elementary(const std::uint8_t* data, std::size_t size);
 
 }  // namespace fuzz
