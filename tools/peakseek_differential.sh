@@ -5,7 +5,9 @@
 # of each run byte for byte. Build them first:
 #   cmake --workflow --preset default   (and soft, narrow, arm)
 # Usage: tools/peakseek_differential.sh [random-starts]   (default 6000; documented and huge
-# starts are always added). Exits 1 if any output differs.
+# starts are always added). Exits 1 if any output differs. With PEAKSEEK_BEFORE=path the
+# peakseek at that path (an older build, say) is run too and counted against the native one,
+# without affecting the exit status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,6 +22,10 @@ declare -A runner=(
     [arm]="qemu-aarch64 -L /usr/aarch64-linux-gnu build-arm/bin/peakseek"
 )
 builds=(native soft narrow arm)
+if [ -n "${PEAKSEEK_BEFORE:-}" ]; then
+    runner[before]=$PEAKSEEK_BEFORE
+    builds+=(before)
+fi
 for build in "${builds[@]}"; do
     program=${runner[$build]##* }
     [ -x "$program" ] || { echo "missing $program: build the $build preset first" >&2; exit 2; }
@@ -58,13 +64,15 @@ done
 
 total=$(wc -l <"$work/inputs")
 status=0
-for build in soft narrow arm; do
+for build in "${builds[@]:1}"; do
     # Each output line numbered by its dialogue; a dialogue differs if any of its lines does.
     differing=$(diff <(awk '/^=== /{n++} {print n "\t" $0}' "$work/native.out") \
         <(awk '/^=== /{n++} {print n "\t" $0}' "$work/$build.out") |
         grep -E '^[<>]' | cut -f1 | tr -d '<> ' | sort -un | wc -l || true)
     echo "$build vs native: $differing of $total dialogues differ"
-    [ "$differing" -eq 0 ] || status=1
+    if [ "$build" != before ] && [ "$differing" -ne 0 ]; then
+        status=1
+    fi
 done
 rows=$(grep -c '^ *[0-9]*\. ' "$work/native.out" || true)
 echo "$total dialogues, $rows table rows on each build"

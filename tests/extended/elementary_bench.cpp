@@ -1,7 +1,7 @@
 // Nanoseconds per call of the correctly rounded functions (a benchmark, not a test):
 //   elementary_bench [hard_cases.txt]
 // Fast path: random arguments of the ranges peakseek uses and of the whole double range.
-// Accurate path: the kept hard cases, which the first precision cannot decide.
+// Accurate path: those of the kept hard cases that the first precision cannot decide.
 #include <bit>
 #include <chrono>
 #include <cinttypes>
@@ -72,6 +72,20 @@ std::vector<double> hard_arguments(const char* path, const std::string& function
     return arguments;
 }
 
+// Those of the arguments that the first precision cannot decide.
+std::vector<double> accurate_path_arguments(Function function,
+                                            const std::vector<double>& arguments) {
+    std::vector<double> retried;
+    for (const double x : arguments) {
+        const std::uint64_t before = ext::accurate_path_counts().retried;
+        function(x);
+        if (ext::accurate_path_counts().retried != before) {
+            retried.push_back(x);
+        }
+    }
+    return retried;
+}
+
 void report(const char* name, const char* kind, const Measurement& m) {
     std::printf("%-4s %-34s %8.0f ns/call  %10" PRIu64 " calls, %" PRIu64 " on the accurate path\n",
                 name, kind, m.nanoseconds_per_call, m.calls, m.retried);
@@ -95,14 +109,17 @@ int main(int argc, char** argv) {
         {"exp", ext::rounded_exp, -11400, 11357},
     };
     for (const Entry& e : entries) {
-        report(e.name, "fast path, |x| < 40",
-               measure(e.function, uniform_arguments(e.low, e.high, sample), repetitions));
-        report(e.name, "fast path, |x| < 1e300",
-               measure(e.function, uniform_arguments(-1e300, 1e300, sample), repetitions));
+        constexpr double moderate = 40;
+        report(e.name, "random, |x| < 40",
+               measure(e.function, uniform_arguments(-moderate, moderate, sample), repetitions));
+        report(
+            e.name, "random, wide range",
+            measure(e.function, uniform_arguments(e.wide_low, e.wide_high, sample), repetitions));
         if (argc > 1) {
-            const std::vector<double> hard = hard_arguments(argv[1], e.name);
+            const std::vector<double> hard =
+                accurate_path_arguments(e.function, hard_arguments(argv[1], e.name));
             if (!hard.empty()) {
-                report(e.name, "hard cases (fast, then accurate)",
+                report(e.name, "hard cases, fast then accurate path",
                        measure(e.function, hard,
                                repetitions * sample / static_cast<int>(hard.size()) / 10));
             }
