@@ -11,6 +11,7 @@
 // E >= 0.35, so the relative error stays below 19 ulps: below the bound of
 // elementary_rounding.hpp.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -54,15 +55,17 @@ ReducedArgument<N> reduce(double magnitude, bool negative, std::uint64_t k) {
     }
     const Fraction<words> multiple = multiword::multiply_small(ln_two, k);
     Fraction<words> r{};
-    bool below = multiword::subtract(r, x, multiple);
+    const bool below = multiword::subtract(r, x, multiple);
     if (below) {
-        multiword::subtract(r, Fraction<words>{}, r);
+        const Fraction<words> zero{};
+        multiword::subtract(r, zero, r);
     }
-    Fraction<N> truncated{};
-    for (int i = 0; i < N; ++i) {
-        truncated[i] = r[i + 1];
+    // |r| < 1/2: its integer word is zero.
+    Fraction<N> reduced{};
+    for (std::size_t i = 0; i < reduced.size(); ++i) {
+        reduced[i] = r[i + 1];
     }
-    return {truncated, below != negative};
+    return {reduced, below != negative};
 }
 
 template <int N>

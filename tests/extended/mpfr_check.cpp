@@ -49,6 +49,7 @@ double near_multiple_of_half_pi(Engine& engine, int max_bits) {
     return x;
 }
 
+// cppcheck-suppress constParameter ; the engine advances through operator()
 double any_finite_double(Engine& engine) {
     for (;;) {
         const double x = std::bit_cast<double>(engine());

@@ -1,16 +1,14 @@
 // The correctly rounded functions against GNU MPFR, bit for bit: the first byte chooses sine,
 // cosine, exponential or power of ten, the next eight are the double's bits (little-endian,
 // missing bytes zero); for the powers of ten they give the exponent, modulo 5000.
-#include <cstring>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 #include "elementary.hpp"
 #include "mpfr_reference.hpp"
 #include "properties.hpp"
-
-#include <bit>
-#include <cmath>
-#include <cstdint>
-#include <string>
 
 namespace fuzz {
 namespace {
@@ -38,18 +36,18 @@ void check_elementary(const std::uint8_t* data, std::size_t size) {
     using mpfr_reference::Function;
     switch (data[0] % function_count) {
         case 0:
-            require(!std::isfinite(x) || same(ext::rounded_sin(x),
-                                              mpfr_reference::rounded(Function::sin, x)),
+            require(!std::isfinite(x) ||
+                        same(ext::rounded_sin(x), mpfr_reference::rounded(Function::sin, x)),
                     "sin differs from MPFR");
             break;
         case 1:
-            require(!std::isfinite(x) || same(ext::rounded_cos(x),
-                                              mpfr_reference::rounded(Function::cos, x)),
+            require(!std::isfinite(x) ||
+                        same(ext::rounded_cos(x), mpfr_reference::rounded(Function::cos, x)),
                     "cos differs from MPFR");
             break;
         case 2:
-            require(!std::isfinite(x) || same(ext::rounded_exp(x),
-                                              mpfr_reference::rounded(Function::exp, x)),
+            require(!std::isfinite(x) ||
+                        same(ext::rounded_exp(x), mpfr_reference::rounded(Function::exp, x)),
                     "exp differs from MPFR");
             break;
         default: {
