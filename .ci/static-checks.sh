@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Static checks over the project's C++ code: clang-format (the layout of every C++ file),
-# clang-tidy (the curated checks of .clang-tidy) and cppcheck, over the console support, the
+# clang-tidy (the curated checks of .clang-tidy) and cppcheck, over the arithmetic, the console support, the
 # four programs and the tests. Exits non-zero on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=build-static
-checked='console|peakseek|sumorder|gaussinv|unitround|tests'
+checked='extended|console|peakseek|sumorder|gaussinv|unitround|tests'
 
 echo "--- clang-format"
 git ls-files '*.cpp' '*.hpp' | xargs clang-format --dry-run --Werror

@@ -68,11 +68,20 @@ ReducedArgument<N> reduce(double magnitude, bool negative, std::uint64_t k) {
     return {reduced, below != negative};
 }
 
+// The integer nearest |x| / ln 2, up to the double quotient's rounding error (below 2^-38 for
+// |x| < 11400), which leaves |r| within 10^-11 of ln(2)/2: inside the series' bound.
+std::uint64_t nearest_multiple_of_ln_two(double magnitude) {
+    const double quotient = magnitude * inverse_ln_two;
+    const auto below = static_cast<std::uint64_t>(quotient);
+    constexpr double half = 0.5;
+    return quotient - static_cast<double>(below) >= half ? below + 1 : below;
+}
+
 template <int N>
 Approximation<N> exponential_approximation(double magnitude, bool negative) {
     constexpr int terms = elementary::terms_for(N, elementary::exponential_ratio);
     const auto& coefficients = elementary::half_reciprocals<N>;
-    const auto k = static_cast<std::uint64_t>(magnitude * inverse_ln_two + 0.5);
+    const std::uint64_t k = nearest_multiple_of_ln_two(magnitude);
     const ReducedArgument<N> r = reduce<N>(magnitude, negative, k);
     Fraction<N> sum = coefficients[terms - 1];
     for (int n = terms - 2; n >= 0; --n) {
