@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Static checks over the project's C++ code: clang-format (the layout of every C++ file),
-# clang-tidy (the curated checks of .clang-tidy) and cppcheck, over the arithmetic, the console support, the
-# four programs and the tests. Exits non-zero on any finding.
+# clang-tidy (the curated checks of .clang-tidy) and cppcheck, over the arithmetic library, the
+# console support, the four programs and the tests. Exits non-zero on any finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
