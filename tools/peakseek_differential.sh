@@ -58,7 +58,9 @@ for build in "${builds[@]}"; do
     read -r -a command <<<"${runner[$build]}"
     while read -r start accuracy; do
         printf '=== %s %s\n' "$start" "$accuracy"
-        printf '%s\n%s\n\n' "$start" "$accuracy" | "${command[@]}" || echo "status $?"
+        # A here-string, not a pipe: a program that ends before reading everything must not
+        # turn into a writer's SIGPIPE.
+        "${command[@]}" <<<"$start"$'\n'"$accuracy"$'\n' || echo "status $?"
     done <"$work/inputs" >"$work/$build.out"
 done
 
