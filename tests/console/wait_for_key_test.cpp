@@ -6,6 +6,7 @@
 #include <csignal>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "pty_session.hpp"
 
@@ -29,6 +30,8 @@ const KeyPress key_presses[] = {
     {"escape_alone", "\x1b", "key=27\n", 27},
     {"ctrl_c_does_not_interrupt", "\x03", "key=3\n", 3},
     {"ctrl_backslash_does_not_quit", "\x1c", "key=28\n", 28},
+    {"ctrl_z_does_not_stop", "\x1a", "key=26\n", 26},
+    {"backspace_as_on_a_pc", "\x7f", "key=8\n", 8},
     {"f1_xterm", "\x1bOP", "key=0\next=59\n", 0},
     {"f5_vt220", "\x1b[15~", "key=0\next=63\n", 0},
     {"f12", "\x1b[24~", "key=0\next=134\n", 0},
@@ -93,6 +96,16 @@ TEST(WaitForKeyInput, KeepsAKeyTypedBeforeTheWait) {
     EXPECT_EQ(session.wait_exit(), 113);
 }
 
+// The terminal's line discipline turned the Enter typed after the word into a line feed before
+// the wait began; it still is the Enter key.
+TEST(WaitForKeyInput, EnterTypedAheadGivesThirteen) {
+    PtySession session(program_path("key_probe"));
+    ASSERT_TRUE(session.expect("word? "));
+    session.send("go\r\r");
+    EXPECT_TRUE(session.expect("key=13\n")) << session.output();
+    EXPECT_EQ(session.wait_exit(), 13);
+}
+
 TEST(WaitForKeySignals, EndingSignalRestoresTheTerminalFirst) {
     for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         PtySession session(program_path("key_probe"));
@@ -132,19 +145,26 @@ TEST(WaitForKeySignals, StopRestoresAndContinueReentersRawMode) {
     EXPECT_TRUE(same_terminal_mode(session.settings(), session.initial_settings()));
 }
 
-// Without job control the stop is discarded; the wait must go on in raw mode, not with the
-// terminal left in line mode under a waiting program.
-TEST(WaitForKeySignals, DiscardedStopKeepsWaitingInRawMode) {
-    PtySession session(program_path("key_probe"));
+// Under nohup or trap '' HUP INT TERM QUIT those signals must not end the wait, nor stop it
+// under job control when SIGTSTP was ignored; the key still ends the program with its code.
+TEST(WaitForKeySignals, SignalsIgnoredAtStartStayIgnored) {
+    const std::vector<int> ignored = {SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGTSTP};
+    PtySession session(program_path("key_probe"), testing_support::JobControl::foreground_job,
+                       ignored);
     ASSERT_TRUE(session.expect("word? "));
     session.send("go\r");
     ASSERT_TRUE(session.expect_raw_mode());
-    kill(session.program_pid(), SIGTSTP);
-    std::this_thread::sleep_for(100ms);
+    for (const int signal_number : ignored) {
+        kill(session.program_pid(), signal_number);
+    }
+    std::this_thread::sleep_for(200ms);
+    EXPECT_NE(session.program_state(), 'T') << "an ignored SIGTSTP stopped the program";
     ASSERT_TRUE(session.expect_raw_mode());
     session.send("k");
-    EXPECT_TRUE(session.expect("key=107\n"));
+    EXPECT_TRUE(session.expect("key=107\n")) << session.output();
     EXPECT_EQ(session.wait_exit(), 107);
+    EXPECT_EQ(session.end_signal(), 0);
+    EXPECT_TRUE(same_terminal_mode(session.settings(), session.initial_settings()));
 }
 
 TEST(WaitForKeyNoTerminal, ReturnsMinusOneAtOnce) {

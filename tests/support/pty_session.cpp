@@ -65,7 +65,8 @@ int decode_status(int status) {
 
 }  // namespace
 
-PtySession::PtySession(const std::string& program, JobControl job_control) {
+PtySession::PtySession(const std::string& program, JobControl job_control,
+                       const std::vector<int>& ignored_at_start) {
     constexpr unsigned short columns = 200;
     constexpr unsigned short rows = 50;
     winsize size{};
@@ -85,6 +86,9 @@ PtySession::PtySession(const std::string& program, JobControl job_control) {
     if (pid_ == 0) {
         close(master_);
         login_tty(slave);  // a new session, with this terminal as its controlling terminal
+        for (const int signal_number : ignored_at_start) {
+            signal(signal_number, SIG_IGN);  // kept across exec
+        }
         if (job_control == JobControl::foreground_job) {
             run_as_foreground_job(program);
         }

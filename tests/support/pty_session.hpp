@@ -31,8 +31,11 @@ enum class JobControl {
 
 class PtySession {
   public:
+    // Signals in ignored_at_start are set to be ignored before the program starts, as under
+    // nohup or after trap '' SIG in a shell.
     explicit PtySession(const std::string& program,
-                        JobControl job_control = JobControl::session_leader);
+                        JobControl job_control = JobControl::session_leader,
+                        const std::vector<int>& ignored_at_start = {});
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
