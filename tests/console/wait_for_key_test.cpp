@@ -168,37 +168,10 @@ TEST(WaitForKeySignals, SignalsIgnoredAtStartStayIgnored) {
 }
 
 TEST(WaitForKeyNoTerminal, ReturnsMinusOneAtOnce) {
-    int input[2];
-    int output[2];
-    ASSERT_EQ(pipe(input), 0);
-    ASSERT_EQ(pipe(output), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        setsid();  // a new session has no controlling terminal
-        dup2(input[0], STDIN_FILENO);
-        dup2(output[1], STDOUT_FILENO);
-        close(input[1]);
-        close(output[0]);
-        const std::string path = program_path("key_probe");
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(input[0]);
-    close(output[1]);
-    ASSERT_EQ(write(input[1], "go\n", 3), 3);
-    close(input[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(output[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_EQ(text, "word? word=go\nwaiting\nkey=-1\n");
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 255);
+    const testing_support::DetachedRun run =
+        testing_support::run_without_terminal(program_path("key_probe"), "go\n");
+    EXPECT_EQ(run.output, "word? word=go\nwaiting\nkey=-1\n");
+    EXPECT_EQ(run.exit_status, 255);
 }
 
 }  // namespace

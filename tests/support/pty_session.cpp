@@ -262,6 +262,43 @@ bool same_terminal_mode(const termios& a, const termios& b) {
            a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
 }
 
+DetachedRun run_without_terminal(const std::string& program, std::string_view input) {
+    int to_program[2];
+    int from_program[2];
+    if (pipe(to_program) != 0 || pipe(from_program) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    const pid_t pid = fork();
+    if (pid < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (pid == 0) {
+        setsid();  // a new session has no controlling terminal
+        dup2(to_program[0], STDIN_FILENO);
+        dup2(from_program[1], STDOUT_FILENO);
+        close(to_program[1]);
+        close(from_program[0]);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(to_program[0]);
+    close(from_program[1]);
+    // The input is small: the pipe takes it whole before the program has to be read.
+    const bool written =
+        write(to_program[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
+    close(to_program[1]);
+    DetachedRun run{{}, -1};
+    char buffer[65536];
+    for (ssize_t n; (n = read(from_program[0], buffer, sizeof buffer)) > 0;) {
+        run.output.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(from_program[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exit_status = written ? decode_status(status) : -1;
+    return run;
+}
+
 std::string program_path(const std::string& name) {
     return std::string(NUMLAB_BIN_DIR) + "/" + name;
 }
