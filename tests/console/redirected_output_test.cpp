@@ -14,6 +14,17 @@ using testing_support::run_without_terminal;
 
 constexpr int no_key = 255;  // wait_for_key's -1 as an exit status
 
+// gaussinv's whole output for the 1 x 1 matrix 4.
+const std::string one_by_one_inverse =
+    "Wpisywanie macierzy\n"
+    "Podaj wymiar macierzy: "
+    "-----------\n|      0.00|\n-----------\n\n"
+    "a1 1 = "
+    "Macierz wejsciowa\n"
+    "-----------\n|      4.00|\n-----------\n\n"
+    "Macierz odwrotna\n"
+    "-----------\n|      0.25|\n-----------\n\n";
+
 struct RedirectedCase {
     const char* name;
     const char* program;
@@ -39,29 +50,13 @@ const RedirectedCase redirected_cases[] = {
      "Wynik dodawania liczb od pierwszej do ostatniej to: 555.5\n"
      "Wynik dodawania liczb od ostatniej do pierwszej to: 555.5\n"
      "Blad w dodawaniu wynosi: 0"},
-    {"gaussinv", "gaussinv", "1 4\n", 1,
-     "Wpisywanie macierzy\n"
-     "Podaj wymiar macierzy: "
-     "-----------\n|      0.00|\n-----------\n\n"
-     "a1 1 = "
-     "Macierz wejsciowa\n"
-     "-----------\n|      4.00|\n-----------\n\n"
-     "Macierz odwrotna\n"
-     "-----------\n|      0.25|\n-----------\n\n"},
+    {"gaussinv", "gaussinv", "1 4\n", 1, one_by_one_inverse},
     {"unitround", "unitround", "", no_key, "Macheps wynosi 10e-17"},
     // A Windows editor starts a UTF-8 file with a byte-order mark; the first number still counts.
     {"byte_order_mark_skipped", "gaussinv",
      "\xEF\xBB\xBF"
      "1 4\n",
-     1,
-     "Wpisywanie macierzy\n"
-     "Podaj wymiar macierzy: "
-     "-----------\n|      0.00|\n-----------\n\n"
-     "a1 1 = "
-     "Macierz wejsciowa\n"
-     "-----------\n|      4.00|\n-----------\n\n"
-     "Macierz odwrotna\n"
-     "-----------\n|      0.25|\n-----------\n\n"},
+     1, one_by_one_inverse},
     // Only a whole mark at the very start is skipped: a broken one is a refused word, and the
     // numbers after it on its line go with it.
     {"broken_byte_order_mark_refused", "sumorder",

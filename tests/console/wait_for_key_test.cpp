@@ -87,23 +87,23 @@ TEST(WaitForKeyInput, LeavesBufferedInputForTheDialogue) {
     EXPECT_EQ(session.wait_exit(), 120);
 }
 
-TEST(WaitForKeyInput, KeepsAKeyTypedBeforeTheWait) {
-    PtySession session(program_path("key_probe"));
-    ASSERT_TRUE(session.expect("word? "));
-    // The key arrives in the same burst as the word's line, before raw mode is entered.
-    session.send("go\rq");
-    EXPECT_TRUE(session.expect("key=113\n"));
-    EXPECT_EQ(session.wait_exit(), 113);
-}
+// Keys that arrive in the same burst as the word's line, before raw mode is entered.
+const KeyPress keys_typed_ahead[] = {
+    {"key_typed_before_the_wait", "go\rq", "key=113\n", 113},
+    // The terminal's line discipline turned this Enter into a line feed before the wait
+    // began; it still is the Enter key.
+    {"enter_typed_before_the_wait", "go\r\r", "key=13\n", 13},
+};
 
-// The terminal's line discipline turned the Enter typed after the word into a line feed before
-// the wait began; it still is the Enter key.
-TEST(WaitForKeyInput, EnterTypedAheadGivesThirteen) {
-    PtySession session(program_path("key_probe"));
-    ASSERT_TRUE(session.expect("word? "));
-    session.send("go\r\r");
-    EXPECT_TRUE(session.expect("key=13\n")) << session.output();
-    EXPECT_EQ(session.wait_exit(), 13);
+TEST(WaitForKeyInput, KeepsAKeyTypedBeforeTheWait) {
+    for (const KeyPress& press : keys_typed_ahead) {
+        SCOPED_TRACE(press.name);
+        PtySession session(program_path("key_probe"));
+        ASSERT_TRUE(session.expect("word? "));
+        session.send(press.bytes);
+        EXPECT_TRUE(session.expect(press.expected)) << session.output();
+        EXPECT_EQ(session.wait_exit(), press.exit_status);
+    }
 }
 
 TEST(WaitForKeySignals, EndingSignalRestoresTheTerminalFirst) {
