@@ -106,11 +106,16 @@ bool ask_until_accepted(Ask ask, Parse parse, Refuse refuse, Number& value,
 // True for a word that would be a decimal number with its one comma written as a point.
 bool has_decimal_comma(std::string_view word);
 
+// What a question asks for: a real number, where a decimal comma deserves a hint, or an
+// integer, where a point would be refused as well.
+enum class Asked { real, integer };
+
 // For the dialogues that take a line's numbers as answers to their questions in turn: writes
-// the message (and, for a word with a decimal comma, a hint that the point is used) and drops
-// the rest of the line, so that nothing typed after a mistake answers a question it was not
-// meant for.
-void refuse_rest_of_line(std::string_view message, const Word& word, std::FILE* source = stdin);
+// the message (and, when a real was asked for and the word has a decimal comma, a hint that the
+// point is used) and drops the rest of the line, so that nothing typed after a mistake answers
+// a question it was not meant for.
+void refuse_rest_of_line(std::string_view message, const Word& word, Asked asked,
+                         std::FILE* source = stdin);
 
 // A whole word in decimal notation: optional sign, digits with an optional point (at least
 // one digit), optional exponent. Fails for anything else and for values beyond the range of

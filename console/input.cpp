@@ -123,9 +123,10 @@ bool has_decimal_comma(std::string_view word) {
     return is_decimal_real_text(std::string_view(with_point, word.size()));
 }
 
-void refuse_rest_of_line(std::string_view message, const Word& word, std::FILE* source) {
+void refuse_rest_of_line(std::string_view message, const Word& word, Asked asked,
+                         std::FILE* source) {
     write_line(message);
-    if (!word.cut() && has_decimal_comma(word.view())) {
+    if (asked == Asked::real && !word.cut() && has_decimal_comma(word.view())) {
         write_line(decimal_comma_hint);
     }
     drop_rest_of_line(source);

@@ -96,11 +96,10 @@ void make_raw(termios& settings) {
     settings.c_cc[VTIME] = 0;
 }
 
-// A handler has nowhere to report a failed switch; the wait's own checks report it instead.
+// A handler has nowhere to report a failed switch and nothing better to do than go on; the
+// wait checks the terminal itself when it puts the settings back.
 void switch_terminal_from_handler(const termios& settings) {
-    if (tcsetattr(tty_fd, TCSANOW, &settings) != 0) {
-        return;
-    }
+    static_cast<void>(tcsetattr(tty_fd, TCSANOW, &settings));
 }
 
 void on_ending_signal(int signal_number) {
@@ -117,7 +116,7 @@ void on_stop(int signal_number) {
     const int saved_errno = errno;
     switch_terminal_from_handler(saved_settings);
     if (put_back_found_action(signal_number)) {
-        raise(signal_number);
+        kill(getpid(), signal_number);  // pending until unblocked just below
         sigset_t stop_only;
         sigemptyset(&stop_only);
         sigaddset(&stop_only, signal_number);

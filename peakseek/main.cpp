@@ -4,6 +4,7 @@
 // Exit status: 0 after the key press, 2 when standard input ends before both numbers are read.
 
 #include <string_view>
+#include <type_traits>
 
 #include "console.hpp"
 #include "newton_search.hpp"
@@ -28,10 +29,12 @@ constexpr int exit_done = 0;
 // it. False when the input ends first.
 template <typename Number>
 bool ask(std::string_view prompt, bool (*parse)(std::string_view, Number&), Number& value) {
+    constexpr console::Asked asked =
+        std::is_integral_v<Number> ? console::Asked::integer : console::Asked::real;
     return console::ask_until_accepted([prompt] { console::write_text(prompt); }, parse,
                                        [](const console::Word& word) {
                                            console::refuse_rest_of_line(invalid_number_message,
-                                                                        word);
+                                                                        word, asked);
                                        },
                                        value);
 }

@@ -59,7 +59,7 @@ bool ask_for(const Position& position, double& value) {
     return console::ask_until_accepted(
         [&position] { console::write_text(position.prompt); }, console::parse_decimal_real,
         [&position](const console::Word& word) {
-            console::refuse_rest_of_line(position.out_of_range, word);
+            console::refuse_rest_of_line(position.out_of_range, word, console::Asked::real);
             console::end_line();
         },
         value);

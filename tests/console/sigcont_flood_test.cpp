@@ -3,9 +3,10 @@
 // it to raw mode again for good. The race is rare, so the runs are many: the suite makes a few,
 // tools/sigcont_flood.sh thousands (NUMLAB_FLOOD_RUNS).
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <atomic>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>

@@ -94,13 +94,17 @@ const DialogueCase dialogue_cases[] = {
          closing},
     // A decimal comma, as Polish students write, gets a hint; the 6 after it is not taken as the
     // start point.
+    // The exponent is a whole number: a comma there gets no hint to use a point.
     {"decimal_comma_gets_a_hint",
-     {{start_prompt, "0,5 6\n"}, {refusal + comma_hint + start_prompt, "0 6\n"}},
+     {{start_prompt, "0,5 6\n"},
+      {refusal + comma_hint + start_prompt, "0\n"},
+      {accuracy_prompt, "6,5\n"},
+      {refusal + accuracy_prompt, "6\n"}},
      true,
      0,
-     opening + start_prompt + "0,5 6\n" + refusal + comma_hint + start_prompt + "0 6\n" +
-         accuracy_prompt + header + rows_from_zero + "Znaleziono ekstremum w punkcie: -0.402068\n" +
-         closing},
+     opening + start_prompt + "0,5 6\n" + refusal + comma_hint + start_prompt + "0\n" +
+         accuracy_prompt + "6,5\n" + refusal + accuracy_prompt + "6\n" + header + rows_from_zero +
+         "Znaleziono ekstremum w punkcie: -0.402068\n" + closing},
     {"step_limit_reached_says_so",
      {{start_prompt, "0 400\n"}},
      true,

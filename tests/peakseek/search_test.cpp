@@ -36,6 +36,7 @@ TEST(PeakseekFunction, ValuesAtZeroAreExact) {
     EXPECT_TRUE(peakseek::eval_d2f(0.0) == Extended(40.478413744224994));
 }
 
+// NOLINTNEXTLINE(modernize-use-using): __extension__ takes a typedef, not an alias.
 __extension__ typedef unsigned __int128 Wide;
 
 // The double nearest to the exact square of a positive double, found on integers: the square
