@@ -27,8 +27,10 @@ TEST(DecimalComma, OnlyAWordThatIsANumberWithAPointGetsTheHint) {
 }
 
 // The words read in turn, with the rest of the line dropped after each word in drop_after.
-std::vector<std::string> words_read(std::string text, const std::vector<std::string>& drop_after) {
-    std::FILE* source = fmemopen(text.data(), text.size(), "r");
+std::vector<std::string> words_read(const std::string& text,
+                                    const std::vector<std::string>& drop_after) {
+    std::string bytes = text;  // fmemopen takes a writable buffer
+    std::FILE* source = fmemopen(bytes.data(), bytes.size(), "r");
     std::vector<std::string> words;
     console::Word word;
     while (console::read_word(word, source)) {
