@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "fixed_text.hpp"
+
 namespace console {
 
 // Blanks the screen and homes the cursor; does nothing when standard output is not a
@@ -35,50 +37,85 @@ void write_int(long long value);
 // The default real format described above.
 void write_real(double value);
 void end_line();
+// The text and a line end.
+void write_line(std::string_view text);
 void flush_output();
 
 // Room for the default real format and for any fixed or exponent format of a double.
 inline constexpr std::size_t real_text_capacity = 32;
-
-struct RealText {
-    char text[real_text_capacity];
-    std::size_t length;
-    std::string_view view() const { return {text, length}; }
-};
+using RealText = FixedText<real_text_capacity>;
 
 RealText format_real(double value);
 // The text used for a non-finite value in every format: +INF, -INF, +NAN or -NAN.
 std::string_view non_finite_text(double value);
 
-// One white-space separated word of standard input. Words longer than the buffer are read
-// whole (nothing is left behind for the next read) and marked too long.
-struct Word {
-    static constexpr std::size_t capacity = 1024;
-    char text[capacity];
-    std::size_t length;  // characters kept in text, at most capacity - 1
-    bool too_long;       // the word had capacity characters or more
-    std::string_view view() const { return {text, length}; }
-};
+// The exit status of a dialogue whose input ended before it had all its numbers.
+inline constexpr int exit_input_ended = 2;
+// Says that the input ended before the dialogue was done; returns exit_input_ended.
+int report_end_of_input();
+
+// The longest word read whole. A longer word is still read to its end, and kept cut.
+inline constexpr std::size_t word_capacity = 1023;
+using Word = FixedText<word_capacity>;
 
 // Flushes pending output, skips white space (line ends included) and reads the next word of
-// source. Returns false when the source ends (or fails) before a word starts.
+// source; the white space that ends the word stays in source. A UTF-8 byte-order mark at the
+// very start of standard input, as a Windows editor saves it, is skipped. Returns false when the
+// source ends (or fails) before a word starts.
 bool read_word(Word& word, std::FILE* source = stdin);
+
+// Drops what is left of the current line of source, its line end included.
+void drop_rest_of_line(std::FILE* source = stdin);
 
 // What one word of input gives a dialogue that asks for a number: the number, a word that is
 // not one (which the dialogue answers with its message), or the end of the input.
 enum class Answer { number, refused, input_ended };
 
-// Reads one word of source and answers with what parse makes of it. parse(text, value) sets the
-// value and returns true only for a word it accepts; a word too long for the buffer is refused
-// without being parsed, since its tail was never kept.
+// Reads one word of source into word and answers with what parse makes of it. parse(text,
+// value) sets the value and returns true only for a word it accepts; a word too long for the
+// buffer is refused without being parsed, since its tail was never kept.
 template <typename Number, typename Parse>
-Answer read_answer(std::FILE* source, Parse parse, Number& value) {
-    Word word;
+Answer read_answer(std::FILE* source, Parse parse, Number& value, Word& word) {
     if (!read_word(word, source)) {
         return Answer::input_ended;
     }
-    return !word.too_long && parse(word.view(), value) ? Answer::number : Answer::refused;
+    return !word.cut() && parse(word.view(), value) ? Answer::number : Answer::refused;
 }
+
+// The one loop of every question: ask() puts the question, an answer parse accepts ends the
+// loop, and refuse(word) answers any other word before the question is put again. False when
+// the input ends first.
+template <typename Number, typename Parse, typename Ask, typename Refuse>
+bool ask_until_accepted(Ask ask, Parse parse, Refuse refuse, Number& value,
+                        std::FILE* source = stdin) {
+    Word word;
+    for (;;) {
+        ask();
+        switch (read_answer(source, parse, value, word)) {
+            case Answer::number:
+                return true;
+            case Answer::input_ended:
+                return false;
+            case Answer::refused:
+                refuse(word);
+                break;
+        }
+    }
+}
+
+// True for a word that would be a decimal number with its one comma written as a point.
+bool has_decimal_comma(std::string_view word);
+
+// What a question asks for: a real number, where a decimal comma deserves a hint, or an
+// integer, where a point would be refused as well.
+enum class Asked { real, integer };
+
+// For the dialogues that take a line's numbers as answers to their questions in turn: writes
+// the message (and, when a real was asked for and the word has a decimal comma, a hint that the
+// point is used) and drops the rest of the line, so that nothing typed after a mistake answers
+// a question it was not meant for.
+void refuse_rest_of_line(std::string_view message, const Word& word, Asked asked,
+                         std::FILE* source = stdin);
 
 // A whole word in decimal notation: optional sign, digits with an optional point (at least
 // one digit), optional exponent. Fails for anything else and for values beyond the range of

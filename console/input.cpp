@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "console.hpp"
 
@@ -52,37 +53,95 @@ bool is_decimal_real_text(std::string_view text) {
     return pos == text.size();
 }
 
+constexpr std::string_view end_of_input_message = "Koniec danych wejsciowych";
+constexpr std::string_view decimal_comma_hint =
+    "Uzyj kropki dziesietnej zamiast przecinka, np. 0.5";
+
+// A Windows editor starts a UTF-8 file with this mark.
+constexpr unsigned char byte_order_mark[] = {0xEF, 0xBB, 0xBF};
+bool standard_input_started = false;
+
+// The first byte of source for read_word. At the very start of standard input a byte-order mark
+// is skipped; the bytes of a mark broken off by another byte start the word instead.
+int first_byte(std::FILE* source, Word& word) {
+    int c = std::getc(source);
+    if (source != stdin || standard_input_started) {
+        return c;
+    }
+    standard_input_started = true;
+    std::size_t matched = 0;
+    while (matched < sizeof byte_order_mark && c == byte_order_mark[matched]) {
+        ++matched;
+        c = std::getc(source);
+    }
+    if (matched < sizeof byte_order_mark) {
+        word.append(std::string_view(reinterpret_cast<const char*>(byte_order_mark), matched));
+    }
+    return c;
+}
+
 }  // namespace
 
 bool read_word(Word& word, std::FILE* source) {
     flush_output();
-    word.length = 0;
-    word.too_long = false;
-    int c = std::getc(source);
-    while (c != EOF && is_white_space(c)) {
-        c = std::getc(source);
-    }
-    if (c == EOF) {
-        word.text[0] = '\0';
-        return false;
-    }
-    for (; c != EOF && !is_white_space(c); c = std::getc(source)) {
-        if (word.length + 1 < Word::capacity) {
-            word.text[word.length++] = static_cast<char>(c);
-        } else {
-            word.too_long = true;
+    word.clear();
+    int c = first_byte(source, word);
+    if (word.view().empty()) {
+        while (c != EOF && is_white_space(c)) {
+            c = std::getc(source);
+        }
+        if (c == EOF) {
+            return false;
         }
     }
-    word.text[word.length] = '\0';
+    for (; c != EOF && !is_white_space(c); c = std::getc(source)) {
+        const char byte = static_cast<char>(c);
+        word.append(std::string_view(&byte, 1));
+    }
+    if (c != EOF) {
+        std::ungetc(c, source);  // a line end stays to tell where the line ends
+    }
     return true;
 }
 
-bool parse_decimal_real(std::string_view text, double& value) {
-    constexpr std::size_t longest_number = Word::capacity;
-    if (text.empty() || text.size() >= longest_number || !is_decimal_real_text(text)) {
+void drop_rest_of_line(std::FILE* source) {
+    int c = std::getc(source);
+    while (c != EOF && c != '\n') {
+        c = std::getc(source);
+    }
+}
+
+bool has_decimal_comma(std::string_view word) {
+    const std::size_t comma = word.find(',');
+    if (comma == std::string_view::npos || word.size() > word_capacity ||
+        word.find(',', comma + 1) != std::string_view::npos) {
         return false;
     }
-    char terminated[longest_number];
+    char with_point[word_capacity];
+    word.copy(with_point, word.size());
+    with_point[comma] = '.';
+    return is_decimal_real_text(std::string_view(with_point, word.size()));
+}
+
+void refuse_rest_of_line(std::string_view message, const Word& word, Asked asked,
+                         std::FILE* source) {
+    write_line(message);
+    if (asked == Asked::real && !word.cut() && has_decimal_comma(word.view())) {
+        write_line(decimal_comma_hint);
+    }
+    drop_rest_of_line(source);
+}
+
+int report_end_of_input() {
+    write_line(end_of_input_message);
+    return exit_input_ended;
+}
+
+bool parse_decimal_real(std::string_view text, double& value) {
+    if (text.empty() || text.size() > word_capacity || !is_decimal_real_text(text)) {
+        return false;
+    }
+    char terminated[word_capacity + 1];
     text.copy(terminated, text.size());
     terminated[text.size()] = '\0';
     errno = 0;

@@ -49,6 +49,11 @@ constexpr PcCodes pc_codes[static_cast<int>(Special::count)] = {
 };
 
 constexpr int shift_tab_code = 15;
+constexpr int alt_minus_code = 130;
+constexpr int alt_equals_code = 131;
+// Backspace sends DEL, the terminal's erase character; the PC keyboard gives it code 8.
+constexpr unsigned char delete_byte = 0x7F;
+constexpr int backspace_code = 8;
 // Ctrl+Space or Ctrl+@ sends a NUL byte. Its code 0 would announce a PC code that never came;
 // the PC keyboard gives that key (Ctrl+2 there) the code 0 followed by 3.
 constexpr unsigned char nul = 0x00;
@@ -410,10 +415,10 @@ int alt_character_code(unsigned char c) {
         return digit_zero_code;
     }
     if (c == '-') {
-        return 130;
+        return alt_minus_code;
     }
     if (c == '=') {
-        return 131;
+        return alt_equals_code;
     }
     return -1;
 }
@@ -478,6 +483,9 @@ DecodedKey decode_key(const unsigned char* bytes, std::size_t count, bool more_m
     }
     if (bytes[0] == nul) {
         return extended(1, ctrl_at_code);
+    }
+    if (bytes[0] == delete_byte) {
+        return character(1, backspace_code);
     }
     if (bytes[0] < 0x80) {
         return character(1, bytes[0]);

@@ -17,6 +17,7 @@
 //   ESC ESC <sequence>                  Alt with that key (rxvt)
 //   ESC <letter or digit>               Alt with that key (meta sends escape)
 //   NUL                                 Ctrl+Space or Ctrl+@: 0, then PC code 3 (Ctrl+2)
+//   DEL                                 Backspace: 8, as on the PC keyboard
 // Any other well-formed CSI or SS3 sequence is consumed whole and skipped.
 #pragma once
 

@@ -44,6 +44,11 @@ void end_line() {
     }
 }
 
+void write_line(std::string_view text) {
+    write_text(text);
+    end_line();
+}
+
 void flush_output() {
     std::fflush(stdout);
 }
@@ -56,15 +61,14 @@ std::string_view non_finite_text(double value) {
 }
 
 RealText format_real(double value) {
-    RealText result{};
+    RealText result;
     if (!std::isfinite(value)) {
-        const std::string_view text = non_finite_text(value);
-        text.copy(result.text, text.size());
-        result.length = text.size();
+        result.append(non_finite_text(value));
         return result;
     }
-    const int written = std::snprintf(result.text, sizeof result.text, "%g", value);
-    result.length = written > 0 ? static_cast<std::size_t>(written) : 0;
+    char digits[real_text_capacity];
+    const int written = std::snprintf(digits, sizeof digits, "%g", value);
+    result.append(std::string_view(digits, written > 0 ? static_cast<std::size_t>(written) : 0));
     return result;
 }
 

@@ -10,6 +10,7 @@
 // every way out: a normal return, and the signals that end or stop the process.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -30,8 +31,8 @@ constexpr char clear_sequence[] = "\x1b[H\x1b[2J";
 // Terminals send a sequence in one burst; a person cannot type a second key this fast.
 constexpr int escape_wait_ms = 75;
 
-// The settings a signal handler must put back. Written before the handlers are installed and
-// only read by them.
+// The settings a signal handler must put back. Written while the handled signals are blocked
+// and only read by the handlers.
 int tty_fd = -1;
 termios saved_settings;
 termios raw_settings;
@@ -43,12 +44,45 @@ int owed_code = -1;
 KeyReader key_reader;
 
 constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr std::size_t ending_count = sizeof ending_signals / sizeof ending_signals[0];
+constexpr int handled_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGCONT};
+constexpr std::size_t handled_count = sizeof handled_signals / sizeof handled_signals[0];
 
-struct SavedHandlers {
-    struct sigaction ending[sizeof ending_signals / sizeof ending_signals[0]];
-    struct sigaction stop;
-    struct sigaction resume;
-};
+// The action each handled signal had when the wait began. A signal ignored then keeps being
+// ignored (nohup, trap '' HUP); any other is re-raised with this action once the terminal is
+// back in its own mode.
+struct sigaction found_actions[handled_count];
+bool installed[handled_count];
+
+sigset_t handled_set() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal_number : handled_signals) {
+        sigaddset(&set, signal_number);
+    }
+    return set;
+}
+
+std::size_t handled_index(int signal_number) {
+    std::size_t i = 0;
+    while (i + 1 < handled_count && handled_signals[i] != signal_number) {
+        ++i;
+    }
+    return i;
+}
+
+// Every other handled signal waits while a handler runs, so none of them can switch the
+// terminal in the middle of another's switch.
+bool install(int signal_number, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_mask = handled_set();
+    return sigaction(signal_number, &action, nullptr) == 0;
+}
+
+bool put_back_found_action(int signal_number) {
+    return sigaction(signal_number, &found_actions[handled_index(signal_number)], nullptr) == 0;
+}
 
 void make_raw(termios& settings) {
     // No break, CR-to-NL or parity handling and no flow control: Enter arrives as 13 and
@@ -62,24 +96,17 @@ void make_raw(termios& settings) {
     settings.c_cc[VTIME] = 0;
 }
 
-void install(int signal_number, void (*handler)(int), struct sigaction* previous) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal_number, &action, previous);
-}
-
-void restore_default_and_raise(int signal_number) {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal_number, &action, nullptr);
-    raise(signal_number);  // delivered when the handler returns, with the default action
+// A handler has nowhere to report a failed switch and nothing better to do than go on; the
+// wait checks the terminal itself when it puts the settings back.
+void switch_terminal_from_handler(const termios& settings) {
+    static_cast<void>(tcsetattr(tty_fd, TCSANOW, &settings));
 }
 
 void on_ending_signal(int signal_number) {
-    tcsetattr(tty_fd, TCSANOW, &saved_settings);
-    restore_default_and_raise(signal_number);
+    switch_terminal_from_handler(saved_settings);
+    if (put_back_found_action(signal_number)) {
+        raise(signal_number);  // delivered when the handler returns, with the action found
+    }
 }
 
 // Stops the process with the terminal in its own mode, and takes raw mode back on return. The
@@ -87,38 +114,105 @@ void on_ending_signal(int signal_number) {
 // process group the kernel discards the stop and the wait simply goes on.
 void on_stop(int signal_number) {
     const int saved_errno = errno;
-    tcsetattr(tty_fd, TCSANOW, &saved_settings);
-    restore_default_and_raise(signal_number);
-    sigset_t stop_only;
-    sigemptyset(&stop_only);
-    sigaddset(&stop_only, signal_number);
-    sigprocmask(SIG_UNBLOCK, &stop_only, nullptr);
-    install(signal_number, on_stop, nullptr);
-    tcsetattr(tty_fd, TCSANOW, &raw_settings);
+    switch_terminal_from_handler(saved_settings);
+    if (put_back_found_action(signal_number)) {
+        kill(getpid(), signal_number);  // pending until unblocked just below
+        sigset_t stop_only;
+        sigemptyset(&stop_only);
+        sigaddset(&stop_only, signal_number);
+        sigprocmask(SIG_UNBLOCK, &stop_only, nullptr);
+        install(signal_number, on_stop);
+    }
+    switch_terminal_from_handler(raw_settings);
     errno = saved_errno;
 }
 
 // A stop by SIGSTOP bypasses on_stop, and the shell may have changed the terminal meanwhile.
 void on_resume(int) {
     const int saved_errno = errno;
-    tcsetattr(tty_fd, TCSANOW, &raw_settings);
+    switch_terminal_from_handler(raw_settings);
     errno = saved_errno;
 }
 
-void install_handlers(SavedHandlers& saved) {
-    for (std::size_t i = 0; i < sizeof ending_signals / sizeof ending_signals[0]; ++i) {
-        install(ending_signals[i], on_ending_signal, &saved.ending[i]);
+void (*handler_for(int signal_number))(int) {
+    if (signal_number == SIGTSTP) {
+        return on_stop;
     }
-    install(SIGTSTP, on_stop, &saved.stop);
-    install(SIGCONT, on_resume, &saved.resume);
+    return signal_number == SIGCONT ? on_resume : on_ending_signal;
 }
 
-void restore_handlers(const SavedHandlers& saved) {
-    for (std::size_t i = 0; i < sizeof ending_signals / sizeof ending_signals[0]; ++i) {
-        sigaction(ending_signals[i], &saved.ending[i], nullptr);
+void remove_handlers() {
+    for (std::size_t i = 0; i < handled_count; ++i) {
+        if (installed[i] && sigaction(handled_signals[i], &found_actions[i], nullptr) == 0) {
+            installed[i] = false;
+        }
     }
-    sigaction(SIGTSTP, &saved.stop, nullptr);
-    sigaction(SIGCONT, &saved.resume, nullptr);
+}
+
+// Called with the handled signals blocked. A signal ignored at the start gets no handler.
+bool install_handlers() {
+    for (std::size_t i = 0; i < handled_count; ++i) {
+        installed[i] = false;
+        if (sigaction(handled_signals[i], nullptr, &found_actions[i]) != 0) {
+            remove_handlers();
+            return false;
+        }
+        if (found_actions[i].sa_handler == SIG_IGN) {
+            continue;
+        }
+        if (!install(handled_signals[i], handler_for(handled_signals[i]))) {
+            remove_handlers();
+            return false;
+        }
+        installed[i] = true;
+    }
+    return true;
+}
+
+// tcsetattr succeeds when any of the changes could be made, so the result is read back.
+bool is_raw(int fd) {
+    termios now{};
+    return tcgetattr(fd, &now) == 0 && (now.c_lflag & (ICANON | ECHO | ISIG)) == 0 &&
+           (now.c_iflag & ICRNL) == 0;
+}
+
+// Called with the handled signals blocked: a signal that comes now is delivered after the
+// handlers are gone, with the action found at the start, and a SIGCONT can no longer
+// re-enter raw mode after the terminal was put back.
+bool leave_raw_mode(int fd) {
+    const bool restored = tcsetattr(fd, TCSANOW, &saved_settings) == 0;
+    remove_handlers();
+    tty_fd = -1;
+    return restored;
+}
+
+// Called with the handled signals blocked, so no handler sees half-made settings.
+bool enter_raw_mode(int fd) {
+    if (tcgetattr(fd, &saved_settings) != 0) {
+        return false;
+    }
+    tty_fd = fd;
+    raw_settings = saved_settings;
+    make_raw(raw_settings);
+    if (!install_handlers()) {
+        return false;
+    }
+    // TCSANOW rather than TCSAFLUSH: a key typed ahead is a key press like any other.
+    if (tcsetattr(fd, TCSANOW, &raw_settings) != 0 || !is_raw(fd)) {
+        leave_raw_mode(fd);  // undoes whatever part of the switch took effect
+        return false;
+    }
+    return true;
+}
+
+// Bytes that reached the terminal before raw mode went through its line discipline, which
+// turned an Enter into a line feed (ICRNL). They are taken back as carriage returns.
+std::size_t bytes_typed_ahead(int fd) {
+    int count = 0;
+    if (ioctl(fd, FIONREAD, &count) != 0 || count < 0) {
+        return 0;
+    }
+    return static_cast<std::size_t>(count);
 }
 
 // Reads one byte, retrying reads interrupted by a signal. False at end of file or on error.
@@ -154,17 +248,32 @@ bool terminal_byte_follows(int fd) {
 // The terminal as the key reader's byte source.
 class TerminalBytes final : public KeyByteSource {
   public:
-    explicit TerminalBytes(int fd) : fd_(fd) {}
-    bool read_byte(unsigned char& byte) override { return read_terminal_byte(fd_, byte); }
+    TerminalBytes(int fd, std::size_t typed_ahead, bool enter_became_line_feed)
+        : fd_(fd), typed_ahead_(typed_ahead), enter_became_line_feed_(enter_became_line_feed) {}
+    bool read_byte(unsigned char& byte) override {
+        if (!read_terminal_byte(fd_, byte)) {
+            return false;
+        }
+        if (typed_ahead_ > 0) {
+            --typed_ahead_;
+            if (enter_became_line_feed_ && byte == line_feed) {
+                byte = carriage_return;
+            }
+        }
+        return true;
+    }
     bool byte_follows() override { return terminal_byte_follows(fd_); }
 
   private:
+    static constexpr unsigned char line_feed = '\n';
+    static constexpr unsigned char carriage_return = '\r';
     int fd_;
+    std::size_t typed_ahead_;
+    bool enter_became_line_feed_;
 };
 
 // Reads bytes until they make up one key with a code; skipped sequences are dropped.
-int read_key(int fd) {
-    TerminalBytes source(fd);
+int read_key(KeyByteSource& source) {
     DecodedKey decided{};
     while (key_reader.next_decision(source, decided)) {
         if (decided.status == KeyStatus::key) {
@@ -175,6 +284,49 @@ int read_key(int fd) {
         }
     }
     return -1;
+}
+
+// Blocks the handled signals for as long as it lives.
+class HandledSignalsBlocked {
+  public:
+    HandledSignalsBlocked() {
+        const sigset_t handled = handled_set();
+        blocked_ = sigprocmask(SIG_BLOCK, &handled, &previous_) == 0;
+    }
+    ~HandledSignalsBlocked() {
+        if (blocked_) {
+            sigprocmask(SIG_SETMASK, &previous_, nullptr);
+        }
+    }
+    HandledSignalsBlocked(const HandledSignalsBlocked&) = delete;
+    HandledSignalsBlocked& operator=(const HandledSignalsBlocked&) = delete;
+    bool blocked() const { return blocked_; }
+
+  private:
+    sigset_t previous_{};
+    bool blocked_ = false;
+};
+
+bool enter_raw_mode_blocked(int fd) {
+    const HandledSignalsBlocked block;
+    return block.blocked() && enter_raw_mode(fd);
+}
+
+// The terminal is put back even if the signals could not be blocked.
+bool leave_raw_mode_blocked(int fd) {
+    const HandledSignalsBlocked block;
+    return leave_raw_mode(fd);
+}
+
+int wait_in_raw_mode(int fd) {
+    if (!enter_raw_mode_blocked(fd)) {
+        return -1;
+    }
+    const bool enter_became_line_feed = (saved_settings.c_iflag & ICRNL) != 0;
+    TerminalBytes source(fd, bytes_typed_ahead(fd), enter_became_line_feed);
+    const int code = read_key(source);
+    // A terminal left in raw mode is a console that failed, whatever key came.
+    return leave_raw_mode_blocked(fd) ? code : -1;
 }
 
 }  // namespace
@@ -197,21 +349,7 @@ int wait_for_key() {
     if (fd < 0) {
         return -1;
     }
-    if (tcgetattr(fd, &saved_settings) != 0) {
-        close(fd);
-        return -1;
-    }
-    tty_fd = fd;
-    raw_settings = saved_settings;
-    make_raw(raw_settings);
-    SavedHandlers saved_handlers;
-    install_handlers(saved_handlers);
-    // TCSANOW rather than TCSAFLUSH: a key typed ahead is a key press like any other.
-    tcsetattr(fd, TCSANOW, &raw_settings);
-    const int code = read_key(fd);
-    tcsetattr(fd, TCSANOW, &saved_settings);
-    restore_handlers(saved_handlers);
-    tty_fd = -1;
+    const int code = wait_in_raw_mode(fd);
     close(fd);
     return code;
 }

@@ -1,5 +1,6 @@
 #include "inversion.hpp"
 
+#include <cassert>
 #include <cmath>
 #include <utility>
 
@@ -37,6 +38,13 @@ void build_augmented(const InputMatrix& input, int n, AugmentedMatrix& work) {
             work[i][j] = input[i][j];
         }
         work[i][n + i] = one;
+    }
+}
+
+// Exchanges rows a and b over the 2n columns of [A | I].
+void swap_rows(AugmentedMatrix& work, int n, int a, int b) {
+    for (int k = 0; k < 2 * n; ++k) {
+        std::swap(work[a][k], work[b][k]);
     }
 }
 
@@ -99,15 +107,11 @@ void backward_phase(AugmentedMatrix& work, int n) {
 }  // namespace
 
 void invert(const InputMatrix& input, int n, AugmentedMatrix& work) {
+    // A larger n would read past the input rows; the dialogue never passes one.
+    assert(n <= max_dimension);
     build_augmented(input, n, work);
     forward_phase(work, n);
     backward_phase(work, n);
-}
-
-void swap_rows(AugmentedMatrix& work, int n, int a, int b) {
-    for (int k = 0; k < 2 * n; ++k) {
-        std::swap(work[a][k], work[b][k]);
-    }
 }
 
 bool has_zero_left_row(const AugmentedMatrix& work, int n) {

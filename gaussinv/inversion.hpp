@@ -13,9 +13,6 @@ namespace gaussinv {
 // skipped column the left half ends as the identity and the right half holds the inverse.
 void invert(const InputMatrix& input, int n, AugmentedMatrix& work);
 
-// Exchanges rows a and b over the 2n columns of [A | I].
-void swap_rows(AugmentedMatrix& work, int n, int a, int b);
-
 // True when some row of the left half ended all zero (negative zero counts as zero): the
 // elimination had to skip a column, so the matrix has no inverse.
 bool has_zero_left_row(const AugmentedMatrix& work, int n);

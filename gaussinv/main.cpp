@@ -1,14 +1,13 @@
 // gaussinv: reads a square matrix of dimension 1 to 35 word by word, shows it as a bordered
 // table, inverts it by Gauss-Jordan elimination and shows the inverse, or reports that the
 // matrix has no inverse.
-#include <cstdio>
 #include <string_view>
 
 #include "console.hpp"
 #include "inversion.hpp"
 #include "matrix_store.hpp"
 #include "matrix_table.hpp"
-#include "word_input.hpp"
+#include "number_word.hpp"
 
 namespace {
 
@@ -16,7 +15,6 @@ using namespace gaussinv;
 
 // Every run that completes its dialogue ends with this status, whatever it found.
 constexpr int exit_status_done = 1;
-constexpr int exit_status_input_ended = 2;
 
 constexpr std::string_view entry_heading = "Wpisywanie macierzy";
 constexpr std::string_view dimension_prompt = "Podaj wymiar macierzy: ";
@@ -28,33 +26,23 @@ constexpr std::string_view beyond_single_precision =
     "Wynik wykracza poza zakres liczb pojedynczej precyzji";
 constexpr std::string_view zero_determinant = "Wyznacznik danej macierzy jest rowny 0";
 constexpr std::string_view no_inverse = "Macierz nie posiada macierzy do niej odwrotnej";
-constexpr std::string_view input_ended = "Koniec danych wejsciowych";
 
 enum class Entry { complete, input_ended };
 
-void write_line(std::string_view text) {
-    console::write_text(text);
-    console::end_line();
-}
-
-// A dimension above the limit is asked again without a message; 0 or below ends the entry
-// with no matrix.
+// A refused word gets the message and a key wait; a dimension above the limit is asked again
+// without a message; 0 or below ends the entry with no matrix.
 Entry read_dimension() {
-    for (;;) {
-        console::write_text(dimension_prompt);
-        const console::Answer answer = read_dimension_word(stdin, row_count);
-        if (answer == console::Answer::input_ended) {
+    const auto ask = [] { console::write_text(dimension_prompt); };
+    const auto refuse = [](const console::Word&) {
+        console::write_line(refusal);
+        console::wait_for_key();
+    };
+    do {
+        if (!console::ask_until_accepted(ask, parse_dimension_word, refuse, row_count)) {
             return Entry::input_ended;
         }
-        if (answer == console::Answer::refused) {
-            write_line(refusal);
-            console::wait_for_key();
-            continue;
-        }
-        if (row_count <= max_dimension) {
-            return Entry::complete;
-        }
-    }
+    } while (row_count > max_dimension);
+    return Entry::complete;
 }
 
 void write_element_prompt(int row, int column) {
@@ -68,22 +56,21 @@ void write_element_prompt(int row, int column) {
 // The table is drawn afresh before every attempt, so a refusal is on screen only until the
 // next attempt clears it.
 Entry read_element(int row, int column) {
-    for (;;) {
+    const auto ask = [row, column] {
         console::clear_screen();
         show_input_table();
         write_element_prompt(row, column);
-        const console::Answer answer = read_element_word(stdin, input_matrix[row][column]);
-        if (answer != console::Answer::refused) {
-            return answer == console::Answer::number ? Entry::complete : Entry::input_ended;
-        }
-        write_line(refusal);
-    }
+    };
+    const auto refuse = [](const console::Word&) { console::write_line(refusal); };
+    return console::ask_until_accepted(ask, parse_element_word, refuse, input_matrix[row][column])
+               ? Entry::complete
+               : Entry::input_ended;
 }
 
 Entry enter_matrix() {
     clear_input_matrix();
     console::clear_screen();
-    write_line(entry_heading);
+    console::write_line(entry_heading);
     if (read_dimension() == Entry::input_ended) {
         return Entry::input_ended;
     }
@@ -102,21 +89,21 @@ Entry enter_matrix() {
 void report_no_inverse() {
     console::clear_screen();
     show_input_table();
-    write_line(zero_determinant);
-    write_line(no_inverse);
+    console::write_line(zero_determinant);
+    console::write_line(no_inverse);
 }
 
 // A non-finite value never passes as an inverse: the table shows it as +INF, -INF, +NAN or
 // -NAN and a line under it says why.
 void run_inversion() {
     console::clear_screen();
-    write_line(input_heading);
+    console::write_line(input_heading);
     show_input_table();
     invert_matrix();
-    write_line(inverse_heading);
+    console::write_line(inverse_heading);
     show_inverse_table();
     if (has_non_finite_element(augmented_matrix, row_count)) {
-        write_line(beyond_single_precision);
+        console::write_line(beyond_single_precision);
     }
     if (has_zero_left_row(augmented_matrix, row_count)) {
         report_no_inverse();
@@ -129,11 +116,10 @@ int main() {
     clear_input_matrix();
     console::clear_screen();
     if (enter_matrix() == Entry::input_ended) {
-        write_line(input_ended);
-        return exit_status_input_ended;
+        return console::report_end_of_input();
     }
     if (row_count <= 0) {
-        write_line(no_data);
+        console::write_line(no_data);
     } else {
         run_inversion();
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -35,11 +36,6 @@ struct ShownInputRow {
 
 std::array<ShownInputRow, max_dimension> shown_input_rows{};
 RowLine inverse_row_line{};
-
-void append(RowLine& line, std::string_view text) {
-    std::memcpy(line.text + line.length, text.data(), text.size());
-    line.length += text.size();
-}
 
 // Bitwise, so that a negative zero differs from the positive zero that was shown.
 bool shows_elements(const ShownInputRow& shown, std::span<const float> elements) {
@@ -88,31 +84,31 @@ CellText format_cell(float value) {
                                           std::chars_format::fixed, cell_decimals);
         length = static_cast<std::size_t>(result.ptr - digits);
     } else {
-        const std::string_view text = console::non_finite_text(value);
-        length = text.copy(digits, cell_capacity);
+        length = console::non_finite_text(value).copy(digits, cell_capacity);
     }
-    CellText cell{};
-    const std::size_t padding = length < cell_width ? cell_width - length : 0;
-    std::fill_n(cell.text, padding, ' ');
-    std::memcpy(cell.text + padding, digits, length);
-    cell.length = padding + length;
+    constexpr std::string_view blanks = "          ";
+    static_assert(blanks.size() == cell_width);
+    CellText cell;
+    cell.append(blanks.substr(0, length < cell_width ? cell_width - length : 0));
+    cell.append(std::string_view(digits, length));
     return cell;
 }
 
 void format_row_line(std::span<const float> cells, RowLine& line) {
-    // The line has room for the largest table's row and no more.
-    cells = cells.first(std::min(cells.size(), static_cast<std::size_t>(max_dimension)));
-    line.length = 0;
-    append(line, std::string_view(&cell_bar, 1));
+    assert(cells.size() <= static_cast<std::size_t>(max_dimension));
+    const std::string_view bar(&cell_bar, 1);
+    line.clear();
+    line.append(bar);
     for (const float value : cells) {
-        append(line, format_cell(value).view());
-        append(line, std::string_view(&cell_bar, 1));
+        line.append(format_cell(value).view());
+        line.append(bar);
     }
+    assert(!line.cut());
 }
 
 std::string_view dash_line(int columns) {
-    const int shown_columns = std::clamp(columns, 0, max_dimension);
-    return {dashes.data(), static_cast<std::size_t>(shown_columns) * dash_segment_length};
+    assert(columns >= 0 && columns <= max_dimension);
+    return {dashes.data(), static_cast<std::size_t>(columns) * dash_segment_length};
 }
 
 void apply_zero_treatment(float& element) {
@@ -122,6 +118,7 @@ void apply_zero_treatment(float& element) {
 }
 
 void show_input_table() {
+    assert(row_count <= max_dimension && column_count <= max_dimension);
     for (int row = 0; row < row_count; ++row) {
         write_row(column_count, input_row_line(row));
     }
@@ -129,6 +126,7 @@ void show_input_table() {
 }
 
 void show_inverse_table() {
+    assert(row_count <= max_dimension && column_count <= max_dimension);
     for (int row = 0; row < row_count; ++row) {
         const std::span<const float> right_half(augmented_matrix[row].data() + column_count,
                                                 static_cast<std::size_t>(column_count));

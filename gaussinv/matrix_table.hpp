@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "fixed_text.hpp"
 #include "matrix_store.hpp"
 
 namespace gaussinv {
@@ -22,17 +23,8 @@ inline constexpr std::size_t cell_capacity =
 // A leading bar, then every cell with the bar after it.
 inline constexpr std::size_t row_line_capacity = 1 + max_dimension * (cell_capacity + 1);
 
-struct CellText {
-    char text[cell_capacity];
-    std::size_t length;
-    std::string_view view() const { return {text, length}; }
-};
-
-struct RowLine {
-    char text[row_line_capacity];
-    std::size_t length;
-    std::string_view view() const { return {text, length}; }
-};
+using CellText = console::FixedText<cell_capacity>;
+using RowLine = console::FixedText<row_line_capacity>;
 
 // The value widened exactly to double, rounded to two decimals (an exact tie to the even
 // digit), right-aligned in cell_width characters; longer values are kept whole. A negative
@@ -40,10 +32,11 @@ struct RowLine {
 // +NAN or -NAN.
 CellText format_cell(float value);
 
-// "|" followed by every cell and a "|" after each.
+// "|" followed by every cell and a "|" after each; for at most max_dimension cells.
 void format_row_line(std::span<const float> cells, RowLine& line);
 
-// The dash line above, between and below the rows of an N-column table.
+// The dash line above, between and below the rows of an N-column table, N from 0 to
+// max_dimension.
 std::string_view dash_line(int columns);
 
 // An element equal to zero is replaced by its square, so a typed -0 becomes +0 for good.

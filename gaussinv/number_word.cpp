@@ -55,8 +55,20 @@ NumberText classify_number_text(std::string_view word) {
     return points == 1 ? NumberText::with_point : NumberText::without_point;
 }
 
-bool has_acceptable_length(std::string_view word, bool too_long) {
-    return !too_long && word.size() <= max_word_length;
+bool parse_dimension_word(std::string_view word, int& dimension) {
+    if (word.size() > max_word_length || classify_number_text(word) != NumberText::without_point) {
+        return false;
+    }
+    dimension = integer_word_value(word);
+    return true;
+}
+
+bool parse_element_word(std::string_view word, float& element) {
+    if (word.size() > max_word_length || classify_number_text(word) == NumberText::refused) {
+        return false;
+    }
+    element = real_word_value(word);
+    return true;
 }
 
 int integer_word_value(std::string_view word) {

@@ -20,9 +20,6 @@ enum class NumberText {
 // byte included, is refused. The empty word counts as a number without a point.
 NumberText classify_number_text(std::string_view word);
 
-// True for a word of at most max_word_length characters that was read whole.
-bool has_acceptable_length(std::string_view word, bool too_long);
-
 // An optional "-" and the digits after it, read from the start of the word; the rest is
 // ignored, no digits give 0, and values beyond the 32-bit range are clamped to it.
 int integer_word_value(std::string_view word);
@@ -31,5 +28,14 @@ int integer_word_value(std::string_view word);
 // and rounded to single precision; the rest is ignored and no digits give 0. Meant for words
 // of at most max_word_length characters, whose values a double always holds.
 float real_word_value(std::string_view word);
+
+// A dimension word: at most max_word_length characters and a number without a point. Sets
+// its integer value, which may lie beyond the dimension limit, and returns true; false for a
+// refused word.
+bool parse_dimension_word(std::string_view word, int& dimension);
+
+// An element word: at most max_word_length characters and a number with or without a point.
+// Sets its real value and returns true; false for a refused word.
+bool parse_element_word(std::string_view word, float& element);
 
 }  // namespace gaussinv

@@ -3,12 +3,11 @@
 //
 // Exit status: 0 after the key press, 2 when standard input ends before both numbers are read.
 
-#include <cstdio>
 #include <string_view>
+#include <type_traits>
 
 #include "console.hpp"
 #include "newton_search.hpp"
-#include "search_input.hpp"
 #include "test_function.hpp"
 
 namespace {
@@ -16,7 +15,6 @@ namespace {
 constexpr std::string_view start_point_prompt = "Okresl punkt inicjalizujacy: ";
 constexpr std::string_view accuracy_prompt = "Okresl dokladnosc (10^(-x)): ";
 constexpr std::string_view invalid_number_message = "Podana liczba jest niepoprawna";
-constexpr std::string_view end_of_input_message = "Koniec danych wejsciowych";
 // Fixed text, deliberately not aligned with the columns of the rows.
 constexpr std::string_view table_header =
     "Nr   x                   f'(x)                   f(x)         f''(x)";
@@ -26,37 +24,30 @@ constexpr std::string_view not_found_label =
 constexpr std::string_view key_prompt = "Nacisnij dowolny klawisz aby kontynuowac...";
 
 constexpr int exit_done = 0;
-constexpr int exit_end_of_input = 2;
 
-// Asks until a whole word parses as a number; a refused word is dropped up to the next white
-// space. False when the input ends first.
+// Asks until a whole word parses as a number. A refused word takes the rest of its line with
+// it. False when the input ends first.
 template <typename Number>
-bool ask(std::string_view prompt, console::Answer (*read)(std::FILE*, Number&), Number& value) {
-    for (;;) {
-        console::write_text(prompt);
-        const console::Answer answer = read(stdin, value);
-        if (answer != console::Answer::refused) {
-            return answer == console::Answer::number;
-        }
-        console::write_text(invalid_number_message);
-        console::end_line();
-    }
-}
-
-void print_line(std::string_view text) {
-    console::write_text(text);
-    console::end_line();
+bool ask(std::string_view prompt, bool (*parse)(std::string_view, Number&), Number& value) {
+    constexpr console::Asked asked =
+        std::is_integral_v<Number> ? console::Asked::integer : console::Asked::real;
+    return console::ask_until_accepted([prompt] { console::write_text(prompt); }, parse,
+                                       [](const console::Word& word) {
+                                           console::refuse_rest_of_line(invalid_number_message,
+                                                                        word, asked);
+                                       },
+                                       value);
 }
 
 void print_table_header() {
     console::end_line();
     console::end_line();
-    print_line(table_header);
+    console::write_line(table_header);
 }
 
 void print_rows(const peakseek::IterationTable& table) {
     for (int number = 0; number < table.row_count; ++number) {
-        print_line(peakseek::format_row(number, table.rows[number]).view());
+        console::write_line(peakseek::format_row(number, table.rows[number]).view());
     }
 }
 
@@ -75,10 +66,9 @@ int main() {
 
     double start_point = 0;
     int exponent = 0;
-    if (!ask(start_point_prompt, peakseek::read_start_point, start_point) ||
-        !ask(accuracy_prompt, peakseek::read_accuracy_exponent, exponent)) {
-        print_line(end_of_input_message);
-        return exit_end_of_input;
+    if (!ask(start_point_prompt, console::parse_decimal_real, start_point) ||
+        !ask(accuracy_prompt, console::parse_decimal_int, exponent)) {
+        return console::report_end_of_input();
     }
 
     print_table_header();
@@ -88,7 +78,7 @@ int main() {
     print_result(table);
 
     console::end_line();
-    print_line(key_prompt);
+    console::write_line(key_prompt);
     console::wait_for_key();
     return exit_done;
 }

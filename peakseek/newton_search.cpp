@@ -1,6 +1,7 @@
 #include "newton_search.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 
@@ -46,23 +47,15 @@ double midpoint(double a, double b) {
     return store_double((Extended(a) + Extended(b)) * Extended(0.5));
 }
 
-void append(RowText& row_text, std::string_view piece) {
-    const std::size_t room = row_text_capacity - 1 - row_text.length;
-    const std::size_t count = std::min(piece.size(), room);
-    piece.copy(row_text.text + row_text.length, count);
-    row_text.length += count;
-    row_text.text[row_text.length] = '\0';
-}
-
 // "% .*e": a blank where a negative value has its minus sign, so the columns line up.
 void append_exponent_field(RowText& row_text, double value, int digits) {
     if (!std::isfinite(value)) {
-        append(row_text, console::non_finite_text(value));
+        row_text.append(console::non_finite_text(value));
         return;
     }
     char field[row_text_capacity];
     const int length = std::snprintf(field, sizeof field, "% .*e", digits, value);
-    append(row_text, std::string_view(field, static_cast<std::size_t>(length)));
+    row_text.append(std::string_view(field, static_cast<std::size_t>(length)));
 }
 
 // "+" marks a minimum, "-" a maximum; an f'' of exactly zero shows "-".
@@ -125,17 +118,19 @@ void newton_search(double x0, int exponent, IterationTable& table) {
 }
 
 RowText format_row(int number, const TableRow& row) {
-    RowText row_text{};
+    RowText row_text;
     char number_text[row_text_capacity];
     const int length = std::snprintf(number_text, sizeof number_text, " %d. ", number);
-    append(row_text, std::string_view(number_text, static_cast<std::size_t>(length)));
+    row_text.append(std::string_view(number_text, static_cast<std::size_t>(length)));
     append_exponent_field(row_text, row.x, point_digits);
-    append(row_text, "\t");
+    row_text.append("\t");
     append_exponent_field(row_text, row.df, point_digits);
-    append(row_text, "\t");
+    row_text.append("\t");
     append_exponent_field(row_text, row.f, value_digits);
-    append(row_text, " \t");
-    append(row_text, curvature_sign(row.d2f));
+    row_text.append(" \t");
+    row_text.append(curvature_sign(row.d2f));
+    // The capacity holds the longest row; a cut row would be a fault here, not in the input.
+    assert(!row_text.cut());
     return row_text;
 }
 

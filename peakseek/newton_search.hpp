@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "fixed_text.hpp"
+
 namespace peakseek {
 
 // One row of the iteration table; every field is the stored double that gets printed.
@@ -48,11 +50,7 @@ void newton_search(double x0, int exponent, IterationTable& table);
 // Room for the longest row: three exponent-notation fields, the row number and the separators.
 inline constexpr std::size_t row_text_capacity = 128;
 
-struct RowText {
-    char text[row_text_capacity];
-    std::size_t length;
-    std::string_view view() const { return {text, length}; }
-};
+using RowText = console::FixedText<row_text_capacity>;
 
 // The row as printed, without its line end: " %d. % .10e\t% .10e\t% .3e " for the number, x,
 // f'(x) and f(x), then a tab and "+" when f''(x) > 0, "-" otherwise. A non-finite value shows

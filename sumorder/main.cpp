@@ -4,13 +4,11 @@
 // caused by the order of summation. Ends with the code of the key that closes the run.
 #include <array>
 #include <cstddef>
-#include <cstdio>
 #include <string_view>
 
 #include "chopped_sum.hpp"
 #include "console.hpp"
 #include "extended.hpp"
-#include "summand_input.hpp"
 
 namespace {
 
@@ -34,9 +32,6 @@ constexpr std::array<Position, position_count> positions{{
 
 using Numbers = std::array<double, position_count>;
 
-constexpr std::string_view end_of_input_message = "Koniec danych wejsciowych";
-constexpr int exit_input_ended = 2;
-
 enum class Outcome { compared, input_ended };
 
 bool is_out_of_range(double value, const Position& position) {
@@ -52,31 +47,29 @@ bool any_out_of_range(const Numbers& numbers) {
     return false;
 }
 
-void ask_again(const Position& position) {
+void write_out_of_range(const Position& position) {
     console::write_text(position.out_of_range);
     console::end_line();
     console::end_line();
-    console::write_text(position.prompt);
 }
 
-// Reads words until one is a number; any other word is met like a number out of range.
-// False at the end of input.
-bool read_summand(const Position& position, double& value) {
-    for (;;) {
-        const console::Answer answer = sumorder::read_number(stdin, value);
-        if (answer != console::Answer::refused) {
-            return answer == console::Answer::number;
-        }
-        ask_again(position);
-    }
+// Asks until a word is a number. Any other word is met like a number out of range, and the rest
+// of its line goes with it. False at the end of input.
+bool ask_for(const Position& position, double& value) {
+    return console::ask_until_accepted(
+        [&position] { console::write_text(position.prompt); }, console::parse_decimal_real,
+        [&position](const console::Word& word) {
+            console::refuse_rest_of_line(position.out_of_range, word, console::Asked::real);
+            console::end_line();
+        },
+        value);
 }
 
 // The first reads test nothing but that a number was typed; the ranges wait for
 // check_and_compare.
 bool read_four_numbers(Numbers& numbers) {
     for (std::size_t i = 0; i < position_count; ++i) {
-        console::write_text(positions[i].prompt);
-        if (!read_summand(positions[i], numbers[i])) {
+        if (!ask_for(positions[i], numbers[i])) {
             return false;
         }
     }
@@ -117,8 +110,8 @@ Outcome check_and_compare(double first, double second, double third, double four
             if (!is_out_of_range(numbers[i], positions[i])) {
                 continue;
             }
-            ask_again(positions[i]);
-            if (!read_summand(positions[i], numbers[i])) {
+            write_out_of_range(positions[i]);
+            if (!ask_for(positions[i], numbers[i])) {
                 return Outcome::input_ended;
             }
         }
@@ -127,24 +120,17 @@ Outcome check_and_compare(double first, double second, double third, double four
     return Outcome::compared;
 }
 
-void report_end_of_input() {
-    console::write_text(end_of_input_message);
-    console::end_line();
-}
-
 }  // namespace
 
 int main() {
     console::clear_screen();
     Numbers typed{};
     if (!read_four_numbers(typed)) {
-        report_end_of_input();
-        return exit_input_ended;
+        return console::report_end_of_input();
     }
     const auto [first, second, third, fourth] = typed;
     if (check_and_compare(first, second, third, fourth) == Outcome::input_ended) {
-        report_end_of_input();
-        return exit_input_ended;
+        return console::report_end_of_input();
     }
     return console::wait_for_key();
 }

@@ -3,10 +3,6 @@
 set(NUMLAB_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources")
 
 if(NOT TARGET GTest::gtest)
-  if(NOT EXISTS ${NUMLAB_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt)
-    set(GTest_FOUND FALSE)
-    return()
-  endif()
   set(BUILD_GMOCK OFF CACHE BOOL "GoogleMock is not used" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "GoogleTest is built for the tests only" FORCE)
   add_subdirectory(${NUMLAB_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)

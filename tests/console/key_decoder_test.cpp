@@ -41,7 +41,8 @@ const KeyCase key_cases[] = {
     {"letter", "a", 'a', -1, 1},
     {"enter", "\r", 13, -1, 1},
     {"ctrl_c", "\x03", 3, -1, 1},
-    {"backspace", "\x7f", 127, -1, 1},
+    {"backspace_sends_delete_gives_8", "\x7f", 8, -1, 1},
+    {"ctrl_h_gives_8", "\x08", 8, -1, 1},
     {"ctrl_space_nul_byte", std::string_view("\0", 1), 0, 3, 1},
     {"escape_alone", "\x1b", 27, -1, 1},
     {"escape_twice_first_is_a_key", "\x1b\x1b", 27, -1, 1},
@@ -92,6 +93,8 @@ const KeyCase key_cases[] = {
     {"old_xterm_ctrl_f1", "\x1bO5P", 0, 94, 4},
     {"shift_tab", "\x1b[Z", 0, 15, 3},
     {"alt_q", "\x1bq", 0, 16, 2},
+    {"alt_minus", "\x1b-", 0, 130, 2},
+    {"alt_equals", "\x1b=", 0, 131, 2},
     {"alt_capital_a",
      "\x1b"
      "A",

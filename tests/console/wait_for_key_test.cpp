@@ -6,6 +6,7 @@
 #include <csignal>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "pty_session.hpp"
 
@@ -29,6 +30,8 @@ const KeyPress key_presses[] = {
     {"escape_alone", "\x1b", "key=27\n", 27},
     {"ctrl_c_does_not_interrupt", "\x03", "key=3\n", 3},
     {"ctrl_backslash_does_not_quit", "\x1c", "key=28\n", 28},
+    {"ctrl_z_does_not_stop", "\x1a", "key=26\n", 26},
+    {"backspace_as_on_a_pc", "\x7f", "key=8\n", 8},
     {"f1_xterm", "\x1bOP", "key=0\next=59\n", 0},
     {"f5_vt220", "\x1b[15~", "key=0\next=63\n", 0},
     {"f12", "\x1b[24~", "key=0\next=134\n", 0},
@@ -84,13 +87,23 @@ TEST(WaitForKeyInput, LeavesBufferedInputForTheDialogue) {
     EXPECT_EQ(session.wait_exit(), 120);
 }
 
+// Keys that arrive in the same burst as the word's line, before raw mode is entered.
+const KeyPress keys_typed_ahead[] = {
+    {"key_typed_before_the_wait", "go\rq", "key=113\n", 113},
+    // The terminal's line discipline turned this Enter into a line feed before the wait
+    // began; it still is the Enter key.
+    {"enter_typed_before_the_wait", "go\r\r", "key=13\n", 13},
+};
+
 TEST(WaitForKeyInput, KeepsAKeyTypedBeforeTheWait) {
-    PtySession session(program_path("key_probe"));
-    ASSERT_TRUE(session.expect("word? "));
-    // The key arrives in the same burst as the word's line, before raw mode is entered.
-    session.send("go\rq");
-    EXPECT_TRUE(session.expect("key=113\n"));
-    EXPECT_EQ(session.wait_exit(), 113);
+    for (const KeyPress& press : keys_typed_ahead) {
+        SCOPED_TRACE(press.name);
+        PtySession session(program_path("key_probe"));
+        ASSERT_TRUE(session.expect("word? "));
+        session.send(press.bytes);
+        EXPECT_TRUE(session.expect(press.expected)) << session.output();
+        EXPECT_EQ(session.wait_exit(), press.exit_status);
+    }
 }
 
 TEST(WaitForKeySignals, EndingSignalRestoresTheTerminalFirst) {
@@ -132,53 +145,33 @@ TEST(WaitForKeySignals, StopRestoresAndContinueReentersRawMode) {
     EXPECT_TRUE(same_terminal_mode(session.settings(), session.initial_settings()));
 }
 
-// Without job control the stop is discarded; the wait must go on in raw mode, not with the
-// terminal left in line mode under a waiting program.
-TEST(WaitForKeySignals, DiscardedStopKeepsWaitingInRawMode) {
-    PtySession session(program_path("key_probe"));
+// Under nohup or trap '' HUP INT TERM QUIT those signals must not end the wait, nor stop it
+// under job control when SIGTSTP was ignored; the key still ends the program with its code.
+TEST(WaitForKeySignals, SignalsIgnoredAtStartStayIgnored) {
+    const std::vector<int> ignored = {SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGTSTP};
+    PtySession session(program_path("key_probe"), testing_support::JobControl::foreground_job,
+                       ignored);
     ASSERT_TRUE(session.expect("word? "));
     session.send("go\r");
     ASSERT_TRUE(session.expect_raw_mode());
-    kill(session.program_pid(), SIGTSTP);
-    std::this_thread::sleep_for(100ms);
+    for (const int signal_number : ignored) {
+        kill(session.program_pid(), signal_number);
+    }
+    std::this_thread::sleep_for(200ms);
+    EXPECT_NE(session.program_state(), 'T') << "an ignored SIGTSTP stopped the program";
     ASSERT_TRUE(session.expect_raw_mode());
     session.send("k");
-    EXPECT_TRUE(session.expect("key=107\n"));
+    EXPECT_TRUE(session.expect("key=107\n")) << session.output();
     EXPECT_EQ(session.wait_exit(), 107);
+    EXPECT_EQ(session.end_signal(), 0);
+    EXPECT_TRUE(same_terminal_mode(session.settings(), session.initial_settings()));
 }
 
 TEST(WaitForKeyNoTerminal, ReturnsMinusOneAtOnce) {
-    int input[2];
-    int output[2];
-    ASSERT_EQ(pipe(input), 0);
-    ASSERT_EQ(pipe(output), 0);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        setsid();  // a new session has no controlling terminal
-        dup2(input[0], STDIN_FILENO);
-        dup2(output[1], STDOUT_FILENO);
-        close(input[1]);
-        close(output[0]);
-        const std::string path = program_path("key_probe");
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(input[0]);
-    close(output[1]);
-    ASSERT_EQ(write(input[1], "go\n", 3), 3);
-    close(input[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(output[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_EQ(text, "word? word=go\nwaiting\nkey=-1\n");
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 255);
+    const testing_support::DetachedRun run =
+        testing_support::run_without_terminal(program_path("key_probe"), "go\n");
+    EXPECT_EQ(run.output, "word? word=go\nwaiting\nkey=-1\n");
+    EXPECT_EQ(run.exit_status, 255);
 }
 
 }  // namespace

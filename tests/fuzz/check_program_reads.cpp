@@ -1,8 +1,9 @@
 // Each program's number reading fed with arbitrary typed bytes. The answers are compared word by
-// word with an independent split of the bytes into words: every call reads exactly one word,
-// so a dialogue that answers each refused word with one message writes no more messages than
-// words were typed, and stops when the input ends; a number comes only from a word typed whole
-// that is a number by the rules, and has that word's value.
+// word with an independent split of the bytes into words and lines: every call reads exactly
+// one word, so a dialogue that answers each refused word with one message writes no more
+// messages than words were typed, and stops when the input ends; a number comes only from a
+// word typed whole that is a number by the rules, and has that word's value. In peakseek and
+// sumorder a refused word takes the rest of its line with it.
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -13,20 +14,21 @@
 
 #include "console.hpp"
 #include "matrix_store.hpp"
+#include "number_word.hpp"
 #include "properties.hpp"
 #include "reference.hpp"
-#include "search_input.hpp"
-#include "summand_input.hpp"
-#include "word_input.hpp"
 
 namespace fuzz {
 namespace {
 
+enum class AfterRefusal { next_word, next_line };
+
 template <typename Number>
 struct AnswerRule {
-    console::Answer (*read)(std::FILE*, Number&);
+    bool (*parse)(std::string_view, Number&);
     // The value the word must give, or nothing for a word that must be refused.
     std::optional<Number> (*expected)(std::string_view word);
+    AfterRefusal after_refusal;
 };
 
 // Values no reading produces, so that a value written on a refusal shows.
@@ -69,7 +71,9 @@ class TypedInput {
     bool ask(const AnswerRule<Number>& rule, Number& value) {
         for (;;) {
             value = untouched<Number>();
-            const console::Answer answer = rule.read(stream_.get(), value);
+            console::Word read_word;
+            const console::Answer answer =
+                console::read_answer(stream_.get(), rule.parse, value, read_word);
             if (next_word_ == words_.size()) {
                 require(answer == console::Answer::input_ended,
                         "the input ends right after its last word");
@@ -77,12 +81,17 @@ class TypedInput {
                 return false;
             }
             require(answer != console::Answer::input_ended, "the input ends after its last word");
-            const std::string& word = words_[next_word_++];
+            const TypedWord& typed = words_[next_word_++];
+            const std::string& word = typed.text;
             const std::optional<Number> expected =
                 word.size() <= longest_whole_word ? rule.expected(word) : std::nullopt;
             if (!expected) {
                 require(answer == console::Answer::refused, "a word that is no number is refused");
                 require(same_value(value, untouched<Number>()), "a refused word gives no number");
+                if (rule.after_refusal == AfterRefusal::next_line) {
+                    console::drop_rest_of_line(stream_.get());
+                    skip_line(typed.line);
+                }
                 continue;
             }
             require(answer == console::Answer::number, "a number typed whole is read");
@@ -94,7 +103,9 @@ class TypedInput {
     template <typename Number>
     void require_ended(const AnswerRule<Number>& rule) {
         Number value = untouched<Number>();
-        require(rule.read(stream_.get(), value) == console::Answer::input_ended,
+        console::Word word;
+        require(console::read_answer(stream_.get(), rule.parse, value, word) ==
+                    console::Answer::input_ended,
                 "an ended input stays ended");
     }
 
@@ -103,8 +114,14 @@ class TypedInput {
         void operator()(std::FILE* stream) const { std::fclose(stream); }
     };
 
+    void skip_line(std::size_t line) {
+        while (next_word_ < words_.size() && words_[next_word_].line == line) {
+            ++next_word_;
+        }
+    }
+
     std::vector<std::uint8_t> bytes_;
-    std::vector<std::string> words_;
+    std::vector<TypedWord> words_;
     std::unique_ptr<std::FILE, Closer> stream_;
     std::size_t next_word_ = 0;
 };
@@ -131,8 +148,10 @@ std::optional<float> element_value(std::string_view word) {
 // The dialogue asks for the start point and then the exponent; asking in turn goes on to the
 // end of the input.
 void check_peakseek_read(const std::uint8_t* data, std::size_t size) {
-    const AnswerRule<double> start_point{peakseek::read_start_point, decimal_real};
-    const AnswerRule<int> exponent{peakseek::read_accuracy_exponent, decimal_int};
+    const AnswerRule<double> start_point{console::parse_decimal_real, decimal_real,
+                                         AfterRefusal::next_line};
+    const AnswerRule<int> exponent{console::parse_decimal_int, decimal_int,
+                                   AfterRefusal::next_line};
     TypedInput input(data, size);
     double start = 0;
     int power = 0;
@@ -142,7 +161,8 @@ void check_peakseek_read(const std::uint8_t* data, std::size_t size) {
 }
 
 void check_sumorder_read(const std::uint8_t* data, std::size_t size) {
-    const AnswerRule<double> number{sumorder::read_number, decimal_real};
+    const AnswerRule<double> number{console::parse_decimal_real, decimal_real,
+                                    AfterRefusal::next_line};
     TypedInput input(data, size);
     double value = 0;
     while (input.ask(number, value)) {
@@ -153,8 +173,10 @@ void check_sumorder_read(const std::uint8_t* data, std::size_t size) {
 // The dimension is asked until it is at most the limit; a dimension of 0 or below ends the
 // entry, and the next run starts over with the dimension.
 void check_gaussinv_read(const std::uint8_t* data, std::size_t size) {
-    const AnswerRule<int> dimension_rule{gaussinv::read_dimension_word, dimension_value};
-    const AnswerRule<float> element_rule{gaussinv::read_element_word, element_value};
+    const AnswerRule<int> dimension_rule{gaussinv::parse_dimension_word, dimension_value,
+                                         AfterRefusal::next_word};
+    const AnswerRule<float> element_rule{gaussinv::parse_element_word, element_value,
+                                         AfterRefusal::next_word};
     TypedInput input(data, size);
     int dimension = 0;
     float element = 0;

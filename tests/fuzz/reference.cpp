@@ -211,21 +211,25 @@ std::optional<int> decimal_int(std::string_view word) {
     return value;
 }
 
-std::vector<std::string> words_of(const std::uint8_t* data, std::size_t size) {
+std::vector<TypedWord> words_of(const std::uint8_t* data, std::size_t size) {
     constexpr std::string_view white_space = " \t\n\r\v\f";
-    std::vector<std::string> words;
+    std::vector<TypedWord> words;
     std::string word;
+    std::size_t line = 0;
     for (std::size_t i = 0; i < size; ++i) {
         const char c = static_cast<char>(data[i]);
         if (white_space.find(c) == std::string_view::npos) {
             word += c;
-        } else if (!word.empty()) {
-            words.push_back(std::move(word));
+            continue;
+        }
+        if (!word.empty()) {
+            words.push_back({std::move(word), line});
             word.clear();
         }
+        line += c == '\n' ? 1 : 0;
     }
     if (!word.empty()) {
-        words.push_back(std::move(word));
+        words.push_back({std::move(word), line});
     }
     return words;
 }

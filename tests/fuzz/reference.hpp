@@ -34,8 +34,14 @@ std::optional<double> decimal_real(std::string_view word);
 // A whole word of a sign and digits within the 32-bit signed range: its value, or nothing.
 std::optional<int> decimal_int(std::string_view word);
 
-// The white-space separated words of the bytes, as a program reading its input sees them.
-std::vector<std::string> words_of(const std::uint8_t* data, std::size_t size);
+// One white-space separated word of the bytes, and the number of the line it stands on.
+struct TypedWord {
+    std::string text;
+    std::size_t line;
+};
+
+// The words of the bytes, as a program reading its input sees them.
+std::vector<TypedWord> words_of(const std::uint8_t* data, std::size_t size);
 // Longest word the programs read whole; a longer one is refused whatever it holds.
 inline constexpr std::size_t longest_whole_word = 1023;
 

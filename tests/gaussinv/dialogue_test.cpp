@@ -446,4 +446,32 @@ TEST(GaussinvTypedAhead, PromptsRunRowByRowWithTwoDigitNumbers) {
     EXPECT_TRUE(session.screen().ends_with("Macierz nie posiada macierzy do niej odwrotnej\n"));
 }
 
+// The largest matrix the dialogue accepts, typed element by element as a user would, each after
+// its prompt and the redrawn table.
+TEST(GaussinvLargest, ThirtyFiveByThirtyFiveEndToEnd) {
+    constexpr int n = 35;
+    std::vector<std::string> elements(static_cast<std::size_t>(n) * n, "0");
+    std::vector<std::string> input_cells(elements.size(), "      0.00");
+    std::vector<std::string> inverse_cells(elements.size(), "      0.00");
+    for (int i = 0; i < n; ++i) {
+        const int diagonal = i * n + i;
+        elements[diagonal] = std::to_string(i + 1);
+        input_cells[diagonal] = (i + 1 < 10 ? "      " : "     ") + std::to_string(i + 1) + ".00";
+    }
+    // 1/k to two decimals, for k = 1 to 35.
+    const char* reciprocals[n] = {"1.00", "0.50", "0.33", "0.25", "0.20", "0.17", "0.14",
+                                  "0.12", "0.11", "0.10", "0.09", "0.08", "0.08", "0.07",
+                                  "0.07", "0.06", "0.06", "0.06", "0.05", "0.05", "0.05",
+                                  "0.05", "0.04", "0.04", "0.04", "0.04", "0.04", "0.04",
+                                  "0.03", "0.03", "0.03", "0.03", "0.03", "0.03", "0.03"};
+    for (int i = 0; i < n; ++i) {
+        inverse_cells[i * n + i] = std::string("      ") + reciprocals[i];
+    }
+    PtySession session(program_path("gaussinv"));
+    ASSERT_TRUE(type_matrix(session, n, elements));
+    EXPECT_EQ(press_key_at_end(session), exit_status_done);
+    EXPECT_EQ(session.screen(), "Macierz wejsciowa\n" + table(n, input_cells) +
+                                    "Macierz odwrotna\n" + table(n, inverse_cells));
+}
+
 }  // namespace

@@ -37,6 +37,13 @@ const InversionCase inversion_cases[] = {
      {0x1.333334p-1f, -0x1.666666p-1f, -0x1.99999ap-3f, 0x1.99999ap-2f},
      Outcome::inverse},
     {"zero pivot exchanges rows", 2, {0, 1, 1, 0}, {0, 1, 1, 0}, Outcome::inverse},
+    // The zero pivot appears only after the first column is eliminated; the exchange must carry
+    // the right halves along, which by then are no longer unit rows.
+    {"zero pivot met during the elimination",
+     3,
+     {1, 1, 0, 1, 1, 1, 0, 1, 1},
+     {0, 1, -1, 1, -1, 1, -1, 1, 0},
+     Outcome::inverse},
     {"zero column is skipped",
      2,
      {0, 2, 0, 3},
@@ -145,15 +152,15 @@ TEST(GaussinvInvert, LeavesTheInputAndTheRestOfTheStoreAlone) {
     EXPECT_EQ(work[2][0], 0.0f);
 }
 
-TEST(GaussinvSwapRows, ExchangesBothHalves) {
-    static AugmentedMatrix work{};
-    work[0] = {1, 2, 3, 4, 9};
-    work[1] = {5, 6, 7, 8, 9};
-    gaussinv::swap_rows(work, 2, 0, 1);
-    EXPECT_EQ(std::vector<float>(work[0].begin(), work[0].begin() + 5),
-              (std::vector<float>{5, 6, 7, 8, 9}));
-    EXPECT_EQ(std::vector<float>(work[1].begin(), work[1].begin() + 5),
-              (std::vector<float>{1, 2, 3, 4, 9}));
+// A dimension beyond the limit would read past the typed matrix's rows.
+TEST(GaussinvInvertDeathTest, DimensionBeyondTheLimitIsStopped) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "assertions are compiled out";
+#else
+    static AugmentedMatrix work;
+    static const InputMatrix input{};
+    EXPECT_DEATH(gaussinv::invert(input, gaussinv::max_dimension + 1, work), "max_dimension");
+#endif
 }
 
 }  // namespace

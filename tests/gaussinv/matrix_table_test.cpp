@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,17 +61,35 @@ const RowCase row_cases[] = {
 
 TEST(GaussinvFormatRowLine, BarsAroundEveryCell) {
     for (const auto& c : row_cases) {
-        gaussinv::RowLine line{};
+        gaussinv::RowLine line;
         gaussinv::format_row_line(c.cells, line);
         EXPECT_EQ(line.view(), c.expected) << c.name;
     }
 }
 
-TEST(GaussinvFormatRowLine, WidestRowFillsTheLine) {
+TEST(GaussinvFormatRowLine, WidestRowIsWrittenWhole) {
     const std::vector<float> widest(gaussinv::max_dimension, -largest);
-    gaussinv::RowLine line{};
+    gaussinv::RowLine line;
     gaussinv::format_row_line(widest, line);
-    EXPECT_EQ(line.length, gaussinv::row_line_capacity);
+    std::string expected = "|";
+    for (int column = 0; column < gaussinv::max_dimension; ++column) {
+        expected += "-340282346638528859811704183484516925440.00|";
+    }
+    EXPECT_EQ(line.view(), expected);
+}
+
+// A count beyond the largest table is the caller's mistake, stopped where it is made. The
+// assertions are compiled in the asan preset's build and in debug builds.
+TEST(GaussinvTableDeathTest, CountBeyondTheLargestTableIsStopped) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "assertions are compiled out";
+#else
+    const std::vector<float> too_many(gaussinv::max_dimension + 1, 1.0F);
+    gaussinv::RowLine line;
+    EXPECT_DEATH(gaussinv::format_row_line(too_many, line), "max_dimension");
+    EXPECT_DEATH(static_cast<void>(gaussinv::dash_line(gaussinv::max_dimension + 1)),
+                 "max_dimension");
+#endif
 }
 
 TEST(GaussinvDashLine, ElevenDashesPerColumn) {

@@ -50,13 +50,18 @@ TEST(GaussinvClassifyNumberText, FollowsTheCharacterRules) {
     }
 }
 
-TEST(GaussinvHasAcceptableLength, AllowsFifteenCharactersReadWhole) {
-    const std::string fifteen(15, '1');
-    const std::string sixteen(16, '1');
-    EXPECT_TRUE(gaussinv::has_acceptable_length(fifteen, false));
-    EXPECT_FALSE(gaussinv::has_acceptable_length(sixteen, false));
-    // A word cut short by the reading buffer is refused even if what was kept is short.
-    EXPECT_FALSE(gaussinv::has_acceptable_length("1", true));
+TEST(GaussinvWordLength, FifteenCharactersAreAcceptedSixteenRefused) {
+    int dimension = -1;
+    EXPECT_TRUE(gaussinv::parse_dimension_word("000000000000035", dimension));
+    EXPECT_EQ(dimension, 35);
+    dimension = -1;
+    EXPECT_FALSE(gaussinv::parse_dimension_word("0000000000000035", dimension));
+    EXPECT_EQ(dimension, -1) << "a refused word sets no value";
+    float element = -1.0F;
+    EXPECT_TRUE(gaussinv::parse_element_word("999999999999999", element));
+    EXPECT_EQ(element, 999999986991104.0F);
+    EXPECT_FALSE(gaussinv::parse_element_word("9999999999999999", element));
+    EXPECT_FALSE(gaussinv::parse_element_word("0.5000000000000000", element));
 }
 
 struct IntegerCase {

@@ -22,11 +22,31 @@ const std::string opening =
 const std::string start_prompt = "Okresl punkt inicjalizujacy: ";
 const std::string accuracy_prompt = "Okresl dokladnosc (10^(-x)): ";
 const std::string refusal = "Podana liczba jest niepoprawna\n";
+const std::string comma_hint = "Uzyj kropki dziesietnej zamiast przecinka, np. 0.5\n";
 const std::string header =
     "\n\nNr   x                   f'(x)                   f(x)         f''(x)\n";
 const std::string closing = "\nNacisnij dowolny klawisz aby kontynuowac...\n";
 
 constexpr std::string_view end_of_input_key = "\x04";  // Ctrl+D at the start of a line
+
+const std::string rows_from_zero =
+    " 0.  0.0000000000e+00\t 1.7849556000e+01\t 0.000e+00 \t+\n"
+    " 1. -4.4096480936e-01\t-1.2166328520e+01\t 1.589e+00 \t+\n"
+    " 2. -3.9804199810e-01\t 1.2380298964e+00\t 1.352e+00 \t+\n"
+    " 3. -4.0212154401e-01\t-1.6608343331e-02\t 1.349e+00 \t+\n"
+    " 4. -4.0206818988e-01\t-2.3823877576e-06\t 1.349e+00 \t+\n"
+    " 5. -4.0206818223e-01\t-3.4720056691e-14\t 1.349e+00 \t+\n";
+
+// With a tolerance of 0 only an exact zero of f' would end the search early: from 0 the
+// iteration settles on one point whose f' is not zero and repeats it up to the step limit.
+std::string rows_to_the_step_limit() {
+    std::string rows = rows_from_zero;
+    for (int number = 6; number <= 29; ++number) {
+        rows += " " + std::to_string(number) +
+                ". -4.0206818223e-01\t-4.1340628837e-15\t 1.349e+00 \t+\n";
+    }
+    return rows;
+}
 
 struct DialogueCase {
     const char* name;
@@ -41,15 +61,8 @@ const DialogueCase dialogue_cases[] = {
      {{start_prompt, "0\n"}, {accuracy_prompt, "6\n"}},
      true,
      0,
-     opening + start_prompt + "0\n" + accuracy_prompt + "6\n" + header +
-         " 0.  0.0000000000e+00\t 1.7849556000e+01\t 0.000e+00 \t+\n"
-         " 1. -4.4096480936e-01\t-1.2166328520e+01\t 1.589e+00 \t+\n"
-         " 2. -3.9804199810e-01\t 1.2380298964e+00\t 1.352e+00 \t+\n"
-         " 3. -4.0212154401e-01\t-1.6608343331e-02\t 1.349e+00 \t+\n"
-         " 4. -4.0206818988e-01\t-2.3823877576e-06\t 1.349e+00 \t+\n"
-         " 5. -4.0206818223e-01\t-3.4720056691e-14\t 1.349e+00 \t+\n"
-         "Znaleziono ekstremum w punkcie: -0.402068\n" +
-         closing},
+     opening + start_prompt + "0\n" + accuracy_prompt + "6\n" + header + rows_from_zero +
+         "Znaleziono ekstremum w punkcie: -0.402068\n" + closing},
     // Numbers are words, not lines: one line answers both questions.
     {"one_line_answers_both_prompts",
      {{start_prompt, "0 -2\n"}},
@@ -60,23 +73,44 @@ const DialogueCase dialogue_cases[] = {
          " 1. -4.4096480936e-01\t-1.2166328520e+01\t 1.589e+00 \t+\n"
          "Znaleziono ekstremum w punkcie: -0.440965\n" +
          closing},
-    // Only the refused word is dropped, so the 0 after "1x" answers the repeated question.
+    // A refused word takes the rest of its line with it: the 0 after "1x" answers nothing,
+    // and the question is asked afresh.
     {"refused_words_repeat_the_question",
      {{start_prompt, "abc\n"},
       {refusal + start_prompt, "1e999\n"},
       {refusal + start_prompt, "1x 0\n"},
-      {accuracy_prompt, "6.5\n"},
+      {refusal + start_prompt, "0\n"},
+      {accuracy_prompt, "6.5 7\n"},
       {refusal + accuracy_prompt, "99999999999\n"},
       {refusal + accuracy_prompt, "-2\n"}},
      true,
      0,
      opening + start_prompt + "abc\n" + refusal + start_prompt + "1e999\n" + refusal +
-         start_prompt + "1x 0\n" + refusal + start_prompt + accuracy_prompt + "6.5\n" + refusal +
-         accuracy_prompt + "99999999999\n" + refusal + accuracy_prompt + "-2\n" + header +
+         start_prompt + "1x 0\n" + refusal + start_prompt + "0\n" + accuracy_prompt + "6.5 7\n" +
+         refusal + accuracy_prompt + "99999999999\n" + refusal + accuracy_prompt + "-2\n" + header +
          " 0.  0.0000000000e+00\t 1.7849556000e+01\t 0.000e+00 \t+\n"
          " 1. -4.4096480936e-01\t-1.2166328520e+01\t 1.589e+00 \t+\n"
          "Znaleziono ekstremum w punkcie: -0.440965\n" +
          closing},
+    // A decimal comma, as Polish students write, gets a hint; the 6 after it is not taken as the
+    // start point.
+    // The exponent is a whole number: a comma there gets no hint to use a point.
+    {"decimal_comma_gets_a_hint",
+     {{start_prompt, "0,5 6\n"},
+      {refusal + comma_hint + start_prompt, "0\n"},
+      {accuracy_prompt, "6,5\n"},
+      {refusal + accuracy_prompt, "6\n"}},
+     true,
+     0,
+     opening + start_prompt + "0,5 6\n" + refusal + comma_hint + start_prompt + "0\n" +
+         accuracy_prompt + "6,5\n" + refusal + accuracy_prompt + "6\n" + header + rows_from_zero +
+         "Znaleziono ekstremum w punkcie: -0.402068\n" + closing},
+    {"step_limit_reached_says_so",
+     {{start_prompt, "0 400\n"}},
+     true,
+     0,
+     opening + start_prompt + "0 400\n" + accuracy_prompt + header + rows_to_the_step_limit() +
+         "Nie znaleziono ekstremum z zadana dokladnoscia, ostatni punkt: -0.402068\n" + closing},
     {"overflow_is_no_success",
      {{start_prompt, "-800\n"}, {accuracy_prompt, "3\n"}},
      true,

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -35,13 +36,37 @@ TEST(PeakseekFunction, ValuesAtZeroAreExact) {
     EXPECT_TRUE(peakseek::eval_d2f(0.0) == Extended(40.478413744224994));
 }
 
-TEST(PeakseekFunction, CurvaturesAreTheStoredSquaresOfTheFrequencies) {
-    using peakseek::first_frequency;
-    using peakseek::second_frequency;
-    EXPECT_EQ(-store_double(Extended(first_frequency) * Extended(first_frequency)),
-              peakseek::first_curvature);
-    EXPECT_EQ(store_double(Extended(second_frequency) * Extended(second_frequency)),
-              peakseek::second_curvature);
+// NOLINTNEXTLINE(modernize-use-using): __extension__ takes a typedef, not an alias.
+__extension__ typedef unsigned __int128 Wide;
+
+// The double nearest to the exact square of a positive double, found on integers: the square
+// of a 53-bit significand is exact in 128 bits, so the one rounding (ties to even) is the last
+// step. Independent of the 64-bit arithmetic, which would round twice.
+double nearest_double_of_square(double value) {
+    constexpr int significand_bits = 53;
+    int exponent = 0;
+    const double fraction = std::frexp(value, &exponent);
+    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, significand_bits));
+    const Wide square = static_cast<Wide>(significand) * significand;
+    int length = 0;
+    while (length < 128 && (square >> length) != 0) {
+        ++length;
+    }
+    const int dropped = length - significand_bits;
+    Wide kept = square >> dropped;
+    const Wide rest = square & ((static_cast<Wide>(1) << dropped) - 1);
+    const Wide half = static_cast<Wide>(1) << (dropped - 1);
+    if (rest > half || (rest == half && (kept & 1) != 0)) {
+        ++kept;
+    }
+    return std::ldexp(static_cast<double>(kept), dropped + 2 * (exponent - significand_bits));
+}
+
+// f'' uses the squares of the stored frequencies rounded once to double; the second one is not
+// the double nearest to the square of 2*pi written to six decimals as a decimal, 39.478413744225.
+TEST(PeakseekFunction, CurvaturesAreTheNearestDoublesOfTheSquaredFrequencies) {
+    EXPECT_EQ(peakseek::first_curvature, -nearest_double_of_square(peakseek::first_frequency));
+    EXPECT_EQ(peakseek::second_curvature, nearest_double_of_square(peakseek::second_frequency));
     EXPECT_NE(peakseek::second_curvature, 39.478413744225);
 }
 

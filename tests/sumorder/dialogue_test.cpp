@@ -28,6 +28,11 @@ const std::string again_1 = "\nPodana liczba z zakresu 0-1 jest nieprawidlowa\n\
 const std::string again_2 = "Podana liczba z zakresu 1-10 jest nieprawidlowa\n\n" + prompt_2;
 const std::string again_3 = "Podana liczba z zakresu 10-100 jest nieprawidlowa\n\n" + prompt_3;
 const std::string again_4 = "Podana liczba z zakresu 100-1000 jest nieprawidlowa\n\n" + prompt_4;
+// The first position's message for a word with a decimal comma, with the hint under it.
+const std::string comma_again_1 =
+    "\nPodana liczba z zakresu 0-1 jest nieprawidlowa\n"
+    "Uzyj kropki dziesietnej zamiast przecinka, np. 0.5\n\n" +
+    prompt_1;
 
 const std::string end_of_input = "Koniec danych wejsciowych\n";
 constexpr std::string_view end_of_input_key = "\x04";  // Ctrl+D at the start of a line
@@ -94,19 +99,26 @@ const DialogueCase dialogue_cases[] = {
      prompt_1 + "0.5 5 1000 1000\n" + all_later_prompts + again_3 + "50\n" +
          results("1055.5", "1055.5", "0")},
     // A word that is no number, or no double, answers no prompt: the same position asks again
-    // at once, and the words after it answer the following prompts.
+    // at once, and the rest of that line goes with the word.
     {"non_numbers_in_the_first_reads",
-     {{prompt_1, "abc\n"}, {again_1, "0.5 1e400\n"}, {again_2, "5 50 500\n"}},
+     {{prompt_1, "abc\n"}, {again_1, "0.5 1e400 50\n"}, {again_2, "5 50 500\n"}},
      true,
      final_key_code,
-     prompt_1 + "abc\n" + again_1 + "0.5 1e400\n" + prompt_2 + again_2 + "5 50 500\n" + prompt_3 +
-         prompt_4 + results_of_halves},
+     prompt_1 + "abc\n" + again_1 + "0.5 1e400 50\n" + prompt_2 + again_2 + "5 50 500\n" +
+         prompt_3 + prompt_4 + results_of_halves},
+    // The numbers after a decimal comma do not slide into the wrong ranges.
+    {"decimal_comma_drops_its_line",
+     {{prompt_1, "0,5 5 50 500\n"}, {comma_again_1, "0.5 5 50 500\n"}},
+     true,
+     final_key_code,
+     prompt_1 + "0,5 5 50 500\n" + comma_again_1 + "0.5 5 50 500\n" + all_later_prompts +
+         results_of_halves},
     // A decimal comma is no number either, also when the range loop asks again.
     {"non_number_in_the_range_loop",
-     {{prompt_1, "5 5 50 500\n"}, {again_1, "0,5\n"}, {again_1, "0.5\n"}},
+     {{prompt_1, "5 5 50 500\n"}, {again_1, "0,5\n"}, {comma_again_1, "0.5\n"}},
      true,
      final_key_code,
-     prompt_1 + "5 5 50 500\n" + all_later_prompts + again_1 + "0,5\n" + again_1 + "0.5\n" +
+     prompt_1 + "5 5 50 500\n" + all_later_prompts + again_1 + "0,5\n" + comma_again_1 + "0.5\n" +
          results_of_halves},
     {"end_of_input_in_the_first_reads",
      {{prompt_1, "0.5 5\n"}, {prompt_3, std::string(end_of_input_key)}},
@@ -146,19 +158,12 @@ struct ResultCase {
     std::string report;
 };
 
-// The printed sums and difference; the bounds rows also show that every bound is accepted.
+// The sums themselves are checked digit by digit in the core's tests. Here: the printed form of
+// a sum of 1000 or more with six digits and of a negative difference, and every bound accepted
+// by the range loop.
 const ResultCase result_cases[] = {
-    {"worked_example", "0.1234 1.2345 12.345 123.45", results("137.1", "137.097", "0.003")},
     {"six_digits_hide_the_third_decimal", "0.999 9.999 99.99 999.9",
      results("1110.8", "1110.89", "-0.088")},
-    {"near_the_lower_bounds", "0.999 1.999 10.999 100.99", results("114.9", "114.888", "0.012")},
-    {"nines_in_every_place", "0.09 9.09 90.09 900.09", results("999.3", "999.27", "0.03")},
-    // 1110.125 is a tie at the sixth digit and goes to the even digit.
-    {"tie_goes_to_even", "0.125 10 100 1000", results("1110.1", "1110.12", "-0.025")},
-    // Both decided by the 64-bit significand of the last first-to-last step.
-    {"extended_sum_stays_below_8147", "0.3 6.4 50.2 757.8", results("814.6", "814.7", "-0.1")},
-    {"extended_sum_reaches_9413", "0.75 6.44 63.30 870.81", results("941.3", "941.29", "0.01")},
-    {"equal_sums", "0.5 5.5 55.5 555.5", results("617", "617", "0")},
     {"upper_bounds", "1 10 100 1000", results("1111", "1111", "0")},
     {"lower_bounds", "0 1 10 100", results("111", "111", "0")},
 };

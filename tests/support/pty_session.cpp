@@ -65,7 +65,8 @@ int decode_status(int status) {
 
 }  // namespace
 
-PtySession::PtySession(const std::string& program, JobControl job_control) {
+PtySession::PtySession(const std::string& program, JobControl job_control,
+                       const std::vector<int>& ignored_at_start) {
     constexpr unsigned short columns = 200;
     constexpr unsigned short rows = 50;
     winsize size{};
@@ -85,6 +86,9 @@ PtySession::PtySession(const std::string& program, JobControl job_control) {
     if (pid_ == 0) {
         close(master_);
         login_tty(slave);  // a new session, with this terminal as its controlling terminal
+        for (const int signal_number : ignored_at_start) {
+            signal(signal_number, SIG_IGN);  // kept across exec
+        }
         if (job_control == JobControl::foreground_job) {
             run_as_foreground_job(program);
         }
@@ -256,6 +260,43 @@ termios PtySession::settings() const {
 bool same_terminal_mode(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
            a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
+}
+
+DetachedRun run_without_terminal(const std::string& program, std::string_view input) {
+    int to_program[2];
+    int from_program[2];
+    if (pipe(to_program) != 0 || pipe(from_program) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    const pid_t pid = fork();
+    if (pid < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (pid == 0) {
+        setsid();  // a new session has no controlling terminal
+        dup2(to_program[0], STDIN_FILENO);
+        dup2(from_program[1], STDOUT_FILENO);
+        close(to_program[1]);
+        close(from_program[0]);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(to_program[0]);
+    close(from_program[1]);
+    // The input is small: the pipe takes it whole before the program has to be read.
+    const bool written =
+        write(to_program[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
+    close(to_program[1]);
+    DetachedRun run{{}, -1};
+    char buffer[65536];
+    for (ssize_t n; (n = read(from_program[0], buffer, sizeof buffer)) > 0;) {
+        run.output.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(from_program[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exit_status = written ? decode_status(status) : -1;
+    return run;
 }
 
 std::string program_path(const std::string& name) {

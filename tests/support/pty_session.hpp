@@ -31,8 +31,11 @@ enum class JobControl {
 
 class PtySession {
   public:
+    // Signals in ignored_at_start are set to be ignored before the program starts, as under
+    // nohup or after trap '' SIG in a shell.
     explicit PtySession(const std::string& program,
-                        JobControl job_control = JobControl::session_leader);
+                        JobControl job_control = JobControl::session_leader,
+                        const std::vector<int>& ignored_at_start = {});
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
@@ -98,6 +101,16 @@ struct Exchange {
 
 // True when the two settings agree in every flag and in the control characters raw mode sets.
 bool same_terminal_mode(const termios& a, const termios& b);
+
+// What a program run without a terminal wrote and how it ended.
+struct DetachedRun {
+    std::string output;
+    int exit_status;  // as PtySession::wait_exit gives it
+};
+
+// Runs the program in a session of its own, without a controlling terminal, with the input
+// on a pipe as its standard input and a pipe as its standard output, as a script would.
+DetachedRun run_without_terminal(const std::string& program, std::string_view input);
 
 // Path of a built program, from the build's bin directory.
 std::string program_path(const std::string& name);

@@ -4,7 +4,7 @@
 # of the whole process is compared with cat writing the same bytes, side by side in one run;
 # the target is a ratio of at most 3.
 #
-# usage: gaussinv/bench.sh [path/to/gaussinv] [repetitions]
+# usage: tools/gaussinv_bench.sh [path/to/gaussinv] [repetitions]
 set -euo pipefail
 
 program=${1:-build/bin/gaussinv}

@@ -1,0 +1,104 @@
+// Every program run as in a script: answers from a pipe, output to a pipe, no terminal. The
+// output must be plain text (no screen clearing or other escape sequence) and complete (nothing
+// left in the buffer at the end), and the key wait must end at once.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pty_session.hpp"
+
+namespace {
+
+using testing_support::program_path;
+using testing_support::run_without_terminal;
+
+constexpr int no_key = 255;  // wait_for_key's -1 as an exit status
+
+// gaussinv's whole output for the 1 x 1 matrix 4.
+const std::string one_by_one_inverse =
+    "Wpisywanie macierzy\n"
+    "Podaj wymiar macierzy: "
+    "-----------\n|      0.00|\n-----------\n\n"
+    "a1 1 = "
+    "Macierz wejsciowa\n"
+    "-----------\n|      4.00|\n-----------\n\n"
+    "Macierz odwrotna\n"
+    "-----------\n|      0.25|\n-----------\n\n";
+
+struct RedirectedCase {
+    const char* name;
+    const char* program;
+    std::string input;
+    int exit_status;
+    std::string output;
+};
+
+const RedirectedCase redirected_cases[] = {
+    {"peakseek", "peakseek", "0 -2\n", 0,
+     "sin (2*PI*n1*x) + (-1)^h1 * cos (2*PI*n2*x) + e^(-h2*x)\n"
+     "n1 = 3, n2 = 1, h1 = 1, h2 = 1\n"
+     "Okresl punkt inicjalizujacy: Okresl dokladnosc (10^(-x)): \n\n"
+     "Nr   x                   f'(x)                   f(x)         f''(x)\n"
+     " 0.  0.0000000000e+00\t 1.7849556000e+01\t 0.000e+00 \t+\n"
+     " 1. -4.4096480936e-01\t-1.2166328520e+01\t 1.589e+00 \t+\n"
+     "Znaleziono ekstremum w punkcie: -0.440965\n"
+     "\nNacisnij dowolny klawisz aby kontynuowac...\n"},
+    // The difference ends the output without a line end; it must still come out.
+    {"sumorder", "sumorder", "0.5 5 50 500\n", no_key,
+     "Podaj liczbe 0-1 :  Podaj liczbe 1-10 :  Podaj liczbe 10-100 :  "
+     "Podaj liczbe 100-1000 :  "
+     "Wynik dodawania liczb od pierwszej do ostatniej to: 555.5\n"
+     "Wynik dodawania liczb od ostatniej do pierwszej to: 555.5\n"
+     "Blad w dodawaniu wynosi: 0"},
+    {"gaussinv", "gaussinv", "1 4\n", 1, one_by_one_inverse},
+    {"unitround", "unitround", "", no_key, "Macheps wynosi 10e-17"},
+    // A Windows editor starts a UTF-8 file with a byte-order mark; the first number still counts.
+    {"byte_order_mark_skipped", "gaussinv",
+     "\xEF\xBB\xBF"
+     "1 4\n",
+     1, one_by_one_inverse},
+    // Only a whole mark at the very start is skipped: a broken one is a refused word, and the
+    // numbers after it on its line go with it.
+    {"broken_byte_order_mark_refused", "sumorder",
+     "\xEF\xBB"
+     " 0.5 5 50 500\n",
+     2,
+     "Podaj liczbe 0-1 :  \nPodana liczba z zakresu 0-1 jest nieprawidlowa\n\n"
+     "Podaj liczbe 0-1 :  Koniec danych wejsciowych\n"},
+};
+
+TEST(RedirectedOutput, IsPlainCompleteText) {
+    for (const RedirectedCase& c : redirected_cases) {
+        SCOPED_TRACE(c.name);
+        const auto run = run_without_terminal(program_path(c.program), c.input);
+        EXPECT_EQ(run.output, c.output);
+        EXPECT_EQ(run.exit_status, c.exit_status);
+    }
+}
+
+// The largest dialogue writes its table before each of the 1225 elements: about 33 MB, all of
+// which must arrive, the last table whole.
+TEST(RedirectedOutput, LargestMatrixArrivesWhole) {
+    constexpr int n = 35;
+    std::string input = std::to_string(n);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            input += i == j ? " 1" : " 0";
+        }
+        input += "\n";
+    }
+    const auto run = run_without_terminal(program_path("gaussinv"), input);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
+    const std::string dashes(static_cast<std::size_t>(11) * n, '-');
+    std::string last_row = "|";
+    for (int j = 0; j < n; ++j) {
+        last_row += j == n - 1 ? "      1.00|" : "      0.00|";
+    }
+    const std::string inverse_end = last_row + "\n" + dashes + "\n\n";
+    EXPECT_TRUE(run.output.ends_with(inverse_end)) << run.output.substr(run.output.size() - 500);
+    EXPECT_NE(run.output.find("Macierz odwrotna\n"), std::string::npos);
+    EXPECT_NE(run.output.find("a35 35 = "), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// Reading words and dropping the rest of a line, on byte streams without a terminal.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console.hpp"
+
+namespace {
+
+struct CommaCase {
+    std::string_view word;
+    bool hinted;
+};
+
+const CommaCase comma_cases[] = {
+    {"0,5", true}, {"-1,25e3", true}, {",5", true},   {"5,", true},     {"1,2,3", false},
+    {",", false},  {"a,5", false},    {"0.5", false}, {"0,5.1", false}, {"", false},
+};
+
+TEST(DecimalComma, OnlyAWordThatIsANumberWithAPointGetsTheHint) {
+    for (const CommaCase& c : comma_cases) {
+        EXPECT_EQ(console::has_decimal_comma(c.word), c.hinted) << '"' << c.word << '"';
+    }
+}
+
+// The words read in turn, with the rest of the line dropped after each word in drop_after.
+std::vector<std::string> words_read(const std::string& text,
+                                    const std::vector<std::string>& drop_after) {
+    std::string bytes = text;  // fmemopen takes a writable buffer
+    std::FILE* source = fmemopen(bytes.data(), bytes.size(), "r");
+    std::vector<std::string> words;
+    console::Word word;
+    while (console::read_word(word, source)) {
+        words.emplace_back(word.view());
+        for (const std::string& dropped : drop_after) {
+            if (dropped == word.view()) {
+                console::drop_rest_of_line(source);
+            }
+        }
+    }
+    std::fclose(source);
+    return words;
+}
+
+TEST(DropRestOfLine, DropsOnlyTheLineOfTheWord) {
+    using Words = std::vector<std::string>;
+    EXPECT_EQ(words_read("0,5 6\n0.25 6\n", {"0,5"}), (Words{"0,5", "0.25", "6"}));
+    // A word at the end of its line leaves the next line whole.
+    EXPECT_EQ(words_read("abc\n1 2\n", {"abc"}), (Words{"abc", "1", "2"}));
+    EXPECT_EQ(words_read("x 1\t2\r\n3", {"x"}), (Words{"x", "3"}));
+    EXPECT_EQ(words_read("x 1 2", {"x"}), (Words{"x"}));
+}
+
+TEST(ReadWord, AWordLongerThanTheBufferIsReadWholeAndMarkedCut) {
+    std::string text = std::string(console::word_capacity + 5, '7') + " 8";
+    std::FILE* source = fmemopen(text.data(), text.size(), "r");
+    console::Word word;
+    ASSERT_TRUE(console::read_word(word, source));
+    EXPECT_TRUE(word.cut());
+    EXPECT_EQ(word.view(), std::string(console::word_capacity, '7'));
+    ASSERT_TRUE(console::read_word(word, source));
+    EXPECT_FALSE(word.cut());
+    EXPECT_EQ(word.view(), "8");
+    EXPECT_FALSE(console::read_word(word, source));
+    std::fclose(source);
+}
+
+}  // namespace
