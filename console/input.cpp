@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "console.hpp"
+#include "program.hpp"
 
 namespace console {
 namespace {
@@ -63,6 +64,7 @@ bool read_word(Word& word, std::FILE* source) {
         c = std::getc(source);
     }
     if (c == EOF) {
+        note_read_failure(source);
         word.text[0] = '\0';
         return false;
     }

@@ -1,9 +1,11 @@
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
 #include "console.hpp"
+#include "program.hpp"
 
 namespace console {
 namespace {
@@ -45,7 +47,11 @@ void end_line() {
 }
 
 void flush_output() {
-    std::fflush(stdout);
+    // A write that failed here or in an earlier automatic flush ends the program (program.hpp).
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        stop_on_failed_output(errno);
+    }
 }
 
 std::string_view non_finite_text(double value) {

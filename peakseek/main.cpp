@@ -8,6 +8,7 @@
 
 #include "console.hpp"
 #include "newton_search.hpp"
+#include "program.hpp"
 #include "search_input.hpp"
 #include "test_function.hpp"
 
@@ -70,7 +71,14 @@ void print_result(const peakseek::IterationTable& table) {
 
 }  // namespace
 
-int main() {
+constexpr console::ProgramAbout about{
+    "peakseek",
+    "Finds a local extremum of f(x) = sin(6 pi x) - cos(2 pi x) + e^(-x)\n"
+    "by Newton's method.",
+    true};
+
+int main(int argc, char* argv[]) {
+    console::start_program(argc, argv, about);
     peakseek::print_parameters();
 
     double start_point = 0;

@@ -10,6 +10,7 @@
 #include "chopped_sum.hpp"
 #include "console.hpp"
 #include "extended.hpp"
+#include "program.hpp"
 #include "summand_input.hpp"
 
 namespace {
@@ -134,7 +135,14 @@ void report_end_of_input() {
 
 }  // namespace
 
-int main() {
+constexpr console::ProgramAbout about{
+    "sumorder",
+    "Adds four numbers with decimal chopping in both orders and prints the error\n"
+    "caused by the order of summation.",
+    true};
+
+int main(int argc, char* argv[]) {
+    console::start_program(argc, argv, about);
     console::clear_screen();
     Numbers typed{};
     if (!read_four_numbers(typed)) {
