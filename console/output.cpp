@@ -13,10 +13,15 @@ namespace {
 // Large enough that the biggest table redraws leave in a few writes.
 constexpr std::size_t output_buffer_size = 1 << 16;
 
+// The buffer is given, not left to the C library: glibc ignores the size when the buffer is
+// null and uses the device's block size, 4 KiB for a pipe or /dev/null, which multiplied the
+// writes of the big table dialogues by eight.
+char output_buffer[output_buffer_size];
+
 // Runs before any program code writes: stdout becomes fully buffered everywhere, and the
 // explicit flushes below decide when text reaches the screen.
 struct OutputSetup {
-    OutputSetup() { std::setvbuf(stdout, nullptr, _IOFBF, output_buffer_size); }
+    OutputSetup() { std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer); }
 };
 const OutputSetup output_setup;
 
