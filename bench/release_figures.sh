@@ -5,17 +5,23 @@
 #  - gaussinv's largest dialogue (35 x 35, about 33 MB of redrawn tables) side by side with cat
 #    of the same output: at most 1.5 times;
 #  - peak memory (maximum resident set) of every scripted run: below 4 MiB.
-# Ratios are of hyperfine's medians of wall time, whose shell start-up it subtracts; the mean
-# CPU time (user + system) of each command is shown beside them.
+# hyperfine runs without a shell (-N): a shell's start-up, which it would have to estimate and
+# subtract, is noisier than the small programs themselves. Each command is therefore started by
+# the same tiny launcher compiled here, which opens the answers as standard input and execs the
+# command, floor and program alike. Ratios are of medians of wall time; the ratio of mean CPU
+# time (user + system) is shown beside them. Where valgrind is installed, the instructions each
+# run executes in user space are counted too: a figure that does not depend on the machine's
+# load.
 #
-# usage: bench/release_figures.sh [directory of the programs] [runs]
+# usage: bench/release_figures.sh [directory of the programs] [runs per round]
 #   e.g. bench/release_figures.sh build-release/bin     (default: build/bin)
 # Exits non-zero when a figure misses its goal.
 set -euo pipefail
 
 programs_dir=$(realpath "${1:-build/bin}")
-runs=${2:-300}
-gaussinv_runs=20
+runs=${2:-100}
+rounds=5
+gaussinv_runs=10
 small_goal=1.3
 gaussinv_goal=1.5
 memory_goal_kib=4096
@@ -36,6 +42,18 @@ cd "$work"
 
 echo 'int main(void) { return 0; }' > empty.c
 cc -O2 -o empty empty.c
+cat > with_input.c <<'LAUNCHER'
+#include <fcntl.h>
+#include <unistd.h>
+int main(int argc, char **argv) {
+    int fd = argc > 2 ? open(argv[1], O_RDONLY) : -1;
+    if (fd < 0 || dup2(fd, 0) < 0) return 126;
+    close(fd);
+    execv(argv[2], argv + 2);
+    return 127;
+}
+LAUNCHER
+cc -O2 -o with_input with_input.c
 
 printf '0 6\n' > peakseek.answers
 printf '0.1234 1.2345 12.345 123.45\n' > sumorder.answers
@@ -58,45 +76,69 @@ check() {
     printf '%-44s %8s   goal <= %-6s %s\n' "$1" "$2" "$3" "$verdict"
 }
 
-# side_by_side CSV: runs hyperfine on the floor and the program; prints "floor program" medians.
-# The CSV columns are command, mean, stddev, median, user, system, min, max (seconds).
-report_pair() {
-    awk -F, 'NR > 1 {
-        printf "  %-40s median %8.3f ms   cpu %8.3f ms\n", $1, $4 * 1000, ($5 + $6) * 1000
-    }' "$1"
+# side_by_side NAME RUNS FLOOR_LABEL FLOOR PROGRAM_LABEL PROGRAM: runs the floor and the program
+# in one hyperfine run, `rounds` times, and prints the median over the rounds of each one's
+# median; the ratios below are medians of the rounds' ratios, so that a change of the machine's load during one round does not decide the figure.
+# hyperfine's CSV columns: command, mean, stddev, median, user, system, min, max (seconds).
+side_by_side() {
+    local name=$1 round_runs=$2
+    : > "$name.rounds"
+    for ((round = 0; round < rounds; round++)); do
+        # -i: sumorder and unitround end with the key's code, 255 without a terminal.
+        hyperfine -N --style none -i --warmup 3 --runs "$round_runs" --export-csv "$name.csv" \
+            --command-name "$3" "$4" --command-name "$5" "$6" >/dev/null 2>>hyperfine.log
+        awk -F, 'NR == 2 { f = $4; fc = $5 + $6 } NR == 3 {
+            print f * 1000, $4 * 1000, fc * 1000, ($5 + $6) * 1000 }' "$name.csv" >> "$name.rounds"
+    done
+    printf '  %-40s median %8.3f ms\n' "$3" "$(column_median "$name" 1)" \
+        "$5" "$(column_median "$name" 2)"
 }
 
-median_ratio() {
-    awk -F, 'NR == 2 { floor = $4 } NR == 3 { printf "%.2f", $4 / floor }' "$1"
+column_median() {
+    awk -v c="$2" '{ print $c }' "$1.rounds" | sort -g |
+        awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 
-cpu_ratio() {
-    awk -F, 'NR == 2 { floor = $5 + $6 } NR == 3 { printf "%.2f", ($5 + $6) / floor }' "$1"
+# ratio NAME COLUMN COLUMN: the median over the rounds of one column's value over another's.
+ratio() {
+    awk -v n="$2" -v d="$3" '{ print $n / $d }' "$1.rounds" | sort -g |
+        awk '{ r[NR] = $1 } END { printf "%.2f", r[int((NR + 1) / 2)] }'
 }
 
-echo "programs: $programs_dir"
+echo "programs: $programs_dir ($rounds rounds)"
 for program in peakseek sumorder unitround; do
-    # -i: sumorder and unitround end with the key's code, 255 without a terminal.
-    hyperfine --style none -i --warmup 20 --runs "$runs" --export-csv "$program.csv" \
-        --command-name "empty C program" "./empty < $program.answers" \
-        --command-name "$program" "$programs_dir/$program < $program.answers" >/dev/null 2>>hyperfine.log
-    report_pair "$program.csv"
-    check "$program / empty C program (median)" "$(median_ratio "$program.csv")" "$small_goal"
-    echo "  cpu ratio $(cpu_ratio "$program.csv")"
+    side_by_side "$program" "$runs" "empty C program" "./with_input $program.answers ./empty" \
+        "$program" "./with_input $program.answers $programs_dir/$program"
+    check "$program / empty C program (median)" "$(ratio "$program" 2 1)" "$small_goal"
+    echo "  cpu (user + system) ratio $(ratio "$program" 4 3)"
 done
 
 bytes=$(stat -c %s gaussinv.output)
-hyperfine --style none -i --warmup 2 --runs "$gaussinv_runs" --export-csv gaussinv.csv \
-    --command-name "cat of the $bytes-byte output" "cat gaussinv.output" \
-    --command-name "gaussinv 35 x 35" "$programs_dir/gaussinv < gaussinv.answers" >/dev/null 2>>hyperfine.log
-report_pair gaussinv.csv
-check "gaussinv 35 x 35 / cat of its output (median)" "$(median_ratio gaussinv.csv)" "$gaussinv_goal"
-echo "  cpu ratio $(cpu_ratio gaussinv.csv)"
+side_by_side gaussinv "$gaussinv_runs" \
+    "cat of the $bytes-byte output" "./with_input gaussinv.output $(command -v cat)" \
+    "gaussinv 35 x 35" "./with_input gaussinv.answers $programs_dir/gaussinv"
+check "gaussinv 35 x 35 / cat of its output (median)" "$(ratio gaussinv 2 1)" "$gaussinv_goal"
+echo "  cpu (user + system) ratio $(ratio gaussinv 4 3)"
 
 for program in peakseek sumorder gaussinv unitround; do
     /usr/bin/time -f %M -o "$program.rss" "$programs_dir/$program" \
         < "$program.answers" > /dev/null || true
     check "$program peak memory (KiB)" "$(tail -n 1 "$program.rss")" "$memory_goal_kib"
 done
+
+# instructions COMMAND INPUT: user-space instructions of one run, counted by callgrind.
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" < "$2" 2>&1 >/dev/null |
+        awk '/Collected :/ { print $NF }'
+}
+
+if command -v valgrind >/dev/null; then
+    echo "instructions per run (callgrind):"
+    printf '  %-40s %12s\n' "empty C program" "$(instructions ./empty peakseek.answers)"
+    for program in peakseek sumorder unitround gaussinv; do
+        printf '  %-40s %12s\n' "$program" \
+            "$(instructions "$programs_dir/$program" "$program.answers")"
+    done
+fi
 
 exit "$failed"
