@@ -1,7 +1,8 @@
 // peakseek: announces the test function, reads a start point and an accuracy exponent, finds a
 // local extremum by Newton's method on f', prints every iterate and waits for a key.
 //
-// Exit status: 0 after the key press, 2 when standard input ends before both numbers are read.
+// Exit status: 0 after the key press, 2 when standard input ends before both numbers are read;
+// 64 and 74 for a refused argument and a failed write (program.hpp).
 
 #include <cstdio>
 #include <string_view>
