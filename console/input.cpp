@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console.hpp"
+#include "program.hpp"
 
 namespace console {
 namespace {
@@ -91,6 +92,7 @@ bool read_word(Word& word, std::FILE* source) {
             c = std::getc(source);
         }
         if (c == EOF) {
+            note_read_failure(source);
             return false;
         }
     }

@@ -1,9 +1,11 @@
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
 #include "console.hpp"
+#include "program.hpp"
 
 namespace console {
 namespace {
@@ -11,10 +13,15 @@ namespace {
 // Large enough that the biggest table redraws leave in a few writes.
 constexpr std::size_t output_buffer_size = 1 << 16;
 
+// The buffer is given, not left to the C library: glibc ignores the size when the buffer is
+// null and uses the device's block size, 4 KiB for a pipe or /dev/null, which multiplied the
+// writes of the big table dialogues by eight.
+char output_buffer[output_buffer_size];
+
 // Runs before any program code writes: stdout becomes fully buffered everywhere, and the
 // explicit flushes below decide when text reaches the screen.
 struct OutputSetup {
-    OutputSetup() { std::setvbuf(stdout, nullptr, _IOFBF, output_buffer_size); }
+    OutputSetup() { std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer); }
 };
 const OutputSetup output_setup;
 
@@ -50,7 +57,11 @@ void write_line(std::string_view text) {
 }
 
 void flush_output() {
-    std::fflush(stdout);
+    // A write that failed here or in an earlier automatic flush ends the program (program.hpp).
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        stop_on_failed_output(errno);
+    }
 }
 
 std::string_view non_finite_text(double value) {

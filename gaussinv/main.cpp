@@ -8,6 +8,7 @@
 #include "matrix_store.hpp"
 #include "matrix_table.hpp"
 #include "number_word.hpp"
+#include "program.hpp"
 
 namespace {
 
@@ -112,7 +113,14 @@ void run_inversion() {
 
 }  // namespace
 
-int main() {
+constexpr console::ProgramAbout about{
+    "gaussinv",
+    "Inverts a square matrix of dimension 1 to 35 by Gauss-Jordan elimination in\n"
+    "single precision.",
+    true};
+
+int main(int argc, char* argv[]) {
+    console::start_program(argc, argv, about);
     clear_input_matrix();
     console::clear_screen();
     if (enter_matrix() == Entry::input_ended) {

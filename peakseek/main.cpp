@@ -1,13 +1,15 @@
 // peakseek: announces the test function, reads a start point and an accuracy exponent, finds a
 // local extremum by Newton's method on f', prints every iterate and waits for a key.
 //
-// Exit status: 0 after the key press, 2 when standard input ends before both numbers are read.
+// Exit status: 0 after the key press, 2 when standard input ends before both numbers are read;
+// 64 and 74 for a refused argument and a failed write (program.hpp).
 
 #include <string_view>
 #include <type_traits>
 
 #include "console.hpp"
 #include "newton_search.hpp"
+#include "program.hpp"
 #include "test_function.hpp"
 
 namespace {
@@ -61,7 +63,14 @@ void print_result(const peakseek::IterationTable& table) {
 
 }  // namespace
 
-int main() {
+constexpr console::ProgramAbout about{
+    "peakseek",
+    "Finds a local extremum of f(x) = sin(6 pi x) - cos(2 pi x) + e^(-x)\n"
+    "by Newton's method.",
+    true};
+
+int main(int argc, char* argv[]) {
+    console::start_program(argc, argv, about);
     peakseek::print_parameters();
 
     double start_point = 0;

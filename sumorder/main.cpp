@@ -9,6 +9,7 @@
 #include "chopped_sum.hpp"
 #include "console.hpp"
 #include "extended.hpp"
+#include "program.hpp"
 
 namespace {
 
@@ -122,7 +123,14 @@ Outcome check_and_compare(double first, double second, double third, double four
 
 }  // namespace
 
-int main() {
+constexpr console::ProgramAbout about{
+    "sumorder",
+    "Adds four numbers with decimal chopping in both orders and prints the error\n"
+    "caused by the order of summation.",
+    true};
+
+int main(int argc, char* argv[]) {
+    console::start_program(argc, argv, about);
     console::clear_screen();
     Numbers typed{};
     if (!read_four_numbers(typed)) {

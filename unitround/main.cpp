@@ -4,12 +4,18 @@
 
 #include "console.hpp"
 #include "epsilon_probe.hpp"
+#include "program.hpp"
 
 namespace {
 constexpr std::string_view result_label = "Macheps wynosi 10e";
 }  // namespace
 
-int main() {
+constexpr console::ProgramAbout about{
+    "unitround", "Estimates the machine epsilon of double-precision arithmetic as a power of ten.",
+    false};
+
+int main(int argc, char* argv[]) {
+    console::start_program(argc, argv, about);
     console::clear_screen();
     const int exponent = unitround::decimal_epsilon_exponent();
     console::write_text(result_label);

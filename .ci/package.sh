@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The release build and the Debian package: builds the preset "release" (build-release/),
+# checks the install rules, the manual pages and that the programs need only the C library,
+# makes the .deb with CPack, checks its contents, runs lintian on it, installs and removes it,
+# and prints the benchmark figures of the release build. Installs dpkg-dev (dpkg-shlibdeps),
+# lintian (which brings man-db and groff) and hyperfine only when they are missing.
+# The zip of a Windows build is checked where that build is made.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source .ci/install.sh
+
+install_missing() {
+    local packages=()
+    mapfile -t packages < <(missing_build_tools)
+    command -v dpkg-shlibdeps >/dev/null || packages+=(dpkg-dev)
+    command -v lintian >/dev/null || packages+=(lintian)
+    command -v hyperfine >/dev/null || packages+=(hyperfine)
+    command -v objdump >/dev/null || packages+=(binutils)
+    install_packages "${packages[@]}"
+}
+
+programs=(peakseek sumorder gaussinv unitround)
+build=build-release
+
+# The files a package or an installation holds, relative to its prefix, sorted.
+expected_files() {
+    {
+        printf 'bin/%s\n' "${programs[@]}"
+        printf 'share/man/man1/%s.1.gz\n' "${programs[@]}"
+        printf 'share/doc/numlab/%s\n' README.md changelog.gz copyright
+    } | LC_ALL=C sort
+}
+
+# Nothing but the C library (libc, libm and the dynamic loader) may be needed at run time.
+check_only_c_library() {
+    local program needed
+    for program in "${programs[@]}"; do
+        needed=$(objdump -p "$1/$program" | awk '$1 == "NEEDED" { print $2 }' |
+            grep -vE '^(libc|libm)\.so\.6$|^ld-linux-x86-64\.so\.2$' || true)
+        [ -z "$needed" ] || { echo "$program needs $needed" >&2; return 1; }
+    done
+}
+
+# groff's warnings, all of them, and man's own: each page must give none.
+check_manual_pages() {
+    local page warnings
+    for page in "$1"/share/man/man1/*.1.gz; do
+        warnings=$(zcat "$page" | groff -ww -z -man -Tutf8 2>&1)
+        warnings+=$(man --warnings -l "$page" 2>&1 >/dev/null)
+        [ -z "$warnings" ] || { echo "$page: $warnings" >&2; return 1; }
+    done
+}
+
+check_installation() {
+    local prefix
+    prefix=$(mktemp -d)
+    cmake --install "$build" --prefix "$prefix" >/dev/null
+    diff <(expected_files) <(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+    check_only_c_library "$prefix/bin"
+    check_manual_pages "$prefix"
+    "$prefix/bin/peakseek" --version
+    rm -rf "$prefix"
+}
+
+check_package() {
+    local deb=$1
+    dpkg-deb --field "$deb" Package Version Section Depends
+    [ "$(dpkg-deb --field "$deb" Section)" = math ]
+    diff <(expected_files | sed 's|^|usr/|') \
+        <(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | LC_ALL=C sort)
+    lintian --fail-on error --display-info "$deb"
+}
+
+# Installed and removed for real: the pages reach man, and removal leaves nothing behind.
+check_install_and_remove() {
+    local deb=$1
+    dpkg -i "$deb" >/dev/null
+    trap 'dpkg -r numlab >/dev/null 2>&1 || true' EXIT
+    peakseek --version
+    man -w peakseek
+    dpkg -r numlab >/dev/null
+    trap - EXIT
+    ! ls /usr/bin/peakseek /usr/share/man/man1/peakseek.1.gz /usr/share/doc/numlab 2>/dev/null
+}
+
+install_missing
+
+echo "=== release build"
+cmake --preset release >/dev/null && cmake --build --preset release
+check_installation
+
+echo "=== Debian package"
+rm -f "$build"/*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/*.deb)
+ls -l "$deb"
+check_package "$deb"
+check_install_and_remove "$deb"
+
+echo "=== benchmark figures of the release build (a report: load can move them)"
+tools/release_figures.sh "$build/bin" || echo "a figure missed its goal on this run"
+echo "=== release build and package: ${SECONDS}s"

@@ -1,0 +1,75 @@
+# Installation and packages. `cmake --install <build> --prefix P` puts the four programs in
+# P/bin and, except on Windows, their manual pages in P/share/man/man1 and the documentation in
+# P/share/doc/numlab. CPack turns the same rules into a Debian package (`cpack -G DEB`, in the
+# release build) or, from a Windows build, a zip of the programs and the README (`cpack -G ZIP`).
+include(GNUInstallDirs)
+
+set(NUMLAB_PROGRAMS peakseek sumorder gaussinv unitround)
+set(NUMLAB_MAINTAINER "numlab maintainers <numlab@example.org>")
+
+if(WIN32)
+  # A flat zip: the programs beside the README, which Windows users open with a double click.
+  install(TARGETS ${NUMLAB_PROGRAMS} RUNTIME DESTINATION .)
+  install(FILES README.md DESTINATION . RENAME README.txt)
+else()
+  install(TARGETS ${NUMLAB_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+  # Pages and changelog compressed as Debian does it: gzip -9n, without a name or a time stamp,
+  # so the package is the same whenever it is built.
+  find_program(GZIP_PROGRAM gzip REQUIRED)
+  set(packaged_dir ${CMAKE_BINARY_DIR}/packaged)
+  configure_file(packaging/changelog.in ${packaged_dir}/changelog @ONLY)
+  set(compressed_files)
+  foreach(source IN LISTS NUMLAB_PROGRAMS ITEMS changelog)
+    if(source STREQUAL "changelog")
+      set(input ${packaged_dir}/changelog)
+    else()
+      set(input ${PROJECT_SOURCE_DIR}/man/${source}.1)
+      set(source ${source}.1)
+    endif()
+    add_custom_command(OUTPUT ${packaged_dir}/${source}.gz
+      COMMAND ${GZIP_PROGRAM} -9n -c ${input} > ${packaged_dir}/${source}.gz
+      DEPENDS ${input}
+      VERBATIM)
+    list(APPEND compressed_files ${packaged_dir}/${source}.gz)
+  endforeach()
+  add_custom_target(compressed_documents ALL DEPENDS ${compressed_files})
+
+  list(TRANSFORM NUMLAB_PROGRAMS APPEND .1.gz OUTPUT_VARIABLE pages)
+  list(TRANSFORM pages PREPEND ${packaged_dir}/)
+  install(FILES ${pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES README.md packaging/copyright ${packaged_dir}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+set(CPACK_PACKAGE_NAME numlab)
+set(CPACK_PACKAGE_VENDOR "numlab")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "console programs for a numerical-methods laboratory")
+set(CPACK_PACKAGE_CONTACT ${NUMLAB_MAINTAINER})
+set(CPACK_STRIP_FILES ON)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(CPACK_GENERATOR DEB)
+endif()
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${NUMLAB_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# CPack puts the summary above this text as the synopsis.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "Four small interactive programs with dialogues in Polish, for students and
+teachers who compare the printed digits with hand calculations:
+peakseek finds a local extremum of a test function by Newton's method,
+sumorder shows the error caused by the order of a chopped summation,
+gaussinv inverts a matrix of dimension up to 35 by Gauss-Jordan elimination
+in single precision, and unitround estimates the machine epsilon of double
+precision. Intermediate results carry a 64-bit significand and are rounded at
+fixed points, so every machine prints the same digits.")
+# Directories and files as dpkg expects them, whatever the umask of the build.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)
