@@ -20,6 +20,7 @@
 
 #include "console.hpp"
 #include "key_decoder.hpp"
+#include "terminal.hpp"
 
 namespace console {
 namespace {
@@ -35,9 +36,6 @@ constexpr int escape_wait_ms = 75;
 int tty_fd = -1;
 termios saved_settings;
 termios raw_settings;
-
-// A PC code owed to the caller after a 0 for a function, cursor or editing key.
-int owed_code = -1;
 
 // Keeps the bytes read from the terminal ahead of their key from one wait to the next.
 KeyReader key_reader;
@@ -163,18 +161,14 @@ class TerminalBytes final : public KeyByteSource {
 };
 
 // Reads bytes until they make up one key with a code; skipped sequences are dropped.
-int read_key(int fd) {
+bool read_key(int fd, DecodedKey& key) {
     TerminalBytes source(fd);
-    DecodedKey decided{};
-    while (key_reader.next_decision(source, decided)) {
-        if (decided.status == KeyStatus::key) {
-            if (decided.code == 0) {
-                owed_code = decided.extended_code;
-            }
-            return decided.code;
+    while (key_reader.next_decision(source, key)) {
+        if (key.status == KeyStatus::key) {
+            return true;
         }
     }
-    return -1;
+    return false;
 }
 
 }  // namespace
@@ -186,20 +180,19 @@ void clear_screen() {
     }
 }
 
-int wait_for_key() {
-    flush_output();
-    if (owed_code >= 0) {
-        const int code = owed_code;
-        owed_code = -1;
-        return code;
-    }
+bool output_is_terminal() {
+    static const bool is_terminal = isatty(STDOUT_FILENO) == 1;
+    return is_terminal;
+}
+
+bool read_key_press(DecodedKey& key) {
     const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        return -1;
+        return false;
     }
     if (tcgetattr(fd, &saved_settings) != 0) {
         close(fd);
-        return -1;
+        return false;
     }
     tty_fd = fd;
     raw_settings = saved_settings;
@@ -208,12 +201,12 @@ int wait_for_key() {
     install_handlers(saved_handlers);
     // TCSANOW rather than TCSAFLUSH: a key typed ahead is a key press like any other.
     tcsetattr(fd, TCSANOW, &raw_settings);
-    const int code = read_key(fd);
+    const bool got_key = read_key(fd, key);
     tcsetattr(fd, TCSANOW, &saved_settings);
     restore_handlers(saved_handlers);
     tty_fd = -1;
     close(fd);
-    return code;
+    return got_key;
 }
 
 }  // namespace console
