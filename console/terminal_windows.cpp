@@ -8,7 +8,8 @@
 // while a key is awaited are line input, echo and processed input off (so that Ctrl+C is a key,
 // not a signal) and virtual terminal input off (so that keys come as key events, not as escape
 // sequences). The previous mode is restored on return and, through a console control handler,
-// on Ctrl+Break and when the window is closed.
+// on Ctrl+Break and when the window is closed; that handler also turns a Ctrl+C event during
+// the wait into the key Ctrl+C.
 #include <windows.h>
 
 #include <cfenv>
@@ -48,9 +49,33 @@ struct Startup {
 };
 const Startup startup;
 
-// Called on its own thread for Ctrl+Break, the window's closing, logoff and shutdown; returning
-// FALSE lets the default handler end the process.
-BOOL WINAPI restore_on_ending_event(DWORD) {
+// Ctrl+C as the key event a console without processed input reports for it.
+INPUT_RECORD ctrl_c_key_event() {
+    constexpr WORD vk_c = 'C';
+    constexpr WORD c_scan_code = 46;
+    constexpr WCHAR ctrl_c_character = 3;
+    INPUT_RECORD record{};
+    record.EventType = KEY_EVENT;
+    record.Event.KeyEvent.bKeyDown = TRUE;
+    record.Event.KeyEvent.wRepeatCount = 1;
+    record.Event.KeyEvent.wVirtualKeyCode = vk_c;
+    record.Event.KeyEvent.wVirtualScanCode = c_scan_code;
+    record.Event.KeyEvent.uChar.UnicodeChar = ctrl_c_character;
+    record.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
+    return record;
+}
+
+// Called on its own thread. With processed input off a real console reports Ctrl+C as a key,
+// but a console fed by a Unix terminal (wine's) may still raise the event: it becomes the key
+// it stands for. Ctrl+Break, the window's closing, logoff and shutdown end the process through
+// the default handler (FALSE), after the input mode is put back.
+BOOL WINAPI on_console_event(DWORD event) {
+    if (event == CTRL_C_EVENT) {
+        const INPUT_RECORD record = ctrl_c_key_event();
+        DWORD written = 0;
+        WriteConsoleInputW(waiting_input, &record, 1, &written);
+        return TRUE;
+    }
     SetConsoleMode(waiting_input, saved_input_mode);
     return FALSE;
 }
@@ -119,11 +144,11 @@ bool read_key_press(DecodedKey& key) {
     }
     waiting_input = input;
     saved_input_mode = mode;
-    SetConsoleCtrlHandler(restore_on_ending_event, TRUE);
+    SetConsoleCtrlHandler(on_console_event, TRUE);
     SetConsoleMode(input, mode & ~modes_off_during_wait);
     const bool got_key = read_key_events(input, key);
     SetConsoleMode(input, mode);
-    SetConsoleCtrlHandler(restore_on_ending_event, FALSE);
+    SetConsoleCtrlHandler(on_console_event, FALSE);
     waiting_input = INVALID_HANDLE_VALUE;
     CloseHandle(input);
     return got_key;

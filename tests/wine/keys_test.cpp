@@ -1,0 +1,100 @@
+// wait_for_key on Windows under wine, through the probe program: the same codes as on Linux
+// for the same keys, where wine's console can deliver them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "both_sides.hpp"
+#include "pty_session.hpp"
+
+namespace {
+
+using wine_testing::AtConsole;
+using wine_testing::run_at_console;
+using wine_testing::run_scripted;
+using wine_testing::Side;
+using wine_testing::Step;
+
+struct KeyPress {
+    const char* name;
+    std::string bytes;  // what the terminal sends
+};
+
+const KeyPress same_keys[] = {
+    {"letter", "a"},
+    {"enter", "\r"},
+    {"escape", "\x1b"},
+    {"tab", "\t"},
+    {"shift_tab", "\x1b[Z"},
+    {"ctrl_c_is_a_key", "\x03"},
+    {"f1", "\x1bOP"},
+    {"f5", "\x1b[15~"},
+    {"f12", "\x1b[24~"},
+    {"up", "\x1b[A"},
+    {"home", "\x1b[H"},
+    {"page_down", "\x1b[6~"},
+    {"insert", "\x1b[2~"},
+    {"delete", "\x1b[3~"},
+    {"ctrl_left", "\x1b[1;5D"},
+    {"shift_f1", "\x1b[1;2P"},
+    {"alt_letter",
+     "\x1b"
+     "a"},
+    {"latin1_character", "\xc3\xb3"},
+};
+
+void PrintTo(const KeyPress& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<Step> probe_steps(const std::string& key) {
+    return {{"word? ", "go\r", false}, {"waiting", key, true}};
+}
+
+class KeyAtTheWait : public ::testing::TestWithParam<KeyPress> {};
+
+TEST_P(KeyAtTheWait, GivesTheLinuxCodes) {
+    const KeyPress& press = GetParam();
+    const AtConsole on_linux =
+        run_at_console(Side::linux_program, "key_probe", probe_steps(press.bytes));
+    ASSERT_EQ(on_linux.failure, "");
+    const AtConsole on_windows =
+        run_at_console(Side::windows_program, "key_probe", probe_steps(press.bytes));
+    ASSERT_EQ(on_windows.failure, "") << on_windows.raw;
+    EXPECT_EQ(on_windows.screen, on_linux.screen);
+    EXPECT_EQ(on_windows.exit_status, on_linux.exit_status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyAtTheWait, ::testing::ValuesIn(same_keys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Backspace: a Linux terminal sends DEL, which the Linux build reports as 127; the Windows
+// console reports the Backspace key, 8, as the PC does.
+TEST(KeyAtTheWaitOnWindows, BackspaceIsEight) {
+    const AtConsole on_windows =
+        run_at_console(Side::windows_program, "key_probe", probe_steps("\x7f"));
+    ASSERT_EQ(on_windows.failure, "") << on_windows.raw;
+    EXPECT_NE(on_windows.screen.text.find("key=8\n"), std::string::npos) << on_windows.raw;
+    EXPECT_EQ(on_windows.exit_status, 8);
+}
+
+TEST(KeyAtTheWaitOnWindows, LeavesTypedAheadInputForTheDialogue) {
+    const std::vector<Step> steps = {{"word? ", "ahead 34\r", false}, {"waiting", "x", true}};
+    const AtConsole on_windows = run_at_console(Side::windows_program, "key_probe", steps);
+    ASSERT_EQ(on_windows.failure, "") << on_windows.raw;
+    EXPECT_NE(on_windows.screen.text.find("key=120\nnext=34\n"), std::string::npos)
+        << on_windows.raw;
+    EXPECT_EQ(on_windows.exit_status, 120);
+}
+
+TEST(KeyAtTheWaitOnWindows, WithoutAConsoleReturnsMinusOne) {
+    for (const Side side : {Side::linux_program, Side::windows_program}) {
+        SCOPED_TRACE(wine_testing::side_name(side));
+        const wine_testing::Scripted run = run_scripted(side, "key_probe", "go\n");
+        EXPECT_EQ(run.output, "word? word=go\nwaiting\nkey=-1\n");
+        EXPECT_EQ(run.exit_status, 255);
+    }
+}
+
+}  // namespace
