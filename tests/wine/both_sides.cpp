@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "pty_session.hpp"
 
@@ -67,6 +68,7 @@ AtConsole run_at_console(Side side, const std::string& program, const std::vecto
                 std::string(side_name(side)) + ": never read after \"" + step.wait_for + "\"";
             break;
         }
+        std::this_thread::sleep_for(step.settle);
         session.send(step.typed);
     }
     result.exit_status = result.failure.empty() ? session.wait_exit(step_timeout) : -1;

@@ -3,6 +3,7 @@
 // with the answers on a pipe and no console at all.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct Step {
     // The step presses a key at a key wait: it is sent once the terminal is in raw mode, as
     // everything typed into wine's console is.
     bool at_key_wait = false;
+    // Time left to the program before the key is sent. Ctrl+C must arrive once the wait has
+    // begun, and under wine nothing outside the program shows that moment: the terminal may
+    // still be raw from the read before it.
+    std::chrono::milliseconds settle{0};
 };
 
 struct AtConsole {

@@ -19,6 +19,7 @@ using wine_testing::Step;
 struct KeyPress {
     const char* name;
     std::string bytes;  // what the terminal sends
+    bool interrupts_outside_the_wait = false;
 };
 
 const KeyPress same_keys[] = {
@@ -27,7 +28,7 @@ const KeyPress same_keys[] = {
     {"escape", "\x1b"},
     {"tab", "\t"},
     {"shift_tab", "\x1b[Z"},
-    {"ctrl_c_is_a_key", "\x03"},
+    {"ctrl_c_is_a_key", "\x03", true},
     {"f1", "\x1bOP"},
     {"f5", "\x1b[15~"},
     {"f12", "\x1b[24~"},
@@ -48,19 +49,22 @@ void PrintTo(const KeyPress& c, std::ostream* os) {
     *os << c.name;
 }
 
-std::vector<Step> probe_steps(const std::string& key) {
-    return {{"word? ", "go\r", false}, {"waiting", key, true}};
+using namespace std::chrono_literals;
+
+std::vector<Step> probe_steps(const std::string& key, bool interrupts_outside_the_wait = false) {
+    constexpr auto wait_reached = 1s;
+    return {{"word? ", "go\r", false},
+            {"waiting", key, true, interrupts_outside_the_wait ? wait_reached : 0ms}};
 }
 
 class KeyAtTheWait : public ::testing::TestWithParam<KeyPress> {};
 
 TEST_P(KeyAtTheWait, GivesTheLinuxCodes) {
     const KeyPress& press = GetParam();
-    const AtConsole on_linux =
-        run_at_console(Side::linux_program, "key_probe", probe_steps(press.bytes));
+    const std::vector<Step> steps = probe_steps(press.bytes, press.interrupts_outside_the_wait);
+    const AtConsole on_linux = run_at_console(Side::linux_program, "key_probe", steps);
     ASSERT_EQ(on_linux.failure, "");
-    const AtConsole on_windows =
-        run_at_console(Side::windows_program, "key_probe", probe_steps(press.bytes));
+    const AtConsole on_windows = run_at_console(Side::windows_program, "key_probe", steps);
     ASSERT_EQ(on_windows.failure, "") << on_windows.raw;
     EXPECT_EQ(on_windows.screen, on_linux.screen);
     EXPECT_EQ(on_windows.exit_status, on_linux.exit_status);
