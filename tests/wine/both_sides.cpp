@@ -1,5 +1,6 @@
 #include "both_sides.hpp"
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,34 @@ int status_of(int status) {
         return WEXITSTATUS(status);
     }
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
+// Reads the program's output until it has ended. Not until the end of the pipe: a wineserver
+// that the program's wine started inherits the pipe and keeps it open for seconds after.
+std::string read_until_exit(int fd, pid_t pid, int& status) {
+    constexpr int poll_slice_ms = 20;
+    std::string raw;
+    char buffer[65536];
+    bool ended = false;
+    for (;;) {
+        pollfd poll_fd{fd, POLLIN, 0};
+        const int ready = poll(&poll_fd, 1, ended ? 0 : poll_slice_ms);
+        if (ready > 0) {
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                break;
+            }
+            raw.append(buffer, static_cast<std::size_t>(n));
+        } else if (ended) {
+            break;  // everything written before the end has been read
+        } else {
+            ended = waitpid(pid, &status, WNOHANG) == pid;
+        }
+    }
+    if (!ended) {
+        waitpid(pid, &status, 0);
+    }
+    return raw;
 }
 
 }  // namespace
@@ -99,14 +128,9 @@ Scripted run_scripted(Side side, const std::string& program, const std::string& 
     // The inputs are far smaller than a pipe's buffer, so this write cannot block.
     const ssize_t written = write(to_program[1], input.data(), input.size());
     close(to_program[1]);
-    std::string raw;
-    char buffer[65536];
-    for (ssize_t n; (n = read(from_program[0], buffer, sizeof buffer)) > 0;) {
-        raw.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(from_program[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
+    const std::string raw = read_until_exit(from_program[0], pid, status);
+    close(from_program[0]);
     Scripted result{"", true, status_of(status)};
     if (written != static_cast<ssize_t>(input.size())) {
         result.exit_status = -1;

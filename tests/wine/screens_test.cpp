@@ -47,11 +47,11 @@ Step key(const std::string& text, const std::string& pressed) {
 std::vector<Step> matrix_entry(int n, const std::vector<std::string>& elements,
                                const std::string& last_text) {
     std::vector<Step> steps{answer(dimension_prompt, std::to_string(n))};
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) {
-            const std::string prompt =
-                "a" + std::to_string(i + 1) + " " + std::to_string(j + 1) + " = ";
-            steps.push_back(answer(prompt, elements[static_cast<std::size_t>(i * n + j)]));
+    auto element = elements.begin();
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            const std::string prompt = "a" + std::to_string(i) + " " + std::to_string(j) + " = ";
+            steps.push_back(answer(prompt, *element++));
         }
     }
     steps.push_back(key(last_text, "x"));
