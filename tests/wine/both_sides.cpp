@@ -101,6 +101,8 @@ AtConsole run_at_console(Side side, const std::string& program, const std::vecto
         session.send(step.typed);
     }
     result.exit_status = result.failure.empty() ? session.wait_exit(step_timeout) : -1;
+    result.terminal_restored =
+        testing_support::same_terminal_mode(session.settings(), session.initial_settings());
     result.raw = session.raw_output();
     result.screen = render_screen(result.raw);
     return result;

@@ -32,8 +32,9 @@ struct Step {
 struct AtConsole {
     Screen screen;
     int exit_status;
-    std::string failure;  // empty when every step found its text
-    std::string raw;      // the bytes the terminal received, for diagnostics
+    bool terminal_restored;  // the terminal's settings after the end are those before the start
+    std::string failure;     // empty when every step found its text
+    std::string raw;         // the bytes the terminal received, for diagnostics
 };
 
 AtConsole run_at_console(Side side, const std::string& program, const std::vector<Step>& steps);

@@ -121,6 +121,7 @@ TEST_P(AtTheConsole, WindowsShowsTheLinuxScreenAndEndsTheSame) {
     ASSERT_EQ(on_windows.failure, "") << on_windows.raw;
     EXPECT_EQ(on_windows.screen, on_linux.screen);
     EXPECT_EQ(on_windows.exit_status, on_linux.exit_status);
+    EXPECT_TRUE(on_windows.terminal_restored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogues, AtTheConsole, ::testing::ValuesIn(dialogue_cases),
