@@ -2,67 +2,19 @@
 
 #include <cstring>
 
+#include "pc_keys.hpp"
+
 namespace console {
 namespace {
 
 constexpr unsigned char escape = 0x1B;
-
-// Keys with a PC code of their own, and that code plain, with Shift, with Ctrl and with Alt.
-enum class Special {
-    f1,
-    f2,
-    f3,
-    f4,
-    f5,
-    f6,
-    f7,
-    f8,
-    f9,
-    f10,
-    f11,
-    f12,
-    home,
-    up,
-    page_up,
-    left,
-    right,
-    end,
-    down,
-    page_down,
-    insert,
-    del,
-    count
-};
-
-struct PcCodes {
-    int plain, shift, ctrl, alt;
-};
-
-// Shift with a cursor or editing key gives that key's plain code, as on the PC keyboard.
-constexpr PcCodes pc_codes[static_cast<int>(Special::count)] = {
-    {59, 84, 94, 104},  {60, 85, 95, 105},  {61, 86, 96, 106},    {62, 87, 97, 107},
-    {63, 88, 98, 108},  {64, 89, 99, 109},  {65, 90, 100, 110},   {66, 91, 101, 111},
-    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
-    {71, 71, 119, 151}, {72, 72, 141, 152}, {73, 73, 132, 153},   {75, 75, 115, 155},
-    {77, 77, 116, 157}, {79, 79, 117, 159}, {80, 80, 145, 160},   {81, 81, 118, 161},
-    {82, 82, 146, 162}, {83, 83, 147, 163},
-};
-
-constexpr int shift_tab_code = 15;
-constexpr int alt_minus_code = 130;
-constexpr int alt_equals_code = 131;
 // Backspace sends DEL, the terminal's erase character; the PC keyboard gives it code 8.
 constexpr unsigned char delete_byte = 0x7F;
 constexpr int backspace_code = 8;
+
 // Ctrl+Space or Ctrl+@ sends a NUL byte. Its code 0 would announce a PC code that never came;
 // the PC keyboard gives that key (Ctrl+2 there) the code 0 followed by 3.
 constexpr unsigned char nul = 0x00;
-constexpr int ctrl_at_code = 3;
-
-// xterm's modifier parameter is 1 + the sum of these bits.
-constexpr int shift_bit = 1;
-constexpr int alt_bit = 2;
-constexpr int ctrl_bit = 4;
 
 constexpr int no_special = -1;
 
@@ -75,27 +27,15 @@ DecodedKey skipped(std::size_t consumed) {
 DecodedKey character(std::size_t consumed, int code) {
     return {KeyStatus::key, consumed, code, -1};
 }
-DecodedKey extended(std::size_t consumed, int pc_code) {
-    return {KeyStatus::key, consumed, 0, pc_code};
-}
-
-// The PC keyboard lets Alt win over Ctrl, and Ctrl over Shift.
-int pc_code(Special key, int modifiers) {
-    const PcCodes& codes = pc_codes[static_cast<int>(key)];
-    if (modifiers & alt_bit) {
-        return codes.alt;
-    }
-    if (modifiers & ctrl_bit) {
-        return codes.ctrl;
-    }
-    return (modifiers & shift_bit) ? codes.shift : codes.plain;
+DecodedKey extended(std::size_t consumed, int code) {
+    return {KeyStatus::key, consumed, 0, code};
 }
 
 DecodedKey special_key(std::size_t consumed, int key, int modifiers) {
     if (key == no_special) {
         return skipped(consumed);
     }
-    return extended(consumed, pc_code(static_cast<Special>(key), modifiers));
+    return extended(consumed, pc_code(static_cast<PcKey>(key), modifiers));
 }
 
 // ------------------------------------------------------------------ UTF-8 and plain bytes
@@ -206,34 +146,34 @@ int tilde_key(int number) {
     switch (number) {
         case 1:
         case 7:
-            return static_cast<int>(Special::home);
+            return static_cast<int>(PcKey::home);
         case 2:
-            return static_cast<int>(Special::insert);
+            return static_cast<int>(PcKey::insert);
         case 3:
-            return static_cast<int>(Special::del);
+            return static_cast<int>(PcKey::del);
         case 4:
         case 8:
-            return static_cast<int>(Special::end);
+            return static_cast<int>(PcKey::end);
         case 5:
-            return static_cast<int>(Special::page_up);
+            return static_cast<int>(PcKey::page_up);
         case 6:
-            return static_cast<int>(Special::page_down);
+            return static_cast<int>(PcKey::page_down);
         case 11:
         case 12:
         case 13:
         case 14:
         case 15:
-            return static_cast<int>(Special::f1) + number - 11;
+            return static_cast<int>(PcKey::f1) + number - 11;
         case 17:
         case 18:
         case 19:
         case 20:
         case 21:
-            return static_cast<int>(Special::f6) + number - 17;
+            return static_cast<int>(PcKey::f6) + number - 17;
         case 23:
-            return static_cast<int>(Special::f11);
+            return static_cast<int>(PcKey::f11);
         case 24:
-            return static_cast<int>(Special::f12);
+            return static_cast<int>(PcKey::f12);
         default:
             return no_special;
     }
@@ -243,25 +183,25 @@ int tilde_key(int number) {
 int letter_key(unsigned char final_byte) {
     switch (final_byte) {
         case 'A':
-            return static_cast<int>(Special::up);
+            return static_cast<int>(PcKey::up);
         case 'B':
-            return static_cast<int>(Special::down);
+            return static_cast<int>(PcKey::down);
         case 'C':
-            return static_cast<int>(Special::right);
+            return static_cast<int>(PcKey::right);
         case 'D':
-            return static_cast<int>(Special::left);
+            return static_cast<int>(PcKey::left);
         case 'H':
-            return static_cast<int>(Special::home);
+            return static_cast<int>(PcKey::home);
         case 'F':
-            return static_cast<int>(Special::end);
+            return static_cast<int>(PcKey::end);
         case 'P':
-            return static_cast<int>(Special::f1);
+            return static_cast<int>(PcKey::f1);
         case 'Q':
-            return static_cast<int>(Special::f2);
+            return static_cast<int>(PcKey::f2);
         case 'R':
-            return static_cast<int>(Special::f3);
+            return static_cast<int>(PcKey::f3);
         case 'S':
-            return static_cast<int>(Special::f4);
+            return static_cast<int>(PcKey::f4);
         default:
             return no_special;
     }
@@ -306,7 +246,7 @@ DecodedKey linux_console_key(const unsigned char* bytes, std::size_t count, bool
         return more_may_follow ? incomplete() : skipped(count);
     }
     if (bytes[3] >= 'A' && bytes[3] <= 'E') {
-        return special_key(length, static_cast<int>(Special::f1) + bytes[3] - 'A', 0);
+        return special_key(length, static_cast<int>(PcKey::f1) + bytes[3] - 'A', 0);
     }
     return skipped(is_final_byte(bytes[3]) ? length : length - 1);
 }
@@ -383,56 +323,6 @@ DecodedKey ss3_sequence(const unsigned char* bytes, std::size_t count, bool more
     return special_key(i + 1, letter_key(final_byte), modifiers);
 }
 
-// Alt with a letter or a digit, as a terminal that sends Meta as an ESC prefix delivers it.
-int alt_character_code(unsigned char c) {
-    constexpr char top_row[] = "qwertyuiop";
-    constexpr char middle_row[] = "asdfghjkl";
-    constexpr char bottom_row[] = "zxcvbnm";
-    constexpr int top_row_code = 16;
-    constexpr int middle_row_code = 30;
-    constexpr int bottom_row_code = 44;
-    constexpr int digit_one_code = 120;
-    constexpr int digit_zero_code = 129;
-    if (c >= 'A' && c <= 'Z') {
-        c = static_cast<unsigned char>(c - 'A' + 'a');
-    }
-    const struct {
-        const char* letters;
-        int first_code;
-    } rows[] = {
-        {top_row, top_row_code}, {middle_row, middle_row_code}, {bottom_row, bottom_row_code}};
-    for (const auto& row : rows) {
-        for (int i = 0; row.letters[i] != '\0'; ++i) {
-            if (static_cast<unsigned char>(row.letters[i]) == c) {
-                return row.first_code + i;
-            }
-        }
-    }
-    if (c >= '1' && c <= '9') {
-        return digit_one_code + (c - '1');
-    }
-    if (c == '0') {
-        return digit_zero_code;
-    }
-    if (c == '-') {
-        return alt_minus_code;
-    }
-    if (c == '=') {
-        return alt_equals_code;
-    }
-    return -1;
-}
-
-// The Alt code of a key that has one, given its plain code.
-int with_alt(int plain_code) {
-    for (const PcCodes& codes : pc_codes) {
-        if (codes.plain == plain_code || codes.shift == plain_code || codes.ctrl == plain_code) {
-            return codes.alt;
-        }
-    }
-    return plain_code;
-}
-
 DecodedKey escape_sequence(const unsigned char* bytes, std::size_t count, bool more_may_follow);
 
 // rxvt sends Alt with a special key as ESC followed by that key's own sequence.
@@ -462,6 +352,7 @@ DecodedKey escape_sequence(const unsigned char* bytes, std::size_t count, bool m
         default:
             break;
     }
+    // A terminal that sends Meta as an ESC prefix delivers Alt with a letter or digit so.
     const int alt_code = alt_character_code(bytes[1]);
     if (alt_code >= 0) {
         return extended(2, alt_code);

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -26,11 +24,6 @@ struct OutputSetup {
 const OutputSetup output_setup;
 
 }  // namespace
-
-bool output_is_terminal() {
-    static const bool is_terminal = isatty(STDOUT_FILENO) == 1;
-    return is_terminal;
-}
 
 void write_text(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);

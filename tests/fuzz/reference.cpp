@@ -234,6 +234,17 @@ std::vector<TypedWord> words_of(const std::uint8_t* data, std::size_t size) {
     return words;
 }
 
+#if defined(_WIN32)
+// Windows has no memory streams; a temporary file in binary mode reads back the same bytes.
+std::FILE* open_bytes(std::vector<std::uint8_t>& bytes) {
+    std::FILE* file = std::tmpfile();
+    if (file != nullptr) {
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::rewind(file);
+    }
+    return file;
+}
+#else
 std::FILE* open_bytes(std::vector<std::uint8_t>& bytes) {
     if (bytes.empty()) {
         static char empty[1] = {};
@@ -241,6 +252,7 @@ std::FILE* open_bytes(std::vector<std::uint8_t>& bytes) {
     }
     return fmemopen(bytes.data(), bytes.size(), "r");
 }
+#endif
 
 bool same_bits(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);

@@ -67,11 +67,9 @@ int decode_status(int status) {
 
 PtySession::PtySession(const std::string& program, JobControl job_control,
                        const std::vector<int>& ignored_at_start) {
-    constexpr unsigned short columns = 200;
-    constexpr unsigned short rows = 50;
     winsize size{};
-    size.ws_col = columns;
-    size.ws_row = rows;
+    size.ws_col = terminal_columns;
+    size.ws_row = terminal_rows;
     int slave = -1;
     if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) {
         throw std::runtime_error("openpty failed");
@@ -152,16 +150,24 @@ bool PtySession::expect(std::string_view text, std::chrono::milliseconds timeout
         if (exited_ || Clock::now() >= deadline) {
             return false;
         }
-        if (!read_available(poll_slice)) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                record_end(status);
-                // Whatever was written before the end is still readable; look once more.
-                while (read_available(0ms)) {
-                }
+        read_or_note_end();
+    }
+}
+
+bool PtySession::read_or_note_end() {
+    if (exited_) {
+        return false;
+    }
+    if (!read_available(poll_slice)) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            record_end(status);
+            // Whatever was written before the end is still readable; look once more.
+            while (read_available(0ms)) {
             }
         }
     }
+    return true;
 }
 
 bool PtySession::expect_raw_mode(std::chrono::milliseconds timeout) {

@@ -19,6 +19,10 @@ using namespace std::chrono_literals;
 
 inline constexpr std::chrono::milliseconds default_timeout = 10s;
 
+// The size of the pseudo-terminal, for a screen model that renders what it received.
+inline constexpr unsigned short terminal_columns = 200;
+inline constexpr unsigned short terminal_rows = 50;
+
 // How the program sits on its terminal.
 enum class JobControl {
     // The program leads the terminal's session. Its process group is orphaned, so the kernel
@@ -57,6 +61,12 @@ class PtySession {
     // The signal that ended the program, or 0 when it exited by itself (or still runs).
     int end_signal() const { return end_signal_; }
 
+    // Waits until seen(everything written so far, as the terminal received it) is true. False on
+    // timeout, or when the program ended without that.
+    template <typename Predicate>
+    bool expect_output(Predicate seen, std::chrono::milliseconds timeout = default_timeout);
+    // Everything written so far, exactly as the terminal received it.
+    const std::string& raw_output() const { return raw_; }
     // Everything written so far, with the terminal's "\r\n" turned back into "\n".
     std::string output() const;
     // The output after the last clear-screen sequence: what the screen shows, provided
@@ -73,6 +83,8 @@ class PtySession {
 
   private:
     bool read_available(std::chrono::milliseconds timeout);
+    // Reads what is there within a short slice; notes the program's end. False once it ended.
+    bool read_or_note_end();
     void record_end(int status);
 
     int master_ = -1;
@@ -85,6 +97,19 @@ class PtySession {
     std::size_t expect_pos_ = 0;
     termios initial_{};
 };
+
+template <typename Predicate>
+bool PtySession::expect_output(Predicate seen, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (seen(std::string_view(raw_))) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline || !read_or_note_end()) {
+            return seen(std::string_view(raw_));
+        }
+    }
+}
 
 // One step of a dialogue: the text after which the answer is typed, and the answer.
 struct Exchange {

@@ -21,6 +21,7 @@
 
 #include "console.hpp"
 #include "key_decoder.hpp"
+#include "terminal.hpp"
 
 namespace console {
 namespace {
@@ -36,9 +37,6 @@ constexpr int escape_wait_ms = 75;
 int tty_fd = -1;
 termios saved_settings;
 termios raw_settings;
-
-// A PC code owed to the caller after a 0 for a function, cursor or editing key.
-int owed_code = -1;
 
 // Keeps the bytes read from the terminal ahead of their key from one wait to the next.
 KeyReader key_reader;
@@ -273,17 +271,13 @@ class TerminalBytes final : public KeyByteSource {
 };
 
 // Reads bytes until they make up one key with a code; skipped sequences are dropped.
-int read_key(KeyByteSource& source) {
-    DecodedKey decided{};
-    while (key_reader.next_decision(source, decided)) {
-        if (decided.status == KeyStatus::key) {
-            if (decided.code == 0) {
-                owed_code = decided.extended_code;
-            }
-            return decided.code;
+bool read_key(KeyByteSource& source, DecodedKey& key) {
+    while (key_reader.next_decision(source, key)) {
+        if (key.status == KeyStatus::key) {
+            return true;
         }
     }
-    return -1;
+    return false;
 }
 
 // Blocks the handled signals for as long as it lives.
@@ -318,15 +312,15 @@ bool leave_raw_mode_blocked(int fd) {
     return leave_raw_mode(fd);
 }
 
-int wait_in_raw_mode(int fd) {
+bool wait_in_raw_mode(int fd, DecodedKey& key) {
     if (!enter_raw_mode_blocked(fd)) {
-        return -1;
+        return false;
     }
     const bool enter_became_line_feed = (saved_settings.c_iflag & ICRNL) != 0;
     TerminalBytes source(fd, bytes_typed_ahead(fd), enter_became_line_feed);
-    const int code = read_key(source);
+    const bool got_key = read_key(source, key);
     // A terminal left in raw mode is a console that failed, whatever key came.
-    return leave_raw_mode_blocked(fd) ? code : -1;
+    return leave_raw_mode_blocked(fd) && got_key;
 }
 
 }  // namespace
@@ -338,20 +332,19 @@ void clear_screen() {
     }
 }
 
-int wait_for_key() {
-    flush_output();
-    if (owed_code >= 0) {
-        const int code = owed_code;
-        owed_code = -1;
-        return code;
-    }
+bool output_is_terminal() {
+    static const bool is_terminal = isatty(STDOUT_FILENO) == 1;
+    return is_terminal;
+}
+
+bool read_key_press(DecodedKey& key) {
     const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        return -1;
+        return false;
     }
-    const int code = wait_in_raw_mode(fd);
+    const bool got_key = wait_in_raw_mode(fd, key);
     close(fd);
-    return code;
+    return got_key;
 }
 
 }  // namespace console

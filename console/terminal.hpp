@@ -1,0 +1,13 @@
+// What each platform's terminal file (terminal_posix.cpp, terminal_windows.cpp) gives the
+// shared parts of the console support.
+#pragma once
+
+#include "key_decoder.hpp"
+
+namespace console {
+
+// Waits for one key press with a code on the keyboard itself, with no echo, and leaves the
+// keyboard's mode as it found it. False when there is no keyboard to read.
+bool read_key_press(DecodedKey& key);
+
+}  // namespace console
