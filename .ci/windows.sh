@@ -24,4 +24,55 @@ echo "=== Windows cross build, tests under wine"
 # Configure, build and test as the preset "windows" in CMakePresets.json says (build-windows/,
 # with wine's prefix in build-windows/wine-prefix).
 cmake --workflow --preset windows
+
+programs=(peakseek sumorder gaussinv unitround)
+build=build-windows
+
+# Windows' own libraries only: the C++ runtime is linked into each program.
+check_system_libraries_only() {
+    local exe=$1 imported
+    imported=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p')
+    for dll in $imported; do
+        case "${dll,,}" in
+        kernel32.dll | msvcrt.dll | user32.dll | advapi32.dll) ;;
+        *)
+            echo "$exe imports $dll, which a fresh Windows lacks"
+            return 1
+            ;;
+        esac
+    done
+}
+
+# The zip holds exactly the four programs and the README, and a program from it runs.
+check_zip() {
+    local zip listing unpacked
+    (cd "$build" && rm -f ./*.zip && cpack -G ZIP >/dev/null)
+    zip=$(ls "$build"/*.zip)
+    ls -l "$zip"
+    listing=$(cmake -E tar tf "$zip" | sed 's#^[^/]*/##' | grep -v '/$' | sort | tr '\n' ' ')
+    if [ "$listing" != "README.txt gaussinv.exe peakseek.exe sumorder.exe unitround.exe " ]; then
+        echo "unexpected zip contents: $listing"
+        return 1
+    fi
+    unpacked=$(mktemp -d)
+    (cd "$unpacked" && cmake -E tar xf "$OLDPWD/$zip")
+    for exe in "$unpacked"/*/*.exe; do
+        check_system_libraries_only "$exe"
+    done
+    # No console under CI: the closing wait gives -1, which the exit status shows as 255.
+    local status=0
+    printf '0.1234 1.2345 12.345 123.45\r\n' |
+        WINEPREFIX="$PWD/$build/wine-prefix" WINEDEBUG=-all setsid wine "$unpacked"/*/sumorder.exe \
+            >"$unpacked/out.txt" 2>/dev/null </dev/stdin || status=$?
+    rm -rf "$unpacked"
+    if [ "$status" -ne 255 ]; then
+        echo "sumorder.exe from the zip ended with $status, not 255"
+        return 1
+    fi
+}
+
+for program in "${programs[@]}"; do
+    check_system_libraries_only "$build/bin/$program.exe"
+done
+check_zip
 echo "=== Windows: ${SECONDS}s"

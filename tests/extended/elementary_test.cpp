@@ -19,6 +19,7 @@
 
 #include "elementary.hpp"
 #include "extended.hpp"
+#include "fields.hpp"
 
 namespace {
 
@@ -31,25 +32,8 @@ constexpr std::uint64_t quiet_nan = integer_bit | integer_bit >> 1;
 constexpr int smallest_normal_exponent = -16382;
 constexpr int subnormal_quantum_exponent = -16445;
 
-// Every field of a value, so that -0 differs from +0 and NaNs compare by sign and payload.
-struct Fields {
-    Kind kind;
-    bool negative;
-    std::uint64_t significand;
-    int exponent;
-    bool operator==(const Fields&) const = default;
-};
-
-Fields fields(SoftExtended value) {
-    const bool finite = value.kind() == Kind::finite;
-    return {value.kind(), value.is_negative(), value.significand(), finite ? value.exponent() : 0};
-}
-
-void PrintTo(const Fields& f, std::ostream* out) {
-    constexpr const char* kind_names[] = {"zero", "finite", "infinity", "nan"};
-    *out << (f.negative ? '-' : '+') << kind_names[static_cast<int>(f.kind)] << " 0x" << std::hex
-         << f.significand << std::dec << " p" << f.exponent;
-}
+using extended_test::Fields;
+using extended_test::fields;
 
 // ---- The Extended results are the software results, bit for bit ----
 

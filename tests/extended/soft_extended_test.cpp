@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "fields.hpp"
 #include "soft_extended.hpp"
 
 namespace {
@@ -27,25 +28,8 @@ constexpr std::uint64_t quiet_nan = integer_bit | integer_bit >> 1;
 constexpr std::uint64_t all_ones = ~std::uint64_t{0};
 constexpr int max_exponent = 16383;
 
-// Every field of a value, so that -0 differs from +0 and NaNs compare by sign and payload.
-struct Fields {
-    Kind kind;
-    bool negative;
-    std::uint64_t significand;
-    int exponent;
-    bool operator==(const Fields&) const = default;
-};
-
-Fields fields(SoftExtended value) {
-    const bool finite = value.kind() == Kind::finite;
-    return {value.kind(), value.is_negative(), value.significand(), finite ? value.exponent() : 0};
-}
-
-void PrintTo(const Fields& f, std::ostream* out) {
-    constexpr const char* kind_names[] = {"zero", "finite", "infinity", "nan"};
-    *out << (f.negative ? '-' : '+') << kind_names[static_cast<int>(f.kind)] << " 0x" << std::hex
-         << f.significand << std::dec << " p" << f.exponent;
-}
+using extended_test::Fields;
+using extended_test::fields;
 
 // A hexadecimal literal ("0x1.8p-3") of at most 64 significant bits, read exactly whatever the
 // width of long double on the machine.
