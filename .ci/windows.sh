@@ -60,13 +60,13 @@ check_zip() {
         check_system_libraries_only "$exe"
     done
     # No console under CI: the closing wait gives -1, which the exit status shows as 255.
-    local status=0
-    printf '0.1234 1.2345 12.345 123.45\r\n' |
+    local status=0 output
+    output=$(printf '0.1234 1.2345 12.345 123.45\r\n' |
         WINEPREFIX="$PWD/$build/wine-prefix" WINEDEBUG=-all setsid wine "$unpacked"/*/sumorder.exe \
-            >"$unpacked/out.txt" 2>/dev/null </dev/stdin || status=$?
+            2>/dev/null) || status=$?
     rm -rf "$unpacked"
-    if [ "$status" -ne 255 ]; then
-        echo "sumorder.exe from the zip ended with $status, not 255"
+    if [ "$status" -ne 255 ] || [[ "$output" != *"Blad w dodawaniu wynosi: "* ]]; then
+        echo "sumorder.exe from the zip ended with $status, not 255, having written: $output"
         return 1
     fi
 }

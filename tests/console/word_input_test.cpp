@@ -26,11 +26,21 @@ TEST(DecimalComma, OnlyAWordThatIsANumberWithAPointGetsTheHint) {
     }
 }
 
+// A stream that reads back the text's bytes. A temporary file rather than a memory stream,
+// which Windows lacks; tmpfile opens in binary mode there too, so no line end is translated.
+std::FILE* stream_of(const std::string& text) {
+    std::FILE* stream = std::tmpfile();
+    if (stream != nullptr) {
+        std::fwrite(text.data(), 1, text.size(), stream);
+        std::rewind(stream);
+    }
+    return stream;
+}
+
 // The words read in turn, with the rest of the line dropped after each word in drop_after.
 std::vector<std::string> words_read(const std::string& text,
                                     const std::vector<std::string>& drop_after) {
-    std::string bytes = text;  // fmemopen takes a writable buffer
-    std::FILE* source = fmemopen(bytes.data(), bytes.size(), "r");
+    std::FILE* source = stream_of(text);
     std::vector<std::string> words;
     console::Word word;
     while (console::read_word(word, source)) {
@@ -56,7 +66,7 @@ TEST(DropRestOfLine, DropsOnlyTheLineOfTheWord) {
 
 TEST(ReadWord, AWordLongerThanTheBufferIsReadWholeAndMarkedCut) {
     std::string text = std::string(console::word_capacity + 5, '7') + " 8";
-    std::FILE* source = fmemopen(text.data(), text.size(), "r");
+    std::FILE* source = stream_of(text);
     console::Word word;
     ASSERT_TRUE(console::read_word(word, source));
     EXPECT_TRUE(word.cut());
