@@ -112,12 +112,7 @@ void check_streams_at_exit() {
     if (read_error != 0) {
         report_read_failure();
     }
-    errno = 0;
-    const bool flush_failed = std::fflush(stdout) != 0;
-    const int flush_error = flush_failed ? errno : 0;
-    if (flush_failed || std::ferror(stdout)) {
-        stop_on_failed_output(flush_error);
-    }
+    flush_output();
 }
 
 }  // namespace
