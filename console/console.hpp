@@ -117,6 +117,11 @@ enum class Asked { real, integer };
 void refuse_rest_of_line(std::string_view message, const Word& word, Asked asked,
                          std::FILE* source = stdin);
 
+// A decimal digit 0 to 9; a byte above 127 is never one, whatever the locale.
+constexpr bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 // A whole word in decimal notation: optional sign, digits with an optional point (at least
 // one digit), optional exponent. Fails for anything else and for values beyond the range of
 // a double; values too small for a double become zero or subnormal, as when typed.

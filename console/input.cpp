@@ -14,10 +14,6 @@ bool is_white_space(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Advances over a run of digits and tells how many there were.
 std::size_t skip_digits(std::string_view text, std::size_t& pos) {
     const std::size_t start = pos;
