@@ -110,10 +110,13 @@ bool has_decimal_comma(std::string_view word);
 // integer, where a point would be refused as well.
 enum class Asked { real, integer };
 
+// Writes the message and, when a real was asked for and the word has a decimal comma, a line
+// with the hint that the point is used.
+void write_refusal(std::string_view message, const Word& word, Asked asked);
+
 // For the dialogues that take a line's numbers as answers to their questions in turn: writes
-// the message (and, when a real was asked for and the word has a decimal comma, a hint that the
-// point is used) and drops the rest of the line, so that nothing typed after a mistake answers
-// a question it was not meant for.
+// the refusal and drops the rest of the line, so that nothing typed after a mistake answers a
+// question it was not meant for.
 void refuse_rest_of_line(std::string_view message, const Word& word, Asked asked,
                          std::FILE* source = stdin);
 

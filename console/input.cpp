@@ -121,12 +121,16 @@ bool has_decimal_comma(std::string_view word) {
     return is_decimal_real_text(std::string_view(with_point, word.size()));
 }
 
-void refuse_rest_of_line(std::string_view message, const Word& word, Asked asked,
-                         std::FILE* source) {
+void write_refusal(std::string_view message, const Word& word, Asked asked) {
     write_line(message);
     if (asked == Asked::real && !word.cut() && has_decimal_comma(word.view())) {
         write_line(decimal_comma_hint);
     }
+}
+
+void refuse_rest_of_line(std::string_view message, const Word& word, Asked asked,
+                         std::FILE* source) {
+    write_refusal(message, word, asked);
     drop_rest_of_line(source);
 }
 
