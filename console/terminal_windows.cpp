@@ -101,6 +101,12 @@ bool read_key_events(HANDLE input, DecodedKey& key) {
     }
 }
 
+// The wait takes one key press. Whatever else the console holds, the rest of a pasted block of
+// answers say, is dropped: left there, it would reach the shell once the program has ended.
+void discard_pending_input(HANDLE input) {
+    FlushConsoleInputBuffer(input);
+}
+
 }  // namespace
 
 bool output_is_terminal() {
@@ -147,6 +153,9 @@ bool read_key_press(DecodedKey& key) {
     SetConsoleCtrlHandler(on_console_event, TRUE);
     SetConsoleMode(input, mode & ~modes_off_during_wait);
     const bool got_key = read_key_events(input, key);
+    if (got_key) {
+        discard_pending_input(input);
+    }
     SetConsoleMode(input, mode);
     SetConsoleCtrlHandler(on_console_event, FALSE);
     waiting_input = INVALID_HANDLE_VALUE;
