@@ -29,6 +29,11 @@ void clear_screen();
 // once. Returns -1 when there is no terminal to read.
 int wait_for_key();
 
+// The dialogue's last key wait: wait_for_key, after one line on the terminal the key is read
+// from saying that a key ends the program, when standard output goes elsewhere (a file, a
+// pipe) and the dialogue's own screen cannot say it.
+int wait_for_closing_key();
+
 // True when standard output is a terminal; redirected output gets no control sequences.
 bool output_is_terminal();
 

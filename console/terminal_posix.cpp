@@ -348,6 +348,26 @@ bool output_is_terminal() {
     return is_terminal;
 }
 
+// Standard output is the key terminal when it is a terminal whose session is this process's:
+// the controlling terminal, which /dev/tty names.
+bool output_is_key_terminal() {
+    return output_is_terminal() && tcgetsid(STDOUT_FILENO) == getsid(0);
+}
+
+void tell_key_terminal(std::string_view line) {
+    if (output_is_key_terminal()) {
+        return;
+    }
+    const int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    // The terminal is in its own mode here, which turns the line feed into a line end.
+    static_cast<void>(write(fd, line.data(), line.size()));
+    static_cast<void>(write(fd, "\n", 1));
+    close(fd);
+}
+
 bool read_key_press(DecodedKey& key) {
     const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {

@@ -136,6 +136,22 @@ void clear_screen() {
     SetConsoleCursorPosition(output, top_left);
 }
 
+void tell_key_terminal(std::string_view line) {
+    if (output_is_terminal()) {
+        return;
+    }
+    const HANDLE output =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (output == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    DWORD written = 0;
+    WriteConsoleA(output, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    WriteConsoleA(output, "\r\n", 2, &written, nullptr);
+    CloseHandle(output);
+}
+
 bool read_key_press(DecodedKey& key) {
     const HANDLE input =
         CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,

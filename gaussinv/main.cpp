@@ -141,6 +141,6 @@ int main(int argc, char* argv[]) {
     } else {
         run_inversion();
     }
-    console::wait_for_key();
+    console::wait_for_closing_key();
     return exit_status_done;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pty_session.hpp"
+#include "shell_script.hpp"
 
 namespace {
 
@@ -73,6 +74,32 @@ TEST(RedirectedOutput, IsPlainCompleteText) {
         const auto run = run_without_terminal(program_path(c.program), c.input);
         EXPECT_EQ(run.output, c.output);
         EXPECT_EQ(run.exit_status, c.exit_status);
+    }
+}
+
+// Typed at a terminal, "printf '1 4\n' | gaussinv > inverse.txt" left the screen blank until a
+// key was pressed. The terminal now gets one line saying that a key ends the program, and the
+// file stays exactly what it was.
+TEST(RedirectedOutput, TerminalIsToldThatAKeyEndsTheProgram) {
+    constexpr std::string_view closing_key_note =
+        "Nacisnij dowolny klawisz aby zakonczyc program\n";
+    for (const RedirectedCase& c : redirected_cases) {
+        if (std::string_view(c.name) != c.program) {
+            continue;
+        }
+        SCOPED_TRACE(c.name);
+        const testing_support::TemporaryFile output;
+        const testing_support::ShellScript shell(
+            "printf %s " + testing_support::shell_quoted(c.input) + " | " +
+            testing_support::shell_quoted(program_path(c.program)) + " > " +
+            testing_support::shell_quoted(output.path()));
+        testing_support::PtySession session(shell.path());
+        ASSERT_TRUE(session.expect(closing_key_note)) << session.output();
+        ASSERT_TRUE(session.expect_raw_mode());
+        session.send("x");
+        EXPECT_EQ(session.wait_exit(), c.exit_status == no_key ? 'x' : c.exit_status);
+        EXPECT_EQ(session.output(), closing_key_note);
+        EXPECT_EQ(output.contents(), c.output);
     }
 }
 
