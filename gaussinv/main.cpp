@@ -104,6 +104,13 @@ void report_no_inverse() {
     console::write_line(no_inverse);
 }
 
+// Written where nothing can be cleared (a file, a pipe), the report comes straight under the
+// input table: the right half would stay there under "Macierz odwrotna" and read as an inverse.
+void report_no_inverse_in_place() {
+    console::write_line(zero_determinant);
+    console::write_line(no_inverse);
+}
+
 // A non-finite value never passes as an inverse: the table shows it as +INF, -INF, +NAN or
 // -NAN and a line under it says why.
 void run_inversion() {
@@ -111,6 +118,10 @@ void run_inversion() {
     console::write_line(input_heading);
     show_input_table();
     invert_matrix();
+    if (!console::output_is_terminal() && has_zero_left_row(augmented_matrix, row_count)) {
+        report_no_inverse_in_place();
+        return;
+    }
     console::write_line(inverse_heading);
     show_inverse_table();
     if (has_non_finite_element(augmented_matrix, row_count)) {

@@ -53,6 +53,17 @@ const RedirectedCase redirected_cases[] = {
      "Blad w dodawaniu wynosi: 0"},
     {"gaussinv", "gaussinv", "1 4\n", 1, one_by_one_inverse},
     {"unitround", "unitround", "", no_key, "Macheps wynosi 10e-17"},
+    // Nothing can be cleared in a file: a matrix without an inverse gets the report under its
+    // table, and no right half that would read as an inverse.
+    {"gaussinv_without_inverse", "gaussinv", "1 0\n", 1,
+     "Wpisywanie macierzy\n"
+     "Podaj wymiar macierzy: "
+     "-----------\n|      0.00|\n-----------\n\n"
+     "a1 1 = "
+     "Macierz wejsciowa\n"
+     "-----------\n|      0.00|\n-----------\n\n"
+     "Wyznacznik danej macierzy jest rowny 0\n"
+     "Macierz nie posiada macierzy do niej odwrotnej\n"},
     // A Windows editor starts a UTF-8 file with a byte-order mark; the first number still counts.
     {"byte_order_mark_skipped", "gaussinv",
      "\xEF\xBB\xBF"
