@@ -56,7 +56,8 @@ std::string_view non_finite_text(double value);
 
 // The exit status of a dialogue whose input ended before it had all its numbers.
 inline constexpr int exit_input_ended = 2;
-// Says that the input ended before the dialogue was done; returns exit_input_ended.
+// Says on a line of its own that the input ended before the dialogue was done; returns
+// exit_input_ended.
 int report_end_of_input();
 
 // The longest word read whole. A longer word is still read to its end, and kept cut.

@@ -134,7 +134,9 @@ void refuse_rest_of_line(std::string_view message, const Word& word, Asked asked
     drop_rest_of_line(source);
 }
 
+// The input ends at a prompt, which has no line end of its own.
 int report_end_of_input() {
+    end_line();
     write_line(end_of_input_message);
     return exit_input_ended;
 }

@@ -76,7 +76,7 @@ const RedirectedCase redirected_cases[] = {
      " 0.5 5 50 500\n",
      2,
      "Podaj liczbe 0-1 :  \nPodana liczba z zakresu 0-1 jest nieprawidlowa\n\n"
-     "Podaj liczbe 0-1 :  Koniec danych wejsciowych\n"},
+     "Podaj liczbe 0-1 :  \nKoniec danych wejsciowych\n"},
 };
 
 TEST(RedirectedOutput, IsPlainCompleteText) {

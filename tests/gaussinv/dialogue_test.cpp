@@ -18,7 +18,8 @@ constexpr std::string_view entry_heading = "Wpisywanie macierzy\n";
 constexpr std::string_view dimension_prompt = "Podaj wymiar macierzy: ";
 constexpr std::string_view refusal = "Podana liczba jest niepoprawna\n";
 constexpr std::string_view no_data = "Brak danych\n";
-constexpr std::string_view input_ended = "Koniec danych wejsciowych\n";
+// On a line of its own, not on the prompt's.
+constexpr std::string_view input_ended = "\nKoniec danych wejsciowych\n";
 constexpr std::string_view end_of_input_key = "\x04";
 constexpr int exit_status_done = 1;
 constexpr int exit_status_input_ended = 2;

@@ -35,7 +35,8 @@ const std::string comma_again_1 =
     "Uzyj kropki dziesietnej zamiast przecinka, np. 0.5\n\n" +
     prompt_1;
 
-const std::string end_of_input = "Koniec danych wejsciowych\n";
+// On a line of its own, not on the prompt's.
+const std::string end_of_input = "\nKoniec danych wejsciowych\n";
 constexpr std::string_view end_of_input_key = "\x04";  // Ctrl+D at the start of a line
 constexpr int exit_input_ended = 2;
 
