@@ -46,6 +46,19 @@ void print(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+// Windows has no man: the zip carries each manual page as text beside the program.
+void print_manual_pointer(const ProgramAbout& about) {
+#ifdef _WIN32
+    print(stdout, "Exit statuses and examples: ");
+    print(stdout, about.name);
+    print(stdout, ".txt, beside the program\n");
+#else
+    print(stdout, "Exit statuses and examples: man ");
+    print(stdout, about.name);
+    print(stdout, "\n");
+#endif
+}
+
 void print_help(const ProgramAbout& about) {
     print(stdout, "Usage: ");
     print(stdout, about.name);
@@ -64,10 +77,8 @@ void print_help(const ProgramAbout& about) {
     print(stdout,
           " ends by waiting for one key press on the terminal.\n\n"
           "  --help     show this help and exit\n"
-          "  --version  show the program's version and exit\n\n"
-          "Exit statuses and examples: man ");
-    print(stdout, about.name);
-    print(stdout, "\n");
+          "  --version  show the program's version and exit\n\n");
+    print_manual_pointer(about);
 }
 
 void print_version(const ProgramAbout& about) {
