@@ -96,19 +96,16 @@ Entry enter_matrix() {
     return Entry::complete;
 }
 
-// The report replaces everything on screen, the inverse table included.
-void report_no_inverse() {
-    console::clear_screen();
-    show_input_table();
+void write_no_inverse_report() {
     console::write_line(zero_determinant);
     console::write_line(no_inverse);
 }
 
-// Written where nothing can be cleared (a file, a pipe), the report comes straight under the
-// input table: the right half would stay there under "Macierz odwrotna" and read as an inverse.
-void report_no_inverse_in_place() {
-    console::write_line(zero_determinant);
-    console::write_line(no_inverse);
+// The report replaces everything on screen, the inverse table included.
+void report_no_inverse() {
+    console::clear_screen();
+    show_input_table();
+    write_no_inverse_report();
 }
 
 // A non-finite value never passes as an inverse: the table shows it as +INF, -INF, +NAN or
@@ -118,8 +115,10 @@ void run_inversion() {
     console::write_line(input_heading);
     show_input_table();
     invert_matrix();
+    // Where nothing can be cleared (a file, a pipe) the report comes straight under the input
+    // table: the right half would stay there under "Macierz odwrotna" and read as an inverse.
     if (!console::output_is_terminal() && has_zero_left_row(augmented_matrix, row_count)) {
-        report_no_inverse_in_place();
+        write_no_inverse_report();
         return;
     }
     console::write_line(inverse_heading);
