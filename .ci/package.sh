@@ -51,6 +51,45 @@ check_manual_pages() {
     done
 }
 
+# Texts each rendered page must show as the reader sees them, in the ASCII of LANG=C and in
+# UTF-8: the words of a quoted program text must stay apart (.BR joins its arguments), and
+# every glyph must have an ASCII form (groff shows "<pi>" for one without).
+required_texts() {
+    local program=$1
+    echo 'Nacisnij dowolny klawisz aby zakonczyc program'
+    echo 'Any other argument, and any argument after an option, is refused'
+    case $program in
+        peakseek) echo 'f(x) = sin(6*PI*x) - cos(2*PI*x) + e^(-x)' ;;&
+        peakseek | sumorder | gaussinv)
+            echo '"Uzyj kropki dziesietnej zamiast przecinka, np. 0.5"'
+            echo 'a key typed ahead at the terminal does (an Enter typed ahead gives 13)'
+            ;;
+    esac
+}
+
+# One line of the rendered page, blanks and line ends squeezed, as the texts are searched in it.
+rendered_page() {
+    LANG=$2 MANWIDTH=80 man -l "$1" 2>/dev/null | tr -s ' \n' '  '
+}
+
+check_rendered_pages() {
+    local program page locale text rendered
+    for program in "${programs[@]}"; do
+        page="$1/share/man/man1/$program.1.gz"
+        for locale in C C.UTF-8; do
+            rendered=$(rendered_page "$page" "$locale")
+            while IFS= read -r text; do
+                [[ $rendered == *"$text"* ]] ||
+                    { echo "$program.1 under LANG=$locale lacks: $text" >&2; return 1; }
+            done < <(required_texts "$program")
+            if [ "$locale" = C ] && grep -Eo '<[a-z]{1,4}>' <<<"$rendered"; then
+                echo "$program.1 under LANG=C has glyphs without an ASCII form" >&2
+                return 1
+            fi
+        done
+    done
+}
+
 check_installation() {
     local prefix
     prefix=$(mktemp -d)
@@ -58,6 +97,7 @@ check_installation() {
     diff <(expected_files) <(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
     check_only_c_library "$prefix/bin"
     check_manual_pages "$prefix"
+    check_rendered_pages "$prefix"
     "$prefix/bin/peakseek" --version
     rm -rf "$prefix"
 }

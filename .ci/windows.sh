@@ -2,7 +2,8 @@
 # The 64-bit Windows cross build: compiles everything with Debian's mingw-w64, runs the unit
 # tests under wine and drives the Windows programs through a pseudo-terminal under wine,
 # comparing their screens with the Linux programs'. Installs the cross compiler, wine, libvterm
-# and GoogleTest's sources only when they are missing.
+# GoogleTest's sources and groff (which renders the manual pages for the zip) only when they are
+# missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/install.sh
@@ -15,6 +16,7 @@ install_missing() {
     command -v wine >/dev/null || packages+=(wine)
     [ -f /usr/include/vterm.h ] || packages+=(libvterm-dev)
     [ -f /usr/src/googletest/CMakeLists.txt ] || packages+=(googletest)
+    command -v groff >/dev/null || packages+=(groff-base)
     install_packages "${packages[@]}"
 }
 
@@ -43,14 +45,17 @@ check_system_libraries_only() {
     done
 }
 
-# The zip holds exactly the four programs and the README, and a program from it runs.
+# The zip holds exactly the four programs, the README and the manual pages as text (with
+# Windows line ends), a program from it runs, and its --help names its page.
 check_zip() {
     local zip listing unpacked
     (cd "$build" && rm -f ./*.zip && cpack -G ZIP >/dev/null)
     zip=$(ls "$build"/*.zip)
     ls -l "$zip"
     listing=$(cmake -E tar tf "$zip" | sed 's#^[^/]*/##' | grep -v '/$' | sort | tr '\n' ' ')
-    if [ "$listing" != "README.txt gaussinv.exe peakseek.exe sumorder.exe unitround.exe " ]; then
+    local expected="README.txt gaussinv.exe gaussinv.txt peakseek.exe peakseek.txt sumorder.exe "
+    expected+="sumorder.txt unitround.exe unitround.txt "
+    if [ "$listing" != "$expected" ]; then
         echo "unexpected zip contents: $listing"
         return 1
     fi
@@ -59,6 +64,17 @@ check_zip() {
     for exe in "$unpacked"/*/*.exe; do
         check_system_libraries_only "$exe"
     done
+    if ! grep -q $'^       peakseek - find a local extremum.*\r$' "$unpacked"/*/peakseek.txt; then
+        echo "peakseek.txt in the zip is not the manual page as text with Windows line ends"
+        return 1
+    fi
+    local help
+    help=$(WINEPREFIX="$PWD/$build/wine-prefix" WINEDEBUG=-all wine "$unpacked"/*/gaussinv.exe \
+        --help 2>/dev/null)
+    if [[ "$help" != *"Exit statuses and examples: gaussinv.txt, beside the program"* ]]; then
+        echo "gaussinv.exe --help does not name its page: $help"
+        return 1
+    fi
     # No console under CI: the closing wait gives -1, which the exit status shows as 255.
     local status=0 output
     output=$(printf '0.1234 1.2345 12.345 123.45\r\n' |

@@ -1,7 +1,8 @@
 # Installation and packages. `cmake --install <build> --prefix P` puts the four programs in
 # P/bin and, except on Windows, their manual pages in P/share/man/man1 and the documentation in
 # P/share/doc/numlab. CPack turns the same rules into a Debian package (`cpack -G DEB`, in the
-# release build) or, from a Windows build, a zip of the programs and the README (`cpack -G ZIP`).
+# release build) or, from a Windows build, a zip of the programs, the README and the manual
+# pages as text (`cpack -G ZIP`).
 include(GNUInstallDirs)
 
 set(NUMLAB_PROGRAMS peakseek sumorder gaussinv unitround)
@@ -11,6 +12,24 @@ if(WIN32)
   # A flat zip: the programs beside the README, which Windows users open with a double click.
   install(TARGETS ${NUMLAB_PROGRAMS} RUNTIME DESTINATION .)
   install(FILES README.md DESTINATION . RENAME README.txt)
+
+  # Windows has no man: each manual page goes beside its program as text, peakseek.txt and so
+  # on, which "--help" names.
+  find_program(GROFF_PROGRAM groff REQUIRED)
+  set(text_pages)
+  foreach(program IN LISTS NUMLAB_PROGRAMS)
+    set(page ${CMAKE_BINARY_DIR}/packaged/${program}.txt)
+    add_custom_command(OUTPUT ${page}
+      COMMAND ${CMAKE_COMMAND} -DGROFF=${GROFF_PROGRAM}
+        -DSOURCE=${PROJECT_SOURCE_DIR}/man/${program}.1 -DOUTPUT=${page}
+        -P ${PROJECT_SOURCE_DIR}/cmake/render_manual_page.cmake
+      DEPENDS ${PROJECT_SOURCE_DIR}/man/${program}.1
+        ${PROJECT_SOURCE_DIR}/cmake/render_manual_page.cmake
+      VERBATIM)
+    list(APPEND text_pages ${page})
+  endforeach()
+  add_custom_target(text_manual_pages ALL DEPENDS ${text_pages})
+  install(FILES ${text_pages} DESTINATION .)
 else()
   install(TARGETS ${NUMLAB_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

@@ -29,6 +29,11 @@ void clear_screen();
 // once. Returns -1 when there is no terminal to read.
 int wait_for_key();
 
+// The dialogue's last key wait: wait_for_key, after one line on the terminal the key is read
+// from saying that a key ends the program, when standard output goes elsewhere (a file, a
+// pipe) and the dialogue's own screen cannot say it.
+int wait_for_closing_key();
+
 // True when standard output is a terminal; redirected output gets no control sequences.
 bool output_is_terminal();
 
@@ -51,7 +56,8 @@ std::string_view non_finite_text(double value);
 
 // The exit status of a dialogue whose input ended before it had all its numbers.
 inline constexpr int exit_input_ended = 2;
-// Says that the input ended before the dialogue was done; returns exit_input_ended.
+// Says on a line of its own that the input ended before the dialogue was done; returns
+// exit_input_ended.
 int report_end_of_input();
 
 // The longest word read whole. A longer word is still read to its end, and kept cut.
@@ -110,12 +116,20 @@ bool has_decimal_comma(std::string_view word);
 // integer, where a point would be refused as well.
 enum class Asked { real, integer };
 
+// Writes the message and, when a real was asked for and the word has a decimal comma, a line
+// with the hint that the point is used.
+void write_refusal(std::string_view message, const Word& word, Asked asked);
+
 // For the dialogues that take a line's numbers as answers to their questions in turn: writes
-// the message (and, when a real was asked for and the word has a decimal comma, a hint that the
-// point is used) and drops the rest of the line, so that nothing typed after a mistake answers
-// a question it was not meant for.
+// the refusal and drops the rest of the line, so that nothing typed after a mistake answers a
+// question it was not meant for.
 void refuse_rest_of_line(std::string_view message, const Word& word, Asked asked,
                          std::FILE* source = stdin);
+
+// A decimal digit 0 to 9; a byte above 127 is never one, whatever the locale.
+constexpr bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A whole word in decimal notation: optional sign, digits with an optional point (at least
 // one digit), optional exponent. Fails for anything else and for values beyond the range of

@@ -14,10 +14,6 @@ bool is_white_space(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // Advances over a run of digits and tells how many there were.
 std::size_t skip_digits(std::string_view text, std::size_t& pos) {
     const std::size_t start = pos;
@@ -125,16 +121,22 @@ bool has_decimal_comma(std::string_view word) {
     return is_decimal_real_text(std::string_view(with_point, word.size()));
 }
 
-void refuse_rest_of_line(std::string_view message, const Word& word, Asked asked,
-                         std::FILE* source) {
+void write_refusal(std::string_view message, const Word& word, Asked asked) {
     write_line(message);
     if (asked == Asked::real && !word.cut() && has_decimal_comma(word.view())) {
         write_line(decimal_comma_hint);
     }
+}
+
+void refuse_rest_of_line(std::string_view message, const Word& word, Asked asked,
+                         std::FILE* source) {
+    write_refusal(message, word, asked);
     drop_rest_of_line(source);
 }
 
+// The input ends at a prompt, which has no line end of its own.
 int report_end_of_input() {
+    end_line();
     write_line(end_of_input_message);
     return exit_input_ended;
 }

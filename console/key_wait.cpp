@@ -7,6 +7,10 @@ namespace {
 // A PC code owed to the caller after a 0 for a function, cursor or editing key.
 int owed_code = -1;
 
+// Redirected, the dialogues show nothing on the terminal, which stays blank until a key is
+// pressed, as if the program hung.
+constexpr std::string_view closing_key_note = "Nacisnij dowolny klawisz aby zakonczyc program";
+
 }  // namespace
 
 int wait_for_key() {
@@ -24,6 +28,14 @@ int wait_for_key() {
         owed_code = key.extended_code;
     }
     return key.code;
+}
+
+int wait_for_closing_key() {
+    flush_output();
+    if (owed_code < 0) {
+        tell_key_terminal(closing_key_note);
+    }
+    return wait_for_key();
 }
 
 }  // namespace console

@@ -22,7 +22,7 @@ std::string_view program_name = project_name;
 // The errno of the read that failed on standard input, 0 while none did.
 int read_error = 0;
 
-enum class Request { help, version, unknown_option, operand };
+enum class Request { help, version, unknown_option, operand, extra_argument };
 
 // "--" and at least one letter: long options may be abbreviated while they stay unambiguous,
 // and the two options here differ in their first letter.
@@ -46,6 +46,19 @@ void print(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+// Windows has no man: the zip carries each manual page as text beside the program.
+void print_manual_pointer(const ProgramAbout& about) {
+#ifdef _WIN32
+    print(stdout, "Exit statuses and examples: ");
+    print(stdout, about.name);
+    print(stdout, ".txt, beside the program\n");
+#else
+    print(stdout, "Exit statuses and examples: man ");
+    print(stdout, about.name);
+    print(stdout, "\n");
+#endif
+}
+
 void print_help(const ProgramAbout& about) {
     print(stdout, "Usage: ");
     print(stdout, about.name);
@@ -64,10 +77,8 @@ void print_help(const ProgramAbout& about) {
     print(stdout,
           " ends by waiting for one key press on the terminal.\n\n"
           "  --help     show this help and exit\n"
-          "  --version  show the program's version and exit\n\n"
-          "Exit statuses and examples: man ");
-    print(stdout, about.name);
-    print(stdout, "\n");
+          "  --version  show the program's version and exit\n\n");
+    print_manual_pointer(about);
 }
 
 void print_version(const ProgramAbout& about) {
@@ -79,22 +90,21 @@ void print_version(const ProgramAbout& about) {
     print(stdout, "\n");
 }
 
-// One line on standard error, with the hint that fits: options are listed by --help, and a
-// file meant as input belongs on standard input.
+// One line on standard error, with the hint that fits: a file meant as input belongs on
+// standard input, for a program that reads numbers; anything else is answered by --help.
 [[noreturn]] void refuse(const ProgramAbout& about, std::string_view argument, Request request) {
     print(stderr, about.name);
-    if (request == Request::unknown_option) {
-        print(stderr, ": unrecognized option '");
-        print(stderr, argument);
-        print(stderr, "'; try '");
-        print(stderr, about.name);
-        print(stderr, " --help'\n");
-    } else {
-        print(stderr, ": unexpected argument '");
-        print(stderr, argument);
+    print(stderr, request == Request::unknown_option ? ": unrecognized option '"
+                                                     : ": unexpected argument '");
+    print(stderr, argument);
+    if (request == Request::operand && about.reads_numbers) {
         print(stderr, "'; the numbers are read from standard input: ");
         print(stderr, about.name);
         print(stderr, " < FILE\n");
+    } else {
+        print(stderr, "'; try '");
+        print(stderr, about.name);
+        print(stderr, " --help'\n");
     }
     std::exit(exit_usage);
 }
@@ -124,7 +134,14 @@ void start_program(int argc, const char* const argv[], const ProgramAbout& about
         return;
     }
     const std::string_view first = argv[1];
-    switch (const Request request = classify(first)) {
+    const Request request = classify(first);
+    // An option takes nothing after it; the first argument is named when it is refused itself.
+    constexpr int argc_with_one_option = 2;
+    const bool is_option = request == Request::help || request == Request::version;
+    if (is_option && argc > argc_with_one_option) {
+        refuse(about, argv[argc_with_one_option], Request::extra_argument);
+    }
+    switch (request) {
         case Request::help:
             print_help(about);
             std::exit(EXIT_SUCCESS);

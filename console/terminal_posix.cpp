@@ -38,7 +38,7 @@ int tty_fd = -1;
 termios saved_settings;
 termios raw_settings;
 
-// Keeps the bytes read from the terminal ahead of their key from one wait to the next.
+// Keeps the bytes read from the terminal ahead of their key until the wait ends.
 KeyReader key_reader;
 
 constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
@@ -312,6 +312,14 @@ bool leave_raw_mode_blocked(int fd) {
     return leave_raw_mode(fd);
 }
 
+// The wait takes one key press. Whatever else the terminal holds, the rest of a pasted block of
+// answers say, is dropped with the bytes read ahead of it: left there, it would reach the shell
+// as a command line once the program has ended.
+void discard_pending_input(int fd) {
+    static_cast<void>(tcflush(fd, TCIFLUSH));
+    key_reader = KeyReader{};
+}
+
 bool wait_in_raw_mode(int fd, DecodedKey& key) {
     if (!enter_raw_mode_blocked(fd)) {
         return false;
@@ -319,6 +327,9 @@ bool wait_in_raw_mode(int fd, DecodedKey& key) {
     const bool enter_became_line_feed = (saved_settings.c_iflag & ICRNL) != 0;
     TerminalBytes source(fd, bytes_typed_ahead(fd), enter_became_line_feed);
     const bool got_key = read_key(source, key);
+    if (got_key) {
+        discard_pending_input(fd);
+    }
     // A terminal left in raw mode is a console that failed, whatever key came.
     return leave_raw_mode_blocked(fd) && got_key;
 }
@@ -335,6 +346,26 @@ void clear_screen() {
 bool output_is_terminal() {
     static const bool is_terminal = isatty(STDOUT_FILENO) == 1;
     return is_terminal;
+}
+
+// Standard output is the key terminal when it is a terminal whose session is this process's:
+// the controlling terminal, which /dev/tty names.
+bool output_is_key_terminal() {
+    return output_is_terminal() && tcgetsid(STDOUT_FILENO) == getsid(0);
+}
+
+void tell_key_terminal(std::string_view line) {
+    if (output_is_key_terminal()) {
+        return;
+    }
+    const int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    // The terminal is in its own mode here, which turns the line feed into a line end.
+    static_cast<void>(write(fd, line.data(), line.size()));
+    static_cast<void>(write(fd, "\n", 1));
+    close(fd);
 }
 
 bool read_key_press(DecodedKey& key) {

@@ -101,6 +101,12 @@ bool read_key_events(HANDLE input, DecodedKey& key) {
     }
 }
 
+// The wait takes one key press. Whatever else the console holds, the rest of a pasted block of
+// answers say, is dropped: left there, it would reach the shell once the program has ended.
+void discard_pending_input(HANDLE input) {
+    FlushConsoleInputBuffer(input);
+}
+
 }  // namespace
 
 bool output_is_terminal() {
@@ -130,6 +136,22 @@ void clear_screen() {
     SetConsoleCursorPosition(output, top_left);
 }
 
+void tell_key_terminal(std::string_view line) {
+    if (output_is_terminal()) {
+        return;
+    }
+    const HANDLE output =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (output == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    DWORD written = 0;
+    WriteConsoleA(output, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    WriteConsoleA(output, "\r\n", 2, &written, nullptr);
+    CloseHandle(output);
+}
+
 bool read_key_press(DecodedKey& key) {
     const HANDLE input =
         CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -147,6 +169,9 @@ bool read_key_press(DecodedKey& key) {
     SetConsoleCtrlHandler(on_console_event, TRUE);
     SetConsoleMode(input, mode & ~modes_off_during_wait);
     const bool got_key = read_key_events(input, key);
+    if (got_key) {
+        discard_pending_input(input);
+    }
     SetConsoleMode(input, mode);
     SetConsoleCtrlHandler(on_console_event, FALSE);
     waiting_input = INVALID_HANDLE_VALUE;

@@ -30,12 +30,13 @@ constexpr std::string_view no_inverse = "Macierz nie posiada macierzy do niej od
 
 enum class Entry { complete, input_ended };
 
-// A refused word gets the message and a key wait; a dimension above the limit is asked again
-// without a message; 0 or below ends the entry with no matrix.
+// A refused word gets the message and a key wait, and takes the rest of its line with it, so
+// that "2,5 1" does not make a 1 x 1 matrix; a dimension above the limit is asked again without
+// a message; 0 or below ends the entry with no matrix.
 Entry read_dimension() {
     const auto ask = [] { console::write_text(dimension_prompt); };
-    const auto refuse = [](const console::Word&) {
-        console::write_line(refusal);
+    const auto refuse = [](const console::Word& word) {
+        console::refuse_rest_of_line(refusal, word, console::Asked::integer);
         console::wait_for_key();
     };
     do {
@@ -54,15 +55,24 @@ void write_element_prompt(int row, int column) {
     console::write_text(" = ");
 }
 
-// The table is drawn afresh before every attempt, so a refusal is on screen only until the
-// next attempt clears it.
+// The table is drawn afresh before every attempt, so a refusal is written under the new table,
+// just above the repeated prompt: written where the word was typed, the next attempt's clearing
+// would take it off the screen before anyone could read it.
 Entry read_element(int row, int column) {
-    const auto ask = [row, column] {
+    console::Word refused;
+    bool last_refused = false;
+    const auto ask = [&] {
         console::clear_screen();
         show_input_table();
+        if (last_refused) {
+            console::write_refusal(refusal, refused, console::Asked::real);
+        }
         write_element_prompt(row, column);
     };
-    const auto refuse = [](const console::Word&) { console::write_line(refusal); };
+    const auto refuse = [&](const console::Word& word) {
+        refused = word;
+        last_refused = true;
+    };
     return console::ask_until_accepted(ask, parse_element_word, refuse, input_matrix[row][column])
                ? Entry::complete
                : Entry::input_ended;
@@ -86,12 +96,16 @@ Entry enter_matrix() {
     return Entry::complete;
 }
 
+void write_no_inverse_report() {
+    console::write_line(zero_determinant);
+    console::write_line(no_inverse);
+}
+
 // The report replaces everything on screen, the inverse table included.
 void report_no_inverse() {
     console::clear_screen();
     show_input_table();
-    console::write_line(zero_determinant);
-    console::write_line(no_inverse);
+    write_no_inverse_report();
 }
 
 // A non-finite value never passes as an inverse: the table shows it as +INF, -INF, +NAN or
@@ -101,6 +115,12 @@ void run_inversion() {
     console::write_line(input_heading);
     show_input_table();
     invert_matrix();
+    // Where nothing can be cleared (a file, a pipe) the report comes straight under the input
+    // table: the right half would stay there under "Macierz odwrotna" and read as an inverse.
+    if (!console::output_is_terminal() && has_zero_left_row(augmented_matrix, row_count)) {
+        write_no_inverse_report();
+        return;
+    }
     console::write_line(inverse_heading);
     show_inverse_table();
     if (has_non_finite_element(augmented_matrix, row_count)) {
@@ -131,6 +151,6 @@ int main(int argc, char* argv[]) {
     } else {
         run_inversion();
     }
-    console::wait_for_key();
+    console::wait_for_closing_key();
     return exit_status_done;
 }

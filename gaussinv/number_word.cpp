@@ -4,17 +4,15 @@
 #include <cstdint>
 #include <limits>
 
+#include "console.hpp"
 #include "extended.hpp"
 
 namespace gaussinv {
 namespace {
 
-constexpr int max_points = 1;
-constexpr int max_minus_signs = 1;
+using console::is_digit;
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
+constexpr int max_points = 1;
 
 // Length of the part of the word that reads as "-digits[.digits]"; digits tells whether any
 // digit was met.
@@ -38,19 +36,25 @@ std::size_t real_prefix_length(std::string_view word, bool& digits) {
 
 }  // namespace
 
+// The minus sign may stand only first, and a word needs a digit: "3-4" would otherwise be
+// stored as 3 and a lone "-" as 0, values the user never typed. The other rules (allowed
+// characters, one point and not first) are the classic ones.
 NumberText classify_number_text(std::string_view word) {
     int points = 0;
-    int minus_signs = 0;
+    bool digits = false;
     for (std::size_t i = 0; i < word.size(); ++i) {
         const char c = word[i];
         if (!is_digit(c) && c != '.' && c != '-') {
             return NumberText::refused;
         }
+        digits = digits || is_digit(c);
         points += c == '.' ? 1 : 0;
-        minus_signs += c == '-' ? 1 : 0;
-        if (points > max_points || (points == 1 && i == 0) || minus_signs > max_minus_signs) {
+        if (points > max_points || (points == 1 && i == 0) || (c == '-' && i > 0)) {
             return NumberText::refused;
         }
+    }
+    if (!digits) {
+        return NumberText::refused;
     }
     return points == 1 ? NumberText::with_point : NumberText::without_point;
 }

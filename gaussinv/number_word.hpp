@@ -16,8 +16,8 @@ enum class NumberText {
     without_point = 2,
 };
 
-// Digits, at most one "." (not first) and at most one "-" anywhere; anything else, a NUL
-// byte included, is refused. The empty word counts as a number without a point.
+// Digits (at least one), at most one "." (not first) and at most one "-", which must come
+// first; anything else, a NUL byte included, is refused, and so is the empty word.
 NumberText classify_number_text(std::string_view word);
 
 // An optional "-" and the digits after it, read from the start of the word; the rest is

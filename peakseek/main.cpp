@@ -88,6 +88,6 @@ int main(int argc, char* argv[]) {
 
     console::end_line();
     console::write_line(key_prompt);
-    console::wait_for_key();
+    console::wait_for_closing_key();
     return exit_done;
 }

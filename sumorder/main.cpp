@@ -140,5 +140,5 @@ int main(int argc, char* argv[]) {
     if (check_and_compare(first, second, third, fourth) == Outcome::input_ended) {
         return console::report_end_of_input();
     }
-    return console::wait_for_key();
+    return console::wait_for_closing_key();
 }

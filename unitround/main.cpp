@@ -20,5 +20,5 @@ int main(int argc, char* argv[]) {
     const int exponent = unitround::decimal_epsilon_exponent();
     console::write_text(result_label);
     console::write_int(exponent);
-    return console::wait_for_key();
+    return console::wait_for_closing_key();
 }

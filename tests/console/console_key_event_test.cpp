@@ -42,6 +42,10 @@ const EventCase event_cases[] = {
     {"shift_tab", {true, 0x09, 15, 0, shift}, 0, 15, "\x1b[Z"},
     {"ctrl_c_is_a_key", {true, 0x43, 46, 3, left_ctrl}, 3, -1, "\x03"},
     {"ctrl_backslash", {true, 0xDC, 43, 0x1C, right_ctrl}, 28, -1, "\x1c"},
+    // Keys a Unix terminal under wine turns into signals before the console sees them (SIGTSTP,
+    // SIGQUIT); a Windows console reports them as these key events.
+    {"ctrl_z", {true, 0x5A, 44, 0x1A, left_ctrl}, 26, -1, "\x1a"},
+    {"ctrl_d", {true, 0x44, 32, 0x04, left_ctrl}, 4, -1, "\x04"},
     {"ctrl_2_is_ctrl_at", {true, 0x32, 3, 0, left_ctrl}, 0, 3, nullptr},
     {"ctrl_space_is_ctrl_at", {true, 0x20, 57, 0, left_ctrl}, 0, 3, nullptr},
     {"ctrl_digit_without_code_skipped", {true, 0x35, 6, 0, left_ctrl}, skip, -1, nullptr},

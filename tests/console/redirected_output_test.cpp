@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pty_session.hpp"
+#include "shell_script.hpp"
 
 namespace {
 
@@ -52,6 +53,17 @@ const RedirectedCase redirected_cases[] = {
      "Blad w dodawaniu wynosi: 0"},
     {"gaussinv", "gaussinv", "1 4\n", 1, one_by_one_inverse},
     {"unitround", "unitround", "", no_key, "Macheps wynosi 10e-17"},
+    // Nothing can be cleared in a file: a matrix without an inverse gets the report under its
+    // table, and no right half that would read as an inverse.
+    {"gaussinv_without_inverse", "gaussinv", "1 0\n", 1,
+     "Wpisywanie macierzy\n"
+     "Podaj wymiar macierzy: "
+     "-----------\n|      0.00|\n-----------\n\n"
+     "a1 1 = "
+     "Macierz wejsciowa\n"
+     "-----------\n|      0.00|\n-----------\n\n"
+     "Wyznacznik danej macierzy jest rowny 0\n"
+     "Macierz nie posiada macierzy do niej odwrotnej\n"},
     // A Windows editor starts a UTF-8 file with a byte-order mark; the first number still counts.
     {"byte_order_mark_skipped", "gaussinv",
      "\xEF\xBB\xBF"
@@ -64,7 +76,7 @@ const RedirectedCase redirected_cases[] = {
      " 0.5 5 50 500\n",
      2,
      "Podaj liczbe 0-1 :  \nPodana liczba z zakresu 0-1 jest nieprawidlowa\n\n"
-     "Podaj liczbe 0-1 :  Koniec danych wejsciowych\n"},
+     "Podaj liczbe 0-1 :  \nKoniec danych wejsciowych\n"},
 };
 
 TEST(RedirectedOutput, IsPlainCompleteText) {
@@ -73,6 +85,32 @@ TEST(RedirectedOutput, IsPlainCompleteText) {
         const auto run = run_without_terminal(program_path(c.program), c.input);
         EXPECT_EQ(run.output, c.output);
         EXPECT_EQ(run.exit_status, c.exit_status);
+    }
+}
+
+// Typed at a terminal, "printf '1 4\n' | gaussinv > inverse.txt" left the screen blank until a
+// key was pressed. The terminal now gets one line saying that a key ends the program, and the
+// file stays exactly what it was.
+TEST(RedirectedOutput, TerminalIsToldThatAKeyEndsTheProgram) {
+    constexpr std::string_view closing_key_note =
+        "Nacisnij dowolny klawisz aby zakonczyc program\n";
+    for (const RedirectedCase& c : redirected_cases) {
+        if (std::string_view(c.name) != c.program) {
+            continue;
+        }
+        SCOPED_TRACE(c.name);
+        const testing_support::TemporaryFile output;
+        const testing_support::ShellScript shell(
+            "printf %s " + testing_support::shell_quoted(c.input) + " | " +
+            testing_support::shell_quoted(program_path(c.program)) + " > " +
+            testing_support::shell_quoted(output.path()));
+        testing_support::PtySession session(shell.path());
+        ASSERT_TRUE(session.expect(closing_key_note)) << session.output();
+        ASSERT_TRUE(session.expect_raw_mode());
+        session.send("x");
+        EXPECT_EQ(session.wait_exit(), c.exit_status == no_key ? 'x' : c.exit_status);
+        EXPECT_EQ(session.output(), closing_key_note);
+        EXPECT_EQ(output.contents(), c.output);
     }
 }
 

@@ -3,7 +3,7 @@
 // one word, so a dialogue that answers each refused word with one message writes no more
 // messages than words were typed, and stops when the input ends; a number comes only from a
 // word typed whole that is a number by the rules, and has that word's value. In peakseek and
-// sumorder a refused word takes the rest of its line with it.
+// sumorder, and at gaussinv's dimension prompt, a refused word takes the rest of its line with it.
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -174,7 +174,7 @@ void check_sumorder_read(const std::uint8_t* data, std::size_t size) {
 // entry, and the next run starts over with the dimension.
 void check_gaussinv_read(const std::uint8_t* data, std::size_t size) {
     const AnswerRule<int> dimension_rule{gaussinv::parse_dimension_word, dimension_value,
-                                         AfterRefusal::next_word};
+                                         AfterRefusal::next_line};
     const AnswerRule<float> element_rule{gaussinv::parse_element_word, element_value,
                                          AfterRefusal::next_word};
     TypedInput input(data, size);

@@ -51,14 +51,14 @@ int run(const Table<states>& table, std::string_view text) {
     return state;
 }
 
-// The classifier's words. States: 0 empty, 1 digits only, 2 a minus and no point, 3 a point
-// and no minus, 4 both.
+// The classifier's words. States: 0 empty, 1 a leading minus, 2 digits without a point, 3 a
+// minus and a point without a digit, 4 a point and a digit.
 constexpr Table<5> number_text_table = {{
     //  digit minus plus  point exponent other
-    {{1, 2, dead, dead, dead, dead}},
-    {{1, 2, dead, 3, dead, dead}},
+    {{2, 1, dead, dead, dead, dead}},
+    {{2, dead, dead, 3, dead, dead}},
     {{2, dead, dead, 4, dead, dead}},
-    {{3, 4, dead, dead, dead, dead}},
+    {{4, dead, dead, dead, dead, dead}},
     {{4, dead, dead, dead, dead, dead}},
 }};
 
@@ -122,13 +122,12 @@ long long decimal_order(std::string_view word) {
 
 gaussinv::NumberText reference_number_text(std::string_view word) {
     switch (run(number_text_table, word)) {
-        case dead:
-            return gaussinv::NumberText::refused;
-        case 3:
+        case 2:
+            return gaussinv::NumberText::without_point;
         case 4:
             return gaussinv::NumberText::with_point;
         default:
-            return gaussinv::NumberText::without_point;
+            return gaussinv::NumberText::refused;
     }
 }
 

@@ -14,7 +14,7 @@
 
 namespace fuzz {
 
-// gaussinv's classifier: digits, one "-" anywhere, one "." anywhere but first.
+// gaussinv's classifier: digits (at least one), one "-" only first, one "." anywhere but first.
 gaussinv::NumberText reference_number_text(std::string_view word);
 
 // The longest prefix of the form "-digits" (both parts optional).

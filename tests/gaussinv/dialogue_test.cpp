@@ -18,7 +18,8 @@ constexpr std::string_view entry_heading = "Wpisywanie macierzy\n";
 constexpr std::string_view dimension_prompt = "Podaj wymiar macierzy: ";
 constexpr std::string_view refusal = "Podana liczba jest niepoprawna\n";
 constexpr std::string_view no_data = "Brak danych\n";
-constexpr std::string_view input_ended = "Koniec danych wejsciowych\n";
+// On a line of its own, not on the prompt's.
+constexpr std::string_view input_ended = "\nKoniec danych wejsciowych\n";
 constexpr std::string_view end_of_input_key = "\x04";
 constexpr int exit_status_done = 1;
 constexpr int exit_status_input_ended = 2;
@@ -269,18 +270,21 @@ struct DimensionCase {
 const DimensionCase dimension_cases[] = {
     {"the limit", "35", DimensionOutcome::matrix, 35},
     {"fifteen characters", "000000000000035", DimensionOutcome::matrix, 35},
-    {"digits before a minus sign", "3-7", DimensionOutcome::matrix, 3},
-    {"trailing minus sign", "3-", DimensionOutcome::matrix, 3},
     {"above the limit", "36", DimensionOutcome::asked_again, 0},
     {"clamped to the largest integer", "99999999999", DimensionOutcome::asked_again, 0},
     {"zero", "0", DimensionOutcome::no_data, 0},
     {"negative", "-3", DimensionOutcome::no_data, 0},
-    {"lone minus sign", "-", DimensionOutcome::no_data, 0},
     {"negative zero", "-0", DimensionOutcome::no_data, 0},
     {"clamped to the smallest integer", "-99999999999", DimensionOutcome::no_data, 0},
     {"decimal point", "2.5", DimensionOutcome::refused, 0},
     {"trailing point", "2.", DimensionOutcome::refused, 0},
     {"letter", "12a", DimensionOutcome::refused, 0},
+    // A minus sign only comes first, and a number needs a digit: these were read as 3 and 0.
+    {"digits before a minus sign", "3-7", DimensionOutcome::refused, 0},
+    {"trailing minus sign", "3-", DimensionOutcome::refused, 0},
+    {"lone minus sign", "-", DimensionOutcome::refused, 0},
+    // The rest of the refused word's line goes with it: the 1 must not make a 1 x 1 matrix.
+    {"decimal comma, the rest of its line dropped", "2,5 1", DimensionOutcome::refused, 0},
     {"sixteen characters", "0000000000000035", DimensionOutcome::refused, 0},
     {"longer than the reading buffer", std::string(2000, '1'), DimensionOutcome::refused, 0},
 };
@@ -329,6 +333,8 @@ TEST(GaussinvDimension, WordRules) {
     }
 }
 
+constexpr std::string_view comma_hint = "Uzyj kropki dziesietnej zamiast przecinka, np. 0.5\n";
+
 struct ElementCase {
     const char* name;
     std::string word;
@@ -338,10 +344,6 @@ struct ElementCase {
 const ElementCase element_cases[] = {
     {"minus and point", "-.5", "     -0.50"},
     {"trailing point", "5.", "      5.00"},
-    {"the rest after a minus sign is ignored", "1.5-2", "      1.50"},
-    {"trailing minus sign", "1-", "      1.00"},
-    {"lone minus sign", "-", "      0.00"},
-    {"minus sign and point", "-.", "      0.00"},
     {"fifteen characters", "00000000000001.", "      1.00"},
     {"rounded to single precision", "999999999999999", "999999986991104.00"},
     {"leading point", ".5", ""},
@@ -350,22 +352,32 @@ const ElementCase element_cases[] = {
     {"plus sign", "+1", ""},
     {"exponent", "1e5", ""},
     {"decimal comma", "1,5", ""},
+    // A minus sign only comes first, and a number needs a digit: these were read as 1.5, 1, 0, 0.
+    {"minus sign after digits", "1.5-2", ""},
+    {"trailing minus sign", "1-", ""},
+    {"lone minus sign", "-", ""},
+    {"minus sign and point", "-.", ""},
     {"sixteen characters", "000000000000001.", ""},
     {"longer than the reading buffer", std::string(2000, '7'), ""},
 };
 
+// A refusal stays readable: it is written under the table redrawn for the next attempt, just
+// above the repeated prompt, with the hint when a decimal comma was typed.
+std::string refused_element_screen(const ElementCase& c) {
+    const std::string hint = c.word == "1,5" ? std::string(comma_hint) : "";
+    return table(1, {"      0.00"}) + std::string(refusal) + hint + element_prompt(0, 0);
+}
+
 TEST(GaussinvElement, WordRules) {
-    const std::string zero_table = table(1, {"      0.00"});
     for (const auto& c : element_cases) {
         SCOPED_TRACE(c.name);
         PtySession session(program_path("gaussinv"));
         ASSERT_TRUE(type_matrix(session, 1, {c.word}));
         std::string shown = c.cell;
         if (c.cell.empty()) {
-            // The refusal is followed at once by a cleared screen and the same question.
             ASSERT_TRUE(session.expect(refusal));
             ASSERT_TRUE(session.expect(element_prompt(0, 0)));
-            EXPECT_EQ(session.screen(), zero_table + element_prompt(0, 0));
+            EXPECT_EQ(session.screen(), refused_element_screen(c));
             session.send("1\n");
             shown = "      1.00";
         }
@@ -374,6 +386,20 @@ TEST(GaussinvElement, WordRules) {
                   std::string::npos)
             << session.output();
     }
+}
+
+// The next accepted word takes the refusal off the screen with the rest of the old table.
+TEST(GaussinvElement, RefusalIsGoneOnceAWordIsAccepted) {
+    PtySession session(program_path("gaussinv"));
+    ASSERT_TRUE(session.expect(dimension_prompt));
+    session.send("2\n");
+    ASSERT_TRUE(session.expect(element_prompt(0, 0)));
+    session.send("x\n");
+    ASSERT_TRUE(session.expect(std::string(refusal) + element_prompt(0, 0)));
+    session.send("2\n");
+    ASSERT_TRUE(session.expect(element_prompt(0, 1)));
+    const std::string zero = "      0.00";
+    EXPECT_EQ(session.screen(), table(2, {"      2.00", zero, zero, zero}) + element_prompt(0, 1));
 }
 
 struct Answer {

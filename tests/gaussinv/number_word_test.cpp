@@ -18,20 +18,20 @@ struct ClassifierCase {
 
 const ClassifierCase classifier_cases[] = {
     {"35", NumberText::without_point},
-    {"", NumberText::without_point},
-    {"-", NumberText::without_point},
-    {"3-7", NumberText::without_point},  // a minus sign may stand anywhere, once
-    {"7-", NumberText::without_point},
+    {"-3", NumberText::without_point},
     {"2.5", NumberText::with_point},
     {"2.", NumberText::with_point},
     {"-.5", NumberText::with_point},  // the point is not first here
-    {"-.", NumberText::with_point},
-    {"1.5-2", NumberText::with_point},
+    {"", NumberText::refused},        // a number needs a digit
+    {"-", NumberText::refused},
+    {"-.", NumberText::refused},
+    {"3-7", NumberText::refused},  // a minus sign only comes first
+    {"7-", NumberText::refused},
+    {"1.5-2", NumberText::refused},
     {".5", NumberText::refused},  // a point may not come first
     {".", NumberText::refused},
     {"1.2.3", NumberText::refused},
     {"--1", NumberText::refused},
-    {"1-2-", NumberText::refused},
     {"+1", NumberText::refused},
     {"1e5", NumberText::refused},
     {"1,5", NumberText::refused},

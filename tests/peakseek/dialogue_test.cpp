@@ -123,12 +123,12 @@ const DialogueCase dialogue_cases[] = {
      {{start_prompt, std::string(end_of_input_key)}},
      false,
      2,
-     opening + start_prompt + "Koniec danych wejsciowych\n"},
+     opening + start_prompt + "\nKoniec danych wejsciowych\n"},
     {"end_of_input_at_the_accuracy",
      {{start_prompt, "0\n"}, {accuracy_prompt, std::string(end_of_input_key)}},
      false,
      2,
-     opening + start_prompt + "0\n" + accuracy_prompt + "Koniec danych wejsciowych\n"},
+     opening + start_prompt + "0\n" + accuracy_prompt + "\nKoniec danych wejsciowych\n"},
 };
 
 void run_dialogue(const DialogueCase& c) {

@@ -198,15 +198,20 @@ TEST(Arguments, VersionIsNameAndProjectVersion) {
 struct RefusalCase {
     const char* name;
     std::vector<std::string> arguments;
-    std::string hint;  // what the one line must point the user to
+    std::string refused;  // the argument the one line names
+    // Whether a program that reads numbers points to standard input instead of to --help: a
+    // program that reads none must not.
+    bool points_to_standard_input;
 };
 
 const RefusalCase refusal_cases[] = {
-    // A file named on the command line was silently ignored before.
-    {"file_operand_points_to_standard_input", {"matrix.txt"}, "< FILE"},
-    {"unknown_option_points_to_help", {"--frobnicate"}, " --help'"},
-    {"short_option_points_to_help", {"-h"}, " --help'"},
-    {"first_argument_decides", {"extra", "--help"}, "< FILE"},
+    {"file_operand", {"matrix.txt"}, "matrix.txt", true},
+    {"unknown_option", {"--frobnicate"}, "--frobnicate", false},
+    {"short_option", {"-h"}, "-h", false},
+    {"first_argument_decides", {"extra", "--help"}, "extra", true},
+    // An option takes nothing after it: the help was printed and the argument ignored.
+    {"argument_after_help", {"--help", "extra"}, "extra", false},
+    {"option_after_version", {"--version", "--help"}, "--help", false},
 };
 
 TEST(Arguments, OthersAreRefusedWithOneLineBeforeAnyDialogue) {
@@ -217,8 +222,13 @@ TEST(Arguments, OthersAreRefusedWithOneLineBeforeAnyDialogue) {
             EXPECT_EQ(ended.status, exit_usage);
             EXPECT_EQ(ended.out, "");
             EXPECT_EQ(ended.err.rfind(std::string(program.name) + ": ", 0), 0u) << ended.err;
-            EXPECT_NE(ended.err.find("'" + refusal.arguments[0] + "'"), std::string::npos);
-            EXPECT_NE(ended.err.find(refusal.hint), std::string::npos) << ended.err;
+            EXPECT_NE(ended.err.find("'" + refusal.refused + "'"), std::string::npos);
+            const bool to_standard_input =
+                refusal.points_to_standard_input && program.reads_numbers;
+            const std::string hint =
+                to_standard_input ? "standard input: " + std::string(program.name) + " < FILE\n"
+                                  : "; try '" + std::string(program.name) + " --help'\n";
+            EXPECT_TRUE(ended.err.ends_with(hint)) << ended.err;
             EXPECT_EQ(ended.err.find('\n'), ended.err.size() - 1) << ended.err;
         }
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pty_session.hpp"
+#include "shell_script.hpp"
 
 namespace {
 
@@ -34,7 +35,8 @@ const std::string comma_again_1 =
     "Uzyj kropki dziesietnej zamiast przecinka, np. 0.5\n\n" +
     prompt_1;
 
-const std::string end_of_input = "Koniec danych wejsciowych\n";
+// On a line of its own, not on the prompt's.
+const std::string end_of_input = "\nKoniec danych wejsciowych\n";
 constexpr std::string_view end_of_input_key = "\x04";  // Ctrl+D at the start of a line
 constexpr int exit_input_ended = 2;
 
@@ -200,6 +202,38 @@ TEST(SumorderExitStatus, IsTheCodeOfTheFinalKey) {
         ASSERT_TRUE(session.expect(prompt_1)) << session.output();
         session.send("0.5 5 50 500\n");
         ASSERT_TRUE(press_key_after(session, difference_label, c.bytes));
+        EXPECT_EQ(session.wait_exit(), c.exit_status);
+    }
+}
+
+struct PasteCase {
+    const char* name;
+    std::string pasted;
+    int exit_status;
+};
+
+// A block pasted at the first prompt with more lines than the dialogue needs: the first
+// character after the four numbers ends the key wait, and the rest was left on the terminal
+// for the shell to run ("00", "echo LEAKED"). An Enter typed ahead still is the key.
+const PasteCase paste_cases[] = {
+    {"a number too many", "0.5\n5\n50\n500\n600\necho LEAKED\n", '6'},
+    {"an enter typed ahead", "0.5\n5\n50\n500\n\necho LEAKED\n", 13},
+};
+
+TEST(SumorderKeyWait, LeavesNothingOfAPasteForTheShell) {
+    for (const PasteCase& c : paste_cases) {
+        SCOPED_TRACE(c.name);
+        // After the program, as a shell would, the script takes what the terminal still holds.
+        const testing_support::ShellScript shell(
+            testing_support::shell_quoted(testing_support::program_path("sumorder")) +
+            "\nstatus=$?\n"
+            "stty -icanon min 0 time 0\n"
+            "printf 'left:[%s]\\n' \"$(dd bs=256 count=1 2>/dev/null)\"\n"
+            "exit $status");
+        PtySession session(shell.path());
+        ASSERT_TRUE(session.expect(prompt_1)) << session.output();
+        session.send(c.pasted);
+        EXPECT_TRUE(session.expect("left:[]\n")) << session.output();
         EXPECT_EQ(session.wait_exit(), c.exit_status);
     }
 }
