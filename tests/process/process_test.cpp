@@ -202,7 +202,7 @@ struct RefusalCase {
 };
 
 const RefusalCase refusal_cases[] = {
-    // A file named on the command line was silently ignored before.
+    // A file named on the command line would otherwise look like the input it is not.
     {"file_operand_points_to_standard_input", {"matrix.txt"}, "< FILE"},
     {"unknown_option_points_to_help", {"--frobnicate"}, " --help'"},
     {"short_option_points_to_help", {"-h"}, " --help'"},
@@ -266,7 +266,7 @@ TEST(FailedOutput, BrokenPipeEndsQuietlyAsForAnyFilter) {
     }
 }
 
-// A directory as standard input fails every read with EISDIR; it used to pass for a plain
+// A directory as standard input fails every read with EISDIR, which must not pass for a plain
 // end of the input.
 TEST(FailedInput, IsNamedBesideTheEndOfInputReport) {
     for (const Program& program : programs) {
