@@ -3,6 +3,8 @@
 #include <cfenv>
 
 namespace ext {
+
+#if defined(NUMLAB_X87_IN_USE)
 namespace {
 
 // The control word's fields: precision control in bits 8-9 (3 for a 64-bit significand) and
@@ -12,7 +14,6 @@ constexpr unsigned full_precision_to_nearest = 0x0300;
 
 }  // namespace
 
-#if defined(NUMLAB_X87_IN_USE)
 unsigned x87_control_word() {
     unsigned short word = 0;
     __asm__ volatile("fnstcw %0" : "=m"(word));
@@ -23,13 +24,6 @@ void load_x87_control_word(unsigned word) {
     const auto loaded = static_cast<unsigned short>(word);
     __asm__ volatile("fldcw %0" : : "m"(loaded));
 }
-#else
-unsigned x87_control_word() {
-    return 0;
-}
-
-void load_x87_control_word(unsigned) {}
-#endif
 
 void set_x87_precision() {
     std::fesetround(FE_TONEAREST);
@@ -38,9 +32,23 @@ void set_x87_precision() {
 }
 
 bool x87_precision_is_full() {
-    return !x87_in_use ||
-           (x87_control_word() & precision_and_rounding_mask) == full_precision_to_nearest;
+    return (x87_control_word() & precision_and_rounding_mask) == full_precision_to_nearest;
 }
+#else
+unsigned x87_control_word() {
+    return 0;
+}
+
+void load_x87_control_word(unsigned) {}
+
+void set_x87_precision() {
+    std::fesetround(FE_TONEAREST);
+}
+
+bool x87_precision_is_full() {
+    return true;
+}
+#endif
 
 }  // namespace ext
 

@@ -175,19 +175,19 @@ TEST(WaitForKeySignals, SignalsIgnoredAtStartStayIgnored) {
 // shell or a wrapper may leave it, so the kernel would not stop a background job that changes
 // the terminal's settings: only the key wait's own check keeps it off the terminal.
 std::string background_job_script() {
-    const std::string path = ::testing::TempDir() + "numlab_background_key_wait.sh";
+    std::string path = ::testing::TempDir() + "numlab_background_key_wait.sh";
     std::ofstream script(path);
+    // The job reports its own status: the shell may have reaped it before a wait asks.
     script << "#!/bin/sh\n"
               "set -m\n"
               "trap '' TTOU\n"
-              "echo go | '"
+              "{ echo go | '"
            << program_path("key_probe")
-           << "' &\n"
+           << "'; echo \"background ended: $?\"; } &\n"
               "printf 'line? '\n"
               "read -r line\n"
               "echo \"foreground read: $line\"\n"
-              "wait $!\n"
-              "echo \"background ended: $?\"\n";
+              "wait\n";
     script.close();
     chmod(path.c_str(), S_IRWXU);
     return path;
@@ -197,14 +197,14 @@ std::string background_job_script() {
 // terminal, and the keys typed meanwhile belong to the foreground.
 TEST(WaitForKeyInBackground, EndsAtOnceAndLeavesTheTerminalToTheForeground) {
     PtySession session(background_job_script());
+    // The job and the shell write in either order.
     ASSERT_TRUE(session.expect_output([](std::string_view seen) {
-        return seen.find("key=-1") != std::string_view::npos &&
+        return seen.find("key=-1\r\nbackground ended: 255\r\n") != std::string_view::npos &&
                seen.find("line? ") != std::string_view::npos;
     })) << session.output();
     EXPECT_TRUE(same_terminal_mode(session.settings(), session.initial_settings()));
     session.send("abc\r");
     EXPECT_TRUE(session.expect("foreground read: abc\n")) << session.output();
-    EXPECT_TRUE(session.expect("background ended: 255\n")) << session.output();
     EXPECT_EQ(session.wait_exit(), 0);
     EXPECT_TRUE(same_terminal_mode(session.settings(), session.initial_settings()));
 }

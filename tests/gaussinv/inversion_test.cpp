@@ -149,11 +149,13 @@ TEST(GaussinvInvert, LeavesTheInputAloneAndClearsTheRestOfTheStore) {
     input[1] = {2, 6};
     const InputMatrix before = input;
     constexpr int n = 2;
+    constexpr std::size_t rows = n;
+    constexpr std::size_t columns = 2 * rows;
     gaussinv::invert(input, n, work);
     EXPECT_EQ(input, before);
     for (std::size_t i = 0; i < work.size(); ++i) {
         for (std::size_t j = 0; j < work[i].size(); ++j) {
-            if (i < n && j < 2 * n) {
+            if (i < rows && j < columns) {
                 continue;
             }
             EXPECT_EQ(work[i][j], 0.0f) << "cell (" << i << ", " << j << ")";
