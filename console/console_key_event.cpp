@@ -178,6 +178,11 @@ DecodedKey unicode_character(unsigned unit) {
 }  // namespace
 
 DecodedKey decode_console_key(const ConsoleKeyEvent& event) {
+    // A character typed as Alt with its code on the numeric keypad comes with the release of
+    // Alt, the only release that types anything; the keypad presses before it type nothing.
+    if (!event.key_down && event.virtual_key == vk_menu && event.character != 0) {
+        return unicode_character(event.character);
+    }
     if (!event.key_down || produces_nothing_alone(event.virtual_key)) {
         return skipped();
     }

@@ -19,7 +19,9 @@ struct ConsoleKeyEvent {
 // code - 256, a character beyond Latin-1 as its UTF-8 lead byte - 256, as a UTF-8 terminal
 // gives), Enter 13, Escape 27, Backspace 8 and Tab 9 whatever the event's character, and 0 with
 // the PC code for function, cursor and editing keys. Key releases, modifier and lock keys alone
-// and combinations without a code are skipped; consumed is 1 for a key, 0 for a skipped event.
+// and combinations without a code are skipped, except the release of Alt that carries a
+// character typed with Alt and the numeric keypad; consumed is 1 for a key, 0 for a skipped
+// event.
 DecodedKey decode_console_key(const ConsoleKeyEvent& event);
 
 }  // namespace console

@@ -11,19 +11,16 @@ namespace {
 // Large enough that the biggest table redraws leave in a few writes.
 constexpr std::size_t output_buffer_size = 1 << 16;
 
-// The buffer is given, not left to the C library: glibc ignores the size when the buffer is
-// null and uses the device's block size, 4 KiB for a pipe or /dev/null, which multiplied the
-// writes of the big table dialogues by eight.
+// Given, not left to the C library: glibc ignores the size when the buffer is null and takes
+// the device's block size, 4 KiB for a pipe or /dev/null: sixteen writes where one will do.
 char output_buffer[output_buffer_size];
 
-// Runs before any program code writes: stdout becomes fully buffered everywhere, and the
-// explicit flushes below decide when text reaches the screen.
-struct OutputSetup {
-    OutputSetup() { std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer); }
-};
-const OutputSetup output_setup;
-
 }  // namespace
+
+// Fully buffered everywhere: the explicit flushes below decide when text reaches the screen.
+void buffer_standard_output() {
+    std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
+}
 
 void write_text(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);

@@ -129,6 +129,7 @@ void check_streams_at_exit() {
 
 void start_program(int argc, const char* const argv[], const ProgramAbout& about) {
     program_name = about.name;
+    buffer_standard_output();
     std::atexit(check_streams_at_exit);
     if (argc < 2) {
         return;

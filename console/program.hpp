@@ -37,6 +37,10 @@ struct ProgramAbout {
 // "--help" and "--version" and refuses any other argument by ending the process.
 void start_program(int argc, const char* const argv[], const ProgramAbout& about);
 
+// Gives standard output the programs' large buffer; start_program does, before anything is
+// written. Other binaries that link the console (the tests) keep the C library's buffering.
+void buffer_standard_output();
+
 // The one way out when standard output fails; error is the errno of the failed write, or 0
 // when the failure was recorded earlier and its reason is gone.
 [[noreturn]] void stop_on_failed_output(int error);

@@ -8,6 +8,11 @@
 // typed ahead and buffered for the dialogue must neither end the wait nor be eaten by it.
 // The terminal is in raw mode only while a key is awaited, and its settings are restored on
 // every way out: a normal return, and the signals that end or stop the process.
+//
+// Only a process in the terminal's foreground process group waits. A background job (started
+// with &, or sent on with bg) has no keys coming to it: the terminal belongs to the job in the
+// foreground, whose keys it must neither take nor see in raw mode. Its wait ends at once, as
+// when there is no terminal.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -32,9 +37,10 @@ constexpr char clear_sequence[] = "\x1b[H\x1b[2J";
 // Terminals send a sequence in one burst; a person cannot type a second key this fast.
 constexpr int escape_wait_ms = 75;
 
-// The settings a signal handler must put back. Written while the handled signals are blocked
-// and only read by the handlers.
-int tty_fd = -1;
+// What the signal handlers work on. All of it is written only while the handled signals are
+// blocked, so a handler never sees it half-written; the handlers and the wait both read it.
+// The terminal, -1 outside a wait.
+volatile sig_atomic_t tty_fd = -1;
 termios saved_settings;
 termios raw_settings;
 
@@ -100,11 +106,27 @@ void switch_terminal_from_handler(const termios& settings) {
     static_cast<void>(tcsetattr(tty_fd, TCSANOW, &settings));
 }
 
+bool in_foreground(int fd) {
+    return tcgetpgrp(fd) == getpgrp();
+}
+
+// A job continued in the background (bg) must not make the foreground's terminal raw; its read
+// then stops it by SIGTTIN until it is brought back, and that SIGCONT takes raw mode again.
+void take_raw_mode_from_handler() {
+    if (in_foreground(tty_fd)) {
+        switch_terminal_from_handler(raw_settings);
+    }
+}
+
+// The action found may be a handler that returns, so errno is kept for the code this one
+// interrupted.
 void on_ending_signal(int signal_number) {
+    const int saved_errno = errno;
     switch_terminal_from_handler(saved_settings);
     if (put_back_found_action(signal_number)) {
         raise(signal_number);  // delivered when the handler returns, with the action found
     }
+    errno = saved_errno;
 }
 
 // Stops the process with the terminal in its own mode, and takes raw mode back on return. The
@@ -121,14 +143,14 @@ void on_stop(int signal_number) {
         sigprocmask(SIG_UNBLOCK, &stop_only, nullptr);
         install(signal_number, on_stop);
     }
-    switch_terminal_from_handler(raw_settings);
+    take_raw_mode_from_handler();
     errno = saved_errno;
 }
 
 // A stop by SIGSTOP bypasses on_stop, and the shell may have changed the terminal meanwhile.
 void on_resume(int) {
     const int saved_errno = errno;
-    switch_terminal_from_handler(raw_settings);
+    take_raw_mode_from_handler();
     errno = saved_errno;
 }
 
@@ -186,7 +208,7 @@ bool leave_raw_mode(int fd) {
 
 // Called with the handled signals blocked, so no handler sees half-made settings.
 bool enter_raw_mode(int fd) {
-    if (tcgetattr(fd, &saved_settings) != 0) {
+    if (!in_foreground(fd) || tcgetattr(fd, &saved_settings) != 0) {
         return false;
     }
     tty_fd = fd;

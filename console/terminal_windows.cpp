@@ -9,10 +9,9 @@
 // not a signal) and virtual terminal input off (so that keys come as key events, not as escape
 // sequences). The previous mode is restored on return and, through a console control handler,
 // on Ctrl+Break and when the window is closed; that handler also turns a Ctrl+C event during
-// the wait into the key Ctrl+C.
+// the wait into the key Ctrl+C. As on POSIX, the wait gives no key (-1) when the mode cannot
+// be switched, put back, or guarded by the handler.
 #include <windows.h>
-
-#include <cfenv>
 
 #include "console.hpp"
 #include "console_key_event.hpp"
@@ -26,21 +25,38 @@ namespace {
 constexpr WORD default_attributes = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE;
 WORD starting_attributes = default_attributes;
 
-// What the control handler must put back, set before the handler is installed.
-HANDLE waiting_input = INVALID_HANDLE_VALUE;
-DWORD saved_input_mode = 0;
+// What the control handler works on. The handler runs on a thread of its own, and one that
+// has already started may still run after the wait removed it; so the handler and the wait
+// touch this state only while holding wait_lock, the handler does nothing once input is
+// INVALID_HANDLE_VALUE, and the wait closes the handle only after setting that.
+struct WaitState {
+    HANDLE input;      // the console input the wait reads, INVALID_HANDLE_VALUE outside a wait
+    DWORD saved_mode;  // its mode before the wait
+    bool reading;      // a Ctrl+C now is a key for the wait, not one typed after it
+};
+SRWLOCK wait_lock = SRWLOCK_INIT;
+WaitState wait_state{INVALID_HANDLE_VALUE, 0, false};
+
+class WaitStateLock {
+  public:
+    WaitStateLock() { AcquireSRWLockExclusive(&wait_lock); }
+    ~WaitStateLock() { ReleaseSRWLockExclusive(&wait_lock); }
+    WaitStateLock(const WaitStateLock&) = delete;
+    WaitStateLock& operator=(const WaitStateLock&) = delete;
+};
+
+void share_with_handler(const WaitState& state) {
+    const WaitStateLock lock;
+    wait_state = state;
+}
 
 constexpr DWORD modes_off_during_wait = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT |
                                         ENABLE_ECHO_INPUT | ENABLE_MOUSE_INPUT |
                                         ENABLE_WINDOW_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT;
 
-// Runs before the program's own code: the arithmetic's environment, and the colours.
+// Runs before the program's own code: the colours to clear the screen in.
 struct Startup {
     Startup() {
-        // Windows itself starts x87 code with a 53-bit significand; the programs' intermediates
-        // need all 64 bits, rounded to nearest.
-        std::fesetenv(FE_PC64_ENV);
-        std::fesetround(FE_TONEAREST);
         CONSOLE_SCREEN_BUFFER_INFO info;
         if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) {
             starting_attributes = info.wAttributes;
@@ -68,15 +84,23 @@ INPUT_RECORD ctrl_c_key_event() {
 // Called on its own thread. With processed input off a real console reports Ctrl+C as a key,
 // but a console fed by a Unix terminal (wine's) may still raise the event: it becomes the key
 // it stands for. Ctrl+Break, the window's closing, logoff and shutdown end the process through
-// the default handler (FALSE), after the input mode is put back.
+// the default handler (FALSE), after the input mode is put back. Outside a wait every event
+// goes on to the default handler, as if this one were not there; a Ctrl+C that comes while
+// the wait is ending is dropped rather than left in the input buffer for the next program.
 BOOL WINAPI on_console_event(DWORD event) {
+    const WaitStateLock lock;
+    if (wait_state.input == INVALID_HANDLE_VALUE) {
+        return FALSE;
+    }
     if (event == CTRL_C_EVENT) {
-        const INPUT_RECORD record = ctrl_c_key_event();
-        DWORD written = 0;
-        WriteConsoleInputW(waiting_input, &record, 1, &written);
+        if (wait_state.reading) {
+            const INPUT_RECORD record = ctrl_c_key_event();
+            DWORD written = 0;
+            WriteConsoleInputW(wait_state.input, &record, 1, &written);
+        }
         return TRUE;
     }
-    SetConsoleMode(waiting_input, saved_input_mode);
+    SetConsoleMode(wait_state.input, wait_state.saved_mode);
     return FALSE;
 }
 
@@ -105,6 +129,42 @@ bool read_key_events(HANDLE input, DecodedKey& key) {
 // answers say, is dropped: left there, it would reach the shell once the program has ended.
 void discard_pending_input(HANDLE input) {
     FlushConsoleInputBuffer(input);
+}
+
+// Ends the handler's part first, so that no Ctrl+C key is written after the last read, then
+// puts the mode back while the handler can still do so on Ctrl+Break or a closing window.
+bool leave_raw_mode(HANDLE input, DWORD mode) {
+    share_with_handler({input, mode, false});
+    const bool restored = SetConsoleMode(input, mode) != FALSE;
+    share_with_handler({INVALID_HANDLE_VALUE, 0, false});
+    SetConsoleCtrlHandler(on_console_event, FALSE);
+    return restored;
+}
+
+bool enter_raw_mode(HANDLE input, DWORD mode) {
+    share_with_handler({input, mode, true});
+    if (!SetConsoleCtrlHandler(on_console_event, TRUE)) {
+        share_with_handler({INVALID_HANDLE_VALUE, 0, false});
+        return false;
+    }
+    if (!SetConsoleMode(input, mode & ~modes_off_during_wait)) {
+        leave_raw_mode(input, mode);
+        return false;
+    }
+    return true;
+}
+
+bool wait_in_raw_mode(HANDLE input, DecodedKey& key) {
+    DWORD mode = 0;
+    if (!GetConsoleMode(input, &mode) || !enter_raw_mode(input, mode)) {
+        return false;
+    }
+    const bool got_key = read_key_events(input, key);
+    if (got_key) {
+        discard_pending_input(input);
+    }
+    // A console left in raw mode is a console that failed, whatever key came.
+    return leave_raw_mode(input, mode) && got_key;
 }
 
 }  // namespace
@@ -159,22 +219,7 @@ bool read_key_press(DecodedKey& key) {
     if (input == INVALID_HANDLE_VALUE) {
         return false;
     }
-    DWORD mode = 0;
-    if (!GetConsoleMode(input, &mode)) {
-        CloseHandle(input);
-        return false;
-    }
-    waiting_input = input;
-    saved_input_mode = mode;
-    SetConsoleCtrlHandler(on_console_event, TRUE);
-    SetConsoleMode(input, mode & ~modes_off_during_wait);
-    const bool got_key = read_key_events(input, key);
-    if (got_key) {
-        discard_pending_input(input);
-    }
-    SetConsoleMode(input, mode);
-    SetConsoleCtrlHandler(on_console_event, FALSE);
-    waiting_input = INVALID_HANDLE_VALUE;
+    const bool got_key = wait_in_raw_mode(input, key);
     CloseHandle(input);
     return got_key;
 }

@@ -77,20 +77,22 @@ bool read_four_numbers(Numbers& numbers) {
     return true;
 }
 
-double sum_first_to_last(double first, double second, double third, double fourth) {
-    const double sum = sumorder::chopped_first_to_last(first, second, third, fourth);
-    console::write_text("Wynik dodawania liczb od pierwszej do ostatniej to: ");
+// Writes the sum after its label, with a line end, and gives it back.
+double write_sum(std::string_view label, double sum) {
+    console::write_text(label);
     console::write_real(sum);
     console::end_line();
     return sum;
 }
 
+double sum_first_to_last(double first, double second, double third, double fourth) {
+    return write_sum("Wynik dodawania liczb od pierwszej do ostatniej to: ",
+                     sumorder::chopped_first_to_last(first, second, third, fourth));
+}
+
 double sum_last_to_first(double fourth, double third, double second, double first) {
-    const double sum = sumorder::chopped_last_to_first(fourth, third, second, first);
-    console::write_text("Wynik dodawania liczb od ostatniej do pierwszej to: ");
-    console::write_real(sum);
-    console::end_line();
-    return sum;
+    return write_sum("Wynik dodawania liczb od ostatniej do pierwszej to: ",
+                     sumorder::chopped_last_to_first(fourth, third, second, first));
 }
 
 // The difference stays without a line end: the cursor waits behind it for the key.

@@ -98,6 +98,18 @@ const EventCase event_cases[] = {
     {"shift_alone_skipped", {true, 0x10, 42, 0, shift}, skip, -1, nullptr},
     {"left_ctrl_alone_skipped", {true, 0xA2, 29, 0, left_ctrl}, skip, -1, nullptr},
     {"alt_alone_skipped", {true, 0x12, 56, 0, left_alt}, skip, -1, nullptr},
+    // Alt+0243 on the keypad: the digits' presses type nothing, the release of Alt types the
+    // character, as a terminal sends it at once.
+    {"alt_numpad_digit_skipped", {true, 0x62, 80, 0, left_alt | num_lock_on}, skip, -1, nullptr},
+    {"alt_numpad_character_on_the_release_of_alt",
+     {false, 0x12, 56, 0xF3, num_lock_on},
+     -13,
+     -1,
+     "\xc3\xb3"},
+    {"alt_numpad_ascii_character", {false, 0x12, 56, 'A', left_alt}, 'A', -1, "A"},
+    {"alt_numpad_character_beyond_latin1", {false, 0x12, 56, 0x0142, 0}, -59, -1, "\xc5\x82"},
+    {"alt_release_without_character_skipped", {false, 0x12, 56, 0, 0}, skip, -1, nullptr},
+    {"other_release_with_character_skipped", {false, 0x41, 30, 'a', left_alt}, skip, -1, nullptr},
     {"caps_lock_skipped", {true, 0x14, 58, 0, 0}, skip, -1, nullptr},
     {"num_lock_skipped", {true, 0x90, 69, 0, 0}, skip, -1, nullptr},
     {"pause_skipped", {true, 0x13, 69, 0, 0}, skip, -1, nullptr},

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -164,6 +167,45 @@ TEST(WaitForKeySignals, SignalsIgnoredAtStartStayIgnored) {
     EXPECT_TRUE(session.expect("key=107\n")) << session.output();
     EXPECT_EQ(session.wait_exit(), 107);
     EXPECT_EQ(session.end_signal(), 0);
+    EXPECT_TRUE(same_terminal_mode(session.settings(), session.initial_settings()));
+}
+
+// A shell script in the terminal that starts the probe as a background job (its own process
+// group, under job control) and then reads a line in the foreground. SIGTTOU is ignored, as a
+// shell or a wrapper may leave it, so the kernel would not stop a background job that changes
+// the terminal's settings: only the key wait's own check keeps it off the terminal.
+std::string background_job_script() {
+    std::string path = ::testing::TempDir() + "numlab_background_key_wait.sh";
+    std::ofstream script(path);
+    // The job reports its own status: the shell may have reaped it before a wait asks.
+    script << "#!/bin/sh\n"
+              "set -m\n"
+              "trap '' TTOU\n"
+              "{ echo go | '"
+           << program_path("key_probe")
+           << "'; echo \"background ended: $?\"; } &\n"
+              "printf 'line? '\n"
+              "read -r line\n"
+              "echo \"foreground read: $line\"\n"
+              "wait\n";
+    script.close();
+    chmod(path.c_str(), S_IRWXU);
+    return path;
+}
+
+// A program in the background does not wait: its key wait ends at once, as without a
+// terminal, and the keys typed meanwhile belong to the foreground.
+TEST(WaitForKeyInBackground, EndsAtOnceAndLeavesTheTerminalToTheForeground) {
+    PtySession session(background_job_script());
+    // The job and the shell write in either order.
+    ASSERT_TRUE(session.expect_output([](std::string_view seen) {
+        return seen.find("key=-1\r\nbackground ended: 255\r\n") != std::string_view::npos &&
+               seen.find("line? ") != std::string_view::npos;
+    })) << session.output();
+    EXPECT_TRUE(same_terminal_mode(session.settings(), session.initial_settings()));
+    session.send("abc\r");
+    EXPECT_TRUE(session.expect("foreground read: abc\n")) << session.output();
+    EXPECT_EQ(session.wait_exit(), 0);
     EXPECT_TRUE(same_terminal_mode(session.settings(), session.initial_settings()));
 }
 

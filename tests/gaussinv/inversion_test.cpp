@@ -137,7 +137,9 @@ TEST(GaussinvInvert, ExactSinglePrecisionResults) {
     }
 }
 
-TEST(GaussinvInvert, LeavesTheInputAndTheRestOfTheStoreAlone) {
+// Whatever the work store held, the set-up leaves zeros beyond the N rows and 2N columns of
+// [A | I], and the typed matrix is read, never written.
+TEST(GaussinvInvert, LeavesTheInputAloneAndClearsTheRestOfTheStore) {
     static AugmentedMatrix work;
     for (auto& row : work) {
         row.fill(7.0f);
@@ -146,10 +148,20 @@ TEST(GaussinvInvert, LeavesTheInputAndTheRestOfTheStoreAlone) {
     input[0] = {4, 7};
     input[1] = {2, 6};
     const InputMatrix before = input;
-    gaussinv::invert(input, 2, work);
+    constexpr int n = 2;
+    constexpr std::size_t rows = n;
+    constexpr std::size_t columns = 2 * rows;
+    gaussinv::invert(input, n, work);
     EXPECT_EQ(input, before);
-    EXPECT_EQ(work[0][4], 0.0f);
-    EXPECT_EQ(work[2][0], 0.0f);
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        for (std::size_t j = 0; j < work[i].size(); ++j) {
+            if (i < rows && j < columns) {
+                continue;
+            }
+            EXPECT_EQ(work[i][j], 0.0f) << "cell (" << i << ", " << j << ")";
+        }
+    }
+    EXPECT_TRUE(left_half_is_identity(work, n));
 }
 
 // A dimension beyond the limit would read past the typed matrix's rows.

@@ -92,10 +92,19 @@ TEST(GaussinvTableDeathTest, CountBeyondTheLargestTableIsStopped) {
 #endif
 }
 
-TEST(GaussinvDashLine, ElevenDashesPerColumn) {
-    EXPECT_EQ(gaussinv::dash_line(1), "-----------");
-    EXPECT_EQ(gaussinv::dash_line(gaussinv::max_dimension),
-              std::string(std::size_t{11} * gaussinv::max_dimension, '-'));
+// The borders meet the bars: for every size, the dash line spans the row line of ordinary
+// cells up to its last bar, and is dashes only.
+TEST(GaussinvDashLine, SpansTheRowLineOfOrdinaryCellsUpToItsLastBar) {
+    for (int columns = 0; columns <= gaussinv::max_dimension; ++columns) {
+        SCOPED_TRACE(columns);
+        const std::vector<float> cells(static_cast<std::size_t>(columns), -2.5f);
+        gaussinv::RowLine line;
+        gaussinv::format_row_line(cells, line);
+        const std::string_view dashes = gaussinv::dash_line(columns);
+        EXPECT_EQ(dashes.size() + 1, line.view().size());
+        EXPECT_EQ(dashes.find_first_not_of('-'), std::string_view::npos);
+        EXPECT_EQ(line.view().find_last_of('|'), dashes.size());
+    }
 }
 
 TEST(GaussinvZeroTreatment, TurnsNegativeZeroPositiveAndKeepsOtherValues) {

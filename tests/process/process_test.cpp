@@ -205,6 +205,7 @@ struct RefusalCase {
 };
 
 const RefusalCase refusal_cases[] = {
+    // A file named on the command line would otherwise look like the input it is not.
     {"file_operand", {"matrix.txt"}, "matrix.txt", true},
     {"unknown_option", {"--frobnicate"}, "--frobnicate", false},
     {"short_option", {"-h"}, "-h", false},
@@ -276,7 +277,7 @@ TEST(FailedOutput, BrokenPipeEndsQuietlyAsForAnyFilter) {
     }
 }
 
-// A directory as standard input fails every read with EISDIR; it used to pass for a plain
+// A directory as standard input fails every read with EISDIR, which must not pass for a plain
 // end of the input.
 TEST(FailedInput, IsNamedBesideTheEndOfInputReport) {
     for (const Program& program : programs) {
