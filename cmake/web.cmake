@@ -54,3 +54,20 @@ foreach(program IN LISTS NUMLAB_PROGRAMS)
   list(APPEND site_files ${NUMLAB_SITE_DIR}/programs/${program}.js)
 endforeach()
 add_custom_target(site ALL DEPENDS ${site_files})
+
+# The tests run the Linux programs beside the page, so a native build of this project (in
+# <build>/host) builds them with the browser tests (tests/web), whose tests join this build's.
+include(ExternalProject)
+set(host_dir ${CMAKE_BINARY_DIR}/host)
+ExternalProject_Add(web_browser_tests
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${host_dir}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUMLAB_TESTS=OFF
+             -DNUMLAB_WEB_SITE=${NUMLAB_SITE_DIR}
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND "")
+add_dependencies(web_browser_tests site)
+enable_testing()
+file(WRITE ${CMAKE_BINARY_DIR}/web_browser_tests.cmake "subdirs(\"${host_dir}\")\n")
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
+  ${CMAKE_BINARY_DIR}/web_browser_tests.cmake)

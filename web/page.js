@@ -69,7 +69,9 @@ function start(name) {
     .catch((error) => {
       // A run left for another one may still end later; only the current run's end is shown.
       if (link !== thisLink) return;
-      showEnd(error && error.name === 'ExitStatus' ? error.status : 'przerwany');
+      // As a process's status: exit(-13) is reported as 243 on Linux and here alike.
+      const statusByte = 0xff;
+      showEnd(error && error.name === 'ExitStatus' ? error.status & statusByte : 'przerwany');
     });
 }
 
