@@ -46,7 +46,9 @@ function pastedLargestMatrix() {
   }
   return [answer(dimensionPrompt, String(n)),
     { wait: 'a1 1 = ', input: [{ paste: lines.join('\n') + '\n' }] },
-    key('Macierz odwrotna', 'x')];
+    // The Linux side looks for a step's text in all it has read each time, which after the
+    // 33 MB of this dialogue takes minutes; its key wait's raw mode marks the same moment.
+    { ...key('Macierz odwrotna', 'x'), linuxWait: '' }];
 }
 
 // Starts of every magnitude with accuracies 3 to 15, the same on every run.
@@ -94,7 +96,10 @@ const dialogues = [
   { name: 'peakseek_end_of_input_after_a_word_without_line_end', program: 'peakseek',
     steps: [{ wait: startPrompt, input: ['5', named('Control+d'), named('Control+d')] }] },
   { name: 'peakseek_ctrl_c_at_a_prompt', program: 'peakseek',
-    steps: [answer(startPrompt, '0'), { wait: accuracyPrompt, input: ['4', named('Control+c')] }] },
+    // Ctrl+C once the 4 is seen, as a person presses it: Linux throws away the echo still
+    // queued when the interrupt comes.
+    steps: [answer(startPrompt, '0'), { wait: accuracyPrompt, input: ['4'] },
+      { wait: '4', input: [named('Control+c')] }] },
   ...randomStarts(6, 17),
   { name: 'sumorder_worked_example', program: 'sumorder',
     steps: [answer(sumorderPrompts[0], '0.1234 1.2345 12.345 123.45'),

@@ -26,7 +26,9 @@ async function launchBrowser() {
     headless: true,
     args: [...chromiumFlags, '--user-data-dir=' + profile],
   });
-  browser.on('disconnected', () => fs.rmSync(profile, { recursive: true, force: true }));
+  // Chromium may still be writing its profile as it goes.
+  browser.on('disconnected', () => fs.rm(profile, { recursive: true, force: true,
+    maxRetries: 10 }, () => {}));
   return browser;
 }
 
@@ -136,7 +138,7 @@ async function pageScreen(page) {
     const shown = [...document.querySelectorAll('.xterm-rows > div')]
       .map((row) => row.textContent.replace(/\u00a0/g, ' ').trimEnd());
     return shown.length === terminal.rows && shown.every((text, row) =>
-      text === buffer.getLine(buffer.viewportY + row).translateToString(true));
+      text === buffer.getLine(buffer.viewportY + row).translateToString(true).trimEnd());
   }, { timeout: stepTimeout, polling: 'raf' });
   return page.evaluate(() => {
     const shown = [...document.querySelectorAll('.xterm-rows > div')]
@@ -170,7 +172,8 @@ function hex(text) {
 // The same dialogue with the Linux program through a pseudo-terminal.
 function runOnLinux(program, steps) {
   const input = steps.map((step) =>
-    [step.key ? 'key' : 'line', hex(step.wait), hex(bytesOf(step.input))].join('\t')).join('\n');
+    [step.key ? 'key' : 'line', hex(step.linuxWait ?? step.wait), hex(bytesOf(step.input))]
+      .join('\t')).join('\n');
   const run = spawnSync(process.env.NUMLAB_NATIVE_SCREEN,
     [program, String(rows), String(columns)], { input, encoding: 'utf8', timeout: 300000 });
   if (run.status !== 0) throw new Error('native_screen: ' + run.stderr);
@@ -201,3 +204,28 @@ module.exports = {
   launchBrowser, openPage, runInPage, runOnLinux, runScripted, startProgram, pageUrl,
   writtenSoFar, waitInPage, exitStatus, pageScreen, typeInto, rows, columns,
 };
+
+// What the program run started at transcript part `from` wrote, as plain text without control
+// sequences.
+async function textSince(page, from) {
+  return page.evaluate((first) => {
+    const decoder = new TextDecoder();
+    return transcript.slice(first).map((part) => (typeof part === 'string' ? ''
+      : decoder.decode(part, { stream: true }))).join('')
+      .replace(/\x1b\[[0-?]*[ -/]*[@-~]/g, '');
+  }, from);
+}
+
+// Runs the program once with its input pasted in one go and returns what it wrote.
+async function pasteRun(page, program, input) {
+  const from = await page.evaluate(() => transcript.length);
+  await startProgram(page, program);
+  await page.waitForFunction(() => document.getElementById('running').textContent
+    .includes(': dzia'), { timeout: stepTimeout });
+  await page.evaluate((text) => terminal.paste(text), input);
+  await exitStatus(page);
+  return textSince(page, from);
+}
+
+module.exports.textSince = textSince;
+module.exports.pasteRun = pasteRun;

@@ -68,7 +68,12 @@ Screen render_screen(std::string_view bytes, int rows, int columns) {
     vterm_set_utf8(vt.get(), 1);
     VTermScreen* screen = vterm_obtain_screen(vt.get());
     vterm_screen_reset(screen, 1);
-    vterm_input_write(vt.get(), bytes.data(), bytes.size());
+    // In pieces: the 33 MB of gaussinv's 35 x 35 dialogue in one write crash libvterm 0.3.
+    constexpr std::size_t piece = 1 << 16;
+    for (std::size_t start = 0; start < bytes.size(); start += piece) {
+        const std::string_view part = bytes.substr(start, piece);
+        vterm_input_write(vt.get(), part.data(), part.size());
+    }
     Screen result{};
     std::string pending_blank_rows;
     for (int row = 0; row < rows; ++row) {
