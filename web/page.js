@@ -76,7 +76,7 @@ function start(name) {
 }
 
 // What the screen showed, as plain text: control sequences dropped, a backspace erasing the
-// character before it, a cleared screen as a form feed.
+// character before it, tabs as the blanks they showed, a cleared screen as a form feed.
 function transcriptText() {
   const decoder = new TextDecoder();
   const text = transcript.map((part) => (typeof part === 'string' ? part
@@ -86,10 +86,22 @@ function transcriptText() {
     .replace(/\x1b\[[0-?]*[ -/]*[@-~]/g, '')
     .replace(/\x1b[@-_]/g, '')
     .replace(/\r/g, '');
+  // A tab moves to the next multiple of eight columns, as on the terminal.
+  const tabStop = 8;
   let result = '';
+  let column = 0;
   for (const character of lines) {
-    if (character === '\b') result = result.slice(0, -1);
-    else result += character;
+    if (character === '\b') {
+      result = result.slice(0, -1);
+      column = Math.max(0, column - 1);
+    } else if (character === '\t') {
+      const blanks = tabStop - (column % tabStop);
+      result += ' '.repeat(blanks);
+      column += blanks;
+    } else {
+      result += character;
+      column = character === '\n' || character === '\f' ? 0 : column + 1;
+    }
   }
   return result.replace(/ +\n/g, '\n');
 }

@@ -88,7 +88,6 @@ test('the saved transcript is the dialogue as the screen showed it, as plain tex
   assert.equal(await web.exitStatus(session.page), '0');
   await session.page.click('#save-transcript');
   const file = path.join(downloads, 'przebieg-sesji.txt');
-  while (!fs.existsSync(file)) await new Promise((resolve) => setTimeout(resolve, 10));
   const expected = [
     'sin (2*PI*n1*x) + (-1)^h1 * cos (2*PI*n2*x) + e^(-h2*x)',
     'n1 = 3, n2 = 1, h1 = 1, h2 = 1',
@@ -106,13 +105,14 @@ test('the saved transcript is the dialogue as the screen showed it, as plain tex
     'Znaleziono ekstremum w punkcie: -0.402068',
     '',
     'Nacisnij dowolny klawisz aby kontynuowac...',
+    '',
   ].join('\n');
-  let text = fs.readFileSync(file, 'utf8');
-  // The browser writes the file under a temporary name first; wait until it is whole.
-  while (text.length < expected.length) {
+  // The browser writes the file under another name and renames it once it is whole.
+  const deadline = Date.now() + 60000;
+  while (!fs.existsSync(file) && Date.now() < deadline) {
     await new Promise((resolve) => setTimeout(resolve, 10));
-    text = fs.readFileSync(file, 'utf8');
   }
+  const text = fs.readFileSync(file, 'utf8');
   assert.equal(text, expected);
   fs.rmSync(downloads, { recursive: true, force: true });
   await session.page.close();
