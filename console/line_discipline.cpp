@@ -48,7 +48,7 @@ bool is_blank(unsigned char byte) {
 
 void echo_caret(unsigned char byte, Echo& echo) {
     const char shown[] = {'^', static_cast<char>(byte + control_offset)};
-    echo.append(std::string_view(shown, sizeof shown));
+    echo.show(std::string_view(shown, sizeof shown));
 }
 
 }  // namespace
@@ -155,14 +155,14 @@ void LineDiscipline::store(unsigned char byte, Echo& echo) {
         echo_caret(byte, echo);
     } else {
         const char shown = static_cast<char>(byte);
-        echo.append(std::string_view(&shown, 1));
+        echo.show(std::string_view(&shown, 1));
     }
 }
 
 void LineDiscipline::end_line(Echo& echo) {
     ring_[written_++ % buffer_size] = line_feed;
     complete_ = written_;
-    echo.append("\n");
+    echo.show("\n");
 }
 
 void LineDiscipline::send_line() {
@@ -181,31 +181,25 @@ bool LineDiscipline::erase_character(Echo& echo) {
         --written_;
     }
     const unsigned char erased = at(--written_);
-    echo.append(erase_one_column);
+    echo.show(erase_one_column);
     if (shown_as_caret(erased)) {
-        echo.append(erase_one_column);
+        echo.show(erase_one_column);
     }
     return true;
 }
 
 void LineDiscipline::erase_word(Echo& echo) {
     while (written_ > complete_ && is_blank(at(written_ - 1))) {
-        Echo one;
-        erase_character(one);
-        echo.append(one.view());
+        erase_character(echo);
     }
     while (written_ > complete_ && !is_blank(at(written_ - 1))) {
-        Echo one;
-        erase_character(one);
-        echo.append(one.view());
+        erase_character(echo);
     }
 }
 
 void LineDiscipline::erase_line(Echo& echo) {
     while (written_ > complete_) {
-        Echo one;
-        erase_character(one);
-        echo.append(one.view());
+        erase_character(echo);
     }
 }
 

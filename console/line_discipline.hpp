@@ -14,19 +14,26 @@
 //   other controls stored and echoed as ^ and a letter (ESC as ^[)
 //
 // Nothing here reads or writes a device: bytes are given to take(), what the screen should
-// show comes back in an Echo, and reads take the lines from read().
+// show goes to an Echo, and reads take the lines from read().
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-
-#include "fixed_text.hpp"
+#include <string_view>
 
 namespace console {
 
-// The longest echo of one byte: erasing a character shown as ^X.
-inline constexpr std::size_t longest_echo = 6;
-using Echo = FixedText<longest_echo>;
+// Where the echo of typed bytes goes: the screen, or a test's record.
+class Echo {
+  public:
+    virtual void show(std::string_view text) = 0;
+
+  protected:
+    Echo() = default;
+    Echo(const Echo&) = default;
+    Echo& operator=(const Echo&) = default;
+    ~Echo() = default;
+};
 
 // What a typed byte does beyond editing the line.
 enum class LineSignal { none, interrupt, quit };
@@ -39,7 +46,7 @@ class LineDiscipline {
     // Linux's terminal driver keeps lines of up to 4095 characters and a line end.
     static constexpr std::size_t longest_line = 4095;
 
-    // Takes one typed byte; echo receives what the screen shows for it.
+    // Takes one typed byte; echo is given what the screen shows for it.
     LineSignal take(unsigned char byte, Echo& echo);
 
     // False while a byte taken now might not fit; the caller keeps it until a read makes room.

@@ -58,13 +58,40 @@ void show(std::string_view text) {
     terminal_write(reinterpret_cast<const unsigned char*>(text.data()), text.size());
 }
 
+// The echo of the bytes cooked in one go reaches the screen in one write: a pasted block
+// would otherwise cost a write for each of its bytes.
+class ScreenEcho final : public console::Echo {
+  public:
+    ScreenEcho() = default;
+    ScreenEcho(const ScreenEcho&) = delete;
+    ScreenEcho& operator=(const ScreenEcho&) = delete;
+    ~ScreenEcho() { flush(); }
+    void show(std::string_view text) override {
+        if (pending_.view().size() + text.size() > capacity) {
+            flush();
+        }
+        if (text.size() > capacity) {
+            ::show(text);
+        } else {
+            pending_.append(text);
+        }
+    }
+    void flush() {
+        ::show(pending_.view());
+        pending_.clear();
+    }
+
+  private:
+    static constexpr std::size_t capacity = 4096;
+    console::FixedText<capacity> pending_;
+};
+
 // A signal key ends the program as the signal would: at once, without flushing what is
-// buffered or running the exit handlers.
-void cook(unsigned char byte) {
-    console::Echo echo;
+// buffered or running the exit handlers; the echo of the key itself is shown first.
+void cook(unsigned char byte, ScreenEcho& echo) {
     const console::LineSignal signal = line_discipline.take(byte, echo);
-    show(echo.view());
     if (signal != console::LineSignal::none) {
+        echo.flush();
         std::_Exit(console::status_for(signal));
     }
 }
@@ -72,8 +99,9 @@ void cook(unsigned char byte) {
 // The terminal driver takes typed bytes as they come, echoing them, even those that answer
 // later questions; here that happens whenever the program asks for input.
 void cook_typed_bytes() {
+    ScreenEcho echo;
     while (line_discipline.has_room() && terminal_pending() > 0) {
-        cook(static_cast<unsigned char>(terminal_take_byte()));
+        cook(static_cast<unsigned char>(terminal_take_byte()), echo);
     }
 }
 

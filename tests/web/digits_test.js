@@ -61,10 +61,11 @@ function gaussinvCases(count) {
   return cases;
 }
 
-// The part of the output that the arithmetic decides: from the first line with this text to
-// the end, line ends and the screen clearing left out of the comparison.
+// The part of the output that the arithmetic decides: from the first appearance of this text
+// to the end (the echo of the answers, which only the page has, comes before it).
 function resultPart(output, firstText) {
-  const start = output.lastIndexOf('\n', output.indexOf(firstText)) + 1;
+  const start = output.indexOf(firstText);
+  if (start < 0) return '';
   return output.slice(start).split('\n').map((line) => line.trimEnd()).join('\n').trim();
 }
 
