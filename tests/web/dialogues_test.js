@@ -4,7 +4,7 @@
 // the chooser, so switching programs without a reload is exercised throughout.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const web = require('./support.js');
 
@@ -136,17 +136,7 @@ const dialogues = [
     steps: [key(unitroundScreen, '\u00f3')] },
 ];
 
-let browser;
-let session;
-
-before(async () => {
-  browser = await web.launchBrowser();
-  session = await web.openPage(browser, '');
-});
-
-after(async () => {
-  await browser.close();
-});
+const session = web.sharedPage();
 
 for (const dialogue of dialogues) {
   test(dialogue.name, async () => {

@@ -3,7 +3,7 @@
 // answers on a pipe. The page's software arithmetic must equal the x87's byte for byte.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const web = require('./support.js');
 
@@ -75,17 +75,7 @@ const suites = [
   { program: 'gaussinv', inputs: gaussinvCases(40), firstText: 'Macierz wejsciowa' },
 ];
 
-let browser;
-let session;
-
-before(async () => {
-  browser = await web.launchBrowser();
-  session = await web.openPage(browser, '');
-});
-
-after(async () => {
-  await browser.close();
-});
+const session = web.sharedPage();
 
 for (const suite of suites) {
   test(`${suite.program}: ${suite.inputs.length} inputs print the Linux digits`, async () => {

@@ -4,6 +4,7 @@
 'use strict';
 
 const { spawnSync } = require('node:child_process');
+const { before, after } = require('node:test');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -45,6 +46,20 @@ async function openPage(browser, query) {
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(pageUrl(query));
   return { page, requests, errors };
+}
+
+// One browser and one page opened from disk for a whole test file: set up before its first
+// test, closed after its last. The object gets the page, its requests and its errors.
+function sharedPage() {
+  const shared = {};
+  before(async () => {
+    shared.browser = await launchBrowser();
+    Object.assign(shared, await openPage(shared.browser, ''));
+  });
+  after(async () => {
+    await shared.browser.close();
+  });
+  return shared;
 }
 
 // What the terminal sends for a key, for the Linux side; the page gets the key itself.
@@ -201,7 +216,7 @@ async function startProgram(page, program) {
 }
 
 module.exports = {
-  launchBrowser, openPage, runInPage, runOnLinux, runScripted, startProgram, pageUrl,
+  launchBrowser, openPage, sharedPage, runInPage, runOnLinux, runScripted, startProgram, pageUrl,
   writtenSoFar, waitInPage, exitStatus, pageScreen, typeInto, rows, columns,
 };
 
