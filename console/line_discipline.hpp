@@ -60,6 +60,7 @@ class LineDiscipline {
     // For a key wait in raw mode: the next byte typed but not yet read, with a line end given
     // back as the CR that Enter sent. False when none is left.
     bool take_unread(unsigned char& byte);
+    bool has_unread() const { return read_ < written_; }
 
   private:
     static constexpr std::size_t buffer_size = 8192;

@@ -20,6 +20,7 @@
 #include <wasi/api.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "console.hpp"
 #include "key_decoder.hpp"
@@ -144,7 +145,8 @@ class KeyboardBytes final : public console::KeyByteSource {
         return true;
     }
     bool byte_follows() override {
-        return terminal_pending() > 0 || terminal_wait_for_byte(escape_wait_ms) != 0;
+        return line_discipline.has_unread() || terminal_pending() > 0 ||
+               terminal_wait_for_byte(escape_wait_ms) != 0;
     }
 };
 
