@@ -2,6 +2,7 @@
 // echoes and what the reads of standard input then return, as a Linux terminal gives them.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,10 @@ const LineCase line_cases[] = {
      "^Z1\n",
      {"1\n"}},
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TypedLines : public ::testing::TestWithParam<LineCase> {};
 
