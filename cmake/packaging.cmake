@@ -1,14 +1,18 @@
 # Installation and packages. `cmake --install <build> --prefix P` puts the four programs in
 # P/bin and, except on Windows, their manual pages in P/share/man/man1 and the documentation in
 # P/share/doc/numlab. CPack turns the same rules into a Debian package (`cpack -G DEB`, in the
-# release build) or, from a Windows build, a zip of the programs, the README and the manual
-# pages as text (`cpack -G ZIP`).
+# release build), from a Windows build a zip of the programs, the README and the manual pages as
+# text (`cpack -G ZIP`), or from the web build a zip of the page's folder,
+# numlab-<version>-web.zip (`cpack`).
 include(GNUInstallDirs)
 
 set(NUMLAB_PROGRAMS peakseek sumorder gaussinv unitround)
 set(NUMLAB_MAINTAINER "numlab maintainers <numlab@example.org>")
 
-if(WIN32)
+if(EMSCRIPTEN)
+  # The page's folder as it is, to put on a web server or to open from disk.
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/site/ DESTINATION .)
+elseif(WIN32)
   # A flat zip: the programs beside the README, which Windows users open with a double click.
   install(TARGETS ${NUMLAB_PROGRAMS} RUNTIME DESTINATION .)
   install(FILES README.md DESTINATION . RENAME README.txt)
@@ -67,7 +71,10 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "console programs for a numerical-methods laboratory")
 set(CPACK_PACKAGE_CONTACT ${NUMLAB_MAINTAINER})
 set(CPACK_STRIP_FILES ON)
-if(WIN32)
+if(EMSCRIPTEN)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME numlab-${PROJECT_VERSION}-web)
+elseif(WIN32)
   set(CPACK_GENERATOR ZIP)
 else()
   set(CPACK_GENERATOR DEB)

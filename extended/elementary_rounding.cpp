@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "bit_copy.hpp"
 #include "elementary.hpp"
 
 namespace ext::elementary {
@@ -101,7 +102,7 @@ DoubleParts parts_of(double x) {
     constexpr int fraction_bits = 52;
     constexpr int exponent_bias = 1023;
     constexpr std::uint64_t exponent_mask = 0x7ff;
-    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const auto bits = bit_copy<std::uint64_t>(x);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << fraction_bits) - 1);
     const auto biased = static_cast<int>((bits >> fraction_bits) & exponent_mask);
     if (biased == 0) {

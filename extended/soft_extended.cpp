@@ -6,6 +6,8 @@
 #include <cmath>
 #include <utility>
 
+#include "bit_copy.hpp"
+
 namespace ext {
 namespace {
 
@@ -220,10 +222,10 @@ std::uint64_t encode(SoftExtended value, BinaryFormat format) {
 }  // namespace
 
 SoftExtended::SoftExtended(double value)
-    : SoftExtended(decode(std::bit_cast<std::uint64_t>(value), double_format)) {}
+    : SoftExtended(decode(bit_copy<std::uint64_t>(value), double_format)) {}
 
 SoftExtended::SoftExtended(float value)
-    : SoftExtended(decode(std::bit_cast<std::uint32_t>(value), float_format)) {}
+    : SoftExtended(decode(bit_copy<std::uint32_t>(value), float_format)) {}
 
 SoftExtended::SoftExtended(int value) {
     if (value != 0) {
@@ -361,11 +363,11 @@ std::partial_ordering operator<=>(SoftExtended a, SoftExtended b) {
 }
 
 double store_double(SoftExtended value) {
-    return std::bit_cast<double>(encode(value, double_format));
+    return bit_copy<double>(encode(value, double_format));
 }
 
 float store_float(SoftExtended value) {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(encode(value, float_format)));
+    return bit_copy<float>(static_cast<std::uint32_t>(encode(value, float_format)));
 }
 
 }  // namespace ext

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "console.hpp"
@@ -72,6 +73,24 @@ void write_table_end(int columns) {
     console::end_line();
 }
 
+#if defined(__cpp_lib_to_chars)
+std::size_t fixed_digits(double value, char (&digits)[cell_capacity]) {
+    const auto result = std::to_chars(digits, digits + cell_capacity, value,
+                                      std::chars_format::fixed, cell_decimals);
+    return static_cast<std::size_t>(result.ptr - digits);
+}
+#else
+// The libc++ of emscripten 3.1.6 (the web build) has no to_chars for reals; its C library's
+// printf rounds the exact binary value the same way, to nearest with ties to even.
+std::size_t fixed_digits(double value, char (&digits)[cell_capacity]) {
+    char terminated[cell_capacity + 1];
+    const int written = std::snprintf(terminated, sizeof terminated, "%.*f", cell_decimals, value);
+    const auto length = static_cast<std::size_t>(written > 0 ? written : 0);
+    std::copy_n(terminated, length, digits);
+    return length;
+}
+#endif
+
 }  // namespace
 
 CellText format_cell(float value) {
@@ -80,9 +99,7 @@ CellText format_cell(float value) {
     if (std::isfinite(value)) {
         // Widening to double is exact; to_chars then rounds the exact binary value.
         const double exact = value;
-        const auto result = std::to_chars(digits, digits + cell_capacity, exact,
-                                          std::chars_format::fixed, cell_decimals);
-        length = static_cast<std::size_t>(result.ptr - digits);
+        length = fixed_digits(exact, digits);
     } else {
         length = console::non_finite_text(value).copy(digits, cell_capacity);
     }

@@ -1,7 +1,10 @@
 #include "number_word.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 #include "console.hpp"
@@ -33,6 +36,29 @@ std::size_t real_prefix_length(std::string_view word, bool& digits) {
     }
     return pos;
 }
+
+#if defined(__cpp_lib_to_chars)
+void convert_fixed_text(std::string_view text, double& value) {
+    std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+}
+#else
+// The libc++ of emscripten 3.1.6 (the web build) has no from_chars for reals. strtod rounds as
+// correctly; what from_chars would refuse as out of range (a result that overflows, or that
+// underflows to zero from a digit other than 0) leaves value as it was, as from_chars does.
+void convert_fixed_text(std::string_view text, double& value) {
+    // Far beyond max_word_length, the longest word the dialogue converts.
+    constexpr std::size_t max_real_text_length = 1023;
+    char terminated[max_real_text_length + 1];
+    const std::size_t length = std::min(text.size(), max_real_text_length);
+    text.copy(terminated, length);
+    terminated[length] = '\0';
+    const double converted = std::strtod(terminated, nullptr);
+    const bool nonzero_digit = text.find_first_of("123456789") != std::string_view::npos;
+    if (std::isfinite(converted) && (converted != 0.0 || !nonzero_digit)) {
+        value = converted;
+    }
+}
+#endif
 
 }  // namespace
 
@@ -109,7 +135,7 @@ float real_word_value(std::string_view word) {
     // The text is converted to a double first, as a conversion of text to a real delivers
     // it, and that double is rounded to single precision when it is stored.
     double typed = 0.0;
-    std::from_chars(word.data(), word.data() + length, typed, std::chars_format::fixed);
+    convert_fixed_text(word.substr(0, length), typed);
     return ext::store_float(ext::Extended{typed});
 }
 

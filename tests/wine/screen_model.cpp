@@ -16,8 +16,7 @@ struct VTermDeleter {
     void operator()(VTerm* vt) const { vterm_free(vt); }
 };
 
-std::string row_text(VTermScreen* screen, int row) {
-    constexpr int columns = testing_support::terminal_columns;
+std::string row_text(VTermScreen* screen, int row, int columns) {
     // Each cell holds at most one character of up to four UTF-8 bytes.
     std::string text(static_cast<std::size_t>(columns) * 4, '\0');
     const VTermRect rect{row, row + 1, 0, columns};
@@ -61,16 +60,24 @@ void PrintTo(const Screen& screen, std::ostream* os) {
 }
 
 Screen render_screen(std::string_view bytes) {
-    const std::unique_ptr<VTerm, VTermDeleter> vt(
-        vterm_new(testing_support::terminal_rows, testing_support::terminal_columns));
+    return render_screen(bytes, testing_support::terminal_rows, testing_support::terminal_columns);
+}
+
+Screen render_screen(std::string_view bytes, int rows, int columns) {
+    const std::unique_ptr<VTerm, VTermDeleter> vt(vterm_new(rows, columns));
     vterm_set_utf8(vt.get(), 1);
     VTermScreen* screen = vterm_obtain_screen(vt.get());
     vterm_screen_reset(screen, 1);
-    vterm_input_write(vt.get(), bytes.data(), bytes.size());
+    // In pieces: the 33 MB of gaussinv's 35 x 35 dialogue in one write crash libvterm 0.3.
+    constexpr std::size_t piece = 1 << 16;
+    for (std::size_t start = 0; start < bytes.size(); start += piece) {
+        const std::string_view part = bytes.substr(start, piece);
+        vterm_input_write(vt.get(), part.data(), part.size());
+    }
     Screen result{};
     std::string pending_blank_rows;
-    for (int row = 0; row < testing_support::terminal_rows; ++row) {
-        const std::string text = row_text(screen, row);
+    for (int row = 0; row < rows; ++row) {
+        const std::string text = row_text(screen, row, columns);
         if (text.empty()) {
             pending_blank_rows += '\n';
             continue;

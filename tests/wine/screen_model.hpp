@@ -21,6 +21,8 @@ void PrintTo(const Screen& screen, std::ostream* os);
 
 // The screen of the test's pseudo-terminal after these bytes, starting from a blank one.
 Screen render_screen(std::string_view bytes);
+// The same on a screen of another size.
+Screen render_screen(std::string_view bytes, int rows, int columns);
 
 // The characters written, in order, without control sequences and carriage returns; blanks
 // drawn as cursor moves are missing. Enough to follow a dialogue on either side.

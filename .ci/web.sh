@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The web build: the four programs compiled to WebAssembly with Debian's emscripten, the page
+# assembled in build-web/site and tested in Debian's headless Chromium against the Linux
+# programs; then the site's zip. Installs emscripten, Chromium, node with npm, libvterm and
+# GoogleTest only when they are missing, and the page's npm packages from the committed
+# package-lock.json (npm ci; puppeteer-core downloads no browser).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source .ci/install.sh
+
+install_missing() {
+    local packages=()
+    mapfile -t packages < <(missing_build_tools)
+    command -v emcc >/dev/null || packages+=(emscripten)
+    command -v chromium >/dev/null || packages+=(chromium)
+    command -v node >/dev/null || packages+=(nodejs)
+    command -v npm >/dev/null || packages+=(npm)
+    [ -f /usr/include/vterm.h ] || packages+=(libvterm-dev)
+    install_packages "${packages[@]}"
+}
+
+install_missing
+npm ci --prefix web --ignore-scripts --no-audit --no-fund
+
+echo "=== web build, the page tested in headless Chromium"
+# Configure, build and test as the preset "web" in CMakePresets.json says (build-web/, the
+# site in build-web/site, the Linux programs the tests compare with in build-web/host).
+cmake --workflow --preset web
+
+# The zip holds the page's folder: index.html, its script and style, xterm.js and the four
+# programs, and nothing else.
+check_zip() {
+    local zip listing
+    (cd build-web && rm -f ./*.zip && cpack >/dev/null)
+    zip=build-web/numlab-$(sed -n 's/^project(numlab VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-web.zip
+    ls -l "$zip"
+    listing=$(cmake -E tar tf "$zip" | sed 's#^[^/]*/##' | grep -v '/$' | sort | tr '\n' ' ')
+    local expected="index.html page.css page.js programs/gaussinv.js programs/peakseek.js "
+    expected+="programs/sumorder.js programs/unitround.js terminal.js xterm/LICENSE "
+    expected+="xterm/xterm.css xterm/xterm.js "
+    if [ "$listing" != "$expected" ]; then
+        echo "unexpected zip contents: $listing"
+        return 1
+    fi
+}
+
+check_zip
+echo "=== web: ${SECONDS}s"

@@ -1,0 +1,73 @@
+# The web build: each program becomes one classic script (its WebAssembly embedded) that the
+# page in web/ starts in a fresh instance for every run, and the page is assembled in
+# <build>/site with xterm.js beside it. Nothing in the site is fetched: a page opened from
+# file:// may neither fetch() nor load module scripts or workers.
+set(NUMLAB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+set(NUMLAB_WEB_SOURCE ${PROJECT_SOURCE_DIR}/web)
+set(NUMLAB_XTERM_DIR ${NUMLAB_WEB_SOURCE}/node_modules/@xterm/xterm)
+if(NOT EXISTS ${NUMLAB_XTERM_DIR}/lib/xterm.js)
+  message(FATAL_ERROR "xterm.js is missing: run `npm ci --prefix web` (or .ci/web.sh) first")
+endif()
+
+# Asyncify lets a read of standard input wait for the keyboard on the page's own thread
+# (console/terminal_web.cpp). The page calls main itself, as an asynchronous call, and exit
+# with what it returned: emscripten 3.1.6 would call exit when main first waits, and never
+# once it has really returned. The exit status reaches the page in the runtime's ExitStatus.
+set(NUMLAB_WEB_LINK_OPTIONS
+  -sASYNCIFY=1
+  -sMODULARIZE=1
+  -sSINGLE_FILE=1
+  -sEXIT_RUNTIME=1
+  -sINVOKE_RUN=0
+  -sEXPORTED_FUNCTIONS=[_main,_exit]
+  -sEXPORTED_RUNTIME_METHODS=[ccall]
+  -sENVIRONMENT=web
+  -sFILESYSTEM=0
+)
+
+foreach(program IN LISTS NUMLAB_PROGRAMS)
+  target_link_options(${program} PRIVATE ${NUMLAB_WEB_LINK_OPTIONS} -sEXPORT_NAME=numlab_${program})
+endforeach()
+
+set(site_files)
+foreach(file index.html page.css page.js terminal.js)
+  add_custom_command(OUTPUT ${NUMLAB_SITE_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${NUMLAB_WEB_SOURCE}/${file} ${NUMLAB_SITE_DIR}/${file}
+    DEPENDS ${NUMLAB_WEB_SOURCE}/${file}
+    VERBATIM)
+  list(APPEND site_files ${NUMLAB_SITE_DIR}/${file})
+endforeach()
+foreach(file lib/xterm.js css/xterm.css LICENSE)
+  get_filename_component(name ${file} NAME)
+  add_custom_command(OUTPUT ${NUMLAB_SITE_DIR}/xterm/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${NUMLAB_XTERM_DIR}/${file} ${NUMLAB_SITE_DIR}/xterm/${name}
+    DEPENDS ${NUMLAB_XTERM_DIR}/${file}
+    VERBATIM)
+  list(APPEND site_files ${NUMLAB_SITE_DIR}/xterm/${name})
+endforeach()
+foreach(program IN LISTS NUMLAB_PROGRAMS)
+  add_custom_command(OUTPUT ${NUMLAB_SITE_DIR}/programs/${program}.js
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${program}>
+            ${NUMLAB_SITE_DIR}/programs/${program}.js
+    DEPENDS ${program}
+    VERBATIM)
+  list(APPEND site_files ${NUMLAB_SITE_DIR}/programs/${program}.js)
+endforeach()
+add_custom_target(site ALL DEPENDS ${site_files})
+
+# The tests run the Linux programs beside the page, so a native build of this project (in
+# <build>/host) builds them with the browser tests (tests/web), whose tests join this build's.
+include(ExternalProject)
+set(host_dir ${CMAKE_BINARY_DIR}/host)
+ExternalProject_Add(web_browser_tests
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${host_dir}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUMLAB_TESTS=OFF
+             -DNUMLAB_WEB_SITE=${NUMLAB_SITE_DIR}
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND "")
+add_dependencies(web_browser_tests site)
+enable_testing()
+file(WRITE ${CMAKE_BINARY_DIR}/web_browser_tests.cmake "subdirs(\"${host_dir}\")\n")
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
+  ${CMAKE_BINARY_DIR}/web_browser_tests.cmake)

@@ -1,0 +1,246 @@
+// What the browser tests share: Debian's Chromium started headless by puppeteer-core with a
+// fresh profile, the page opened from file://, dialogues typed into it, and the same dialogues
+// typed into the Linux programs through a pseudo-terminal (native_screen).
+'use strict';
+
+const { spawnSync } = require('node:child_process');
+const { before, after } = require('node:test');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const site = process.env.NUMLAB_SITE;
+const linuxBin = process.env.NUMLAB_LINUX_BIN;
+const rows = 25;
+const columns = 80;
+const stepTimeout = 60000;
+
+const chromiumFlags = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic',
+  '--no-first-run', '--disable-background-networking', '--disable-component-update',
+  '--disable-sync'];
+
+async function launchBrowser() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'numlab-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.NUMLAB_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: [...chromiumFlags, '--user-data-dir=' + profile],
+  });
+  // Chromium may still be writing its profile as it goes.
+  browser.on('disconnected', () => fs.rm(profile, { recursive: true, force: true,
+    maxRetries: 10 }, () => {}));
+  return browser;
+}
+
+function pageUrl(query) {
+  return 'file://' + path.join(site, 'index.html') + (query ? '?' + query : '');
+}
+
+// Every request the page makes, and the errors it throws.
+async function openPage(browser, query) {
+  const page = await browser.newPage();
+  const requests = [];
+  const errors = [];
+  page.on('request', (request) => requests.push(request.url()));
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(pageUrl(query));
+  return { page, requests, errors };
+}
+
+// One browser and one page opened from disk for a whole test file: set up before its first
+// test, closed after its last. The object gets the page, its requests and its errors.
+function sharedPage() {
+  const shared = {};
+  before(async () => {
+    shared.browser = await launchBrowser();
+    Object.assign(shared, await openPage(shared.browser, ''));
+  });
+  after(async () => {
+    await shared.browser.close();
+  });
+  return shared;
+}
+
+// What the terminal sends for a key, for the Linux side; the page gets the key itself.
+const keys = {
+  Enter: '\r', Escape: '\x1b', Backspace: '\x7f', Tab: '\t', F1: '\x1bOP', F5: '\x1b[15~',
+  ArrowUp: '\x1b[A', ArrowLeft: '\x1b[D', Home: '\x1b[H', PageDown: '\x1b[6~',
+  Insert: '\x1b[2~', Delete: '\x1b[3~', 'Control+c': '\x03', 'Control+d': '\x04',
+  'Control+u': '\x15', 'Shift+Tab': '\x1b[Z',
+};
+
+// A step's input: text typed key by key ('\r' is Enter), { key } pressed, or { paste }.
+function bytesOf(input) {
+  return input.map((part) => {
+    if (typeof part === 'string') return part;
+    if (part.key !== undefined) return keys[part.key];
+    return part.paste.replace(/\n/g, '\r');
+  }).join('');
+}
+
+async function pressKey(page, name) {
+  const [modifier, key] = name.includes('+') ? name.split('+') : [null, name];
+  if (modifier) await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  if (modifier) await page.keyboard.up(modifier);
+}
+
+async function typeInto(page, input) {
+  for (const part of input) {
+    if (typeof part === 'string') await page.keyboard.type(part);
+    else if (part.key !== undefined) await pressKey(page, part.key);
+    else await page.evaluate((text) => terminal.paste(text), part.paste);
+  }
+}
+
+const withoutBlanks = (text) => text.replace(/[ \n]/g, '');
+
+// Everything the running program wrote since the page was opened, as text without control
+// sequences and blanks (as tests/wine waits for text), decoded a piece at a time.
+async function writtenSoFar(page) {
+  return page.evaluate(() => {
+    const seen = window.numlabTestSeen || (window.numlabTestSeen =
+      { parts: 0, text: '', decoder: new TextDecoder() });
+    for (; seen.parts < transcript.length; seen.parts++) {
+      const part = transcript[seen.parts];
+      const text = typeof part === 'string' ? part : seen.decoder.decode(part, { stream: true });
+      seen.text += text.replace(/\x1b\[[0-?]*[ -/]*[@-~]/g, '').replace(/[ \n\r\f]/g, '');
+    }
+    return seen.text.length;
+  });
+}
+
+async function waitForText(page, text, from) {
+  const wanted = withoutBlanks(text);
+  const handle = await page.waitForFunction((wantedText, position) => {
+    const seen = window.numlabTestSeen;
+    const found = seen ? seen.text.indexOf(wantedText, position) : -1;
+    return found >= 0 ? found + wantedText.length : false;
+  }, { timeout: stepTimeout, polling: 20 }, wanted, from);
+  return handle.jsonValue();
+}
+
+// Keeps the page's decoded output up to date while a step waits for its text.
+async function waitInPage(page, text, from) {
+  let done = false;
+  const feeding = (async () => {
+    while (!done) {
+      await writtenSoFar(page);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  })();
+  try {
+    return await waitForText(page, text, from);
+  } finally {
+    done = true;
+    await feeding;
+  }
+}
+
+async function exitStatus(page) {
+  await page.waitForFunction(() => document.getElementById('exit-status').textContent !== '',
+    { timeout: stepTimeout, polling: 20 });
+  return page.$eval('#exit-status', (element) => element.textContent);
+}
+
+// The terminal's rows as the page shows them (DOM text), once they show everything written,
+// and the cursor; in the format of native_screen.
+async function pageScreen(page) {
+  await page.evaluate(() => new Promise((resolve) => terminal.write('', resolve)));
+  await page.waitForFunction(() => {
+    const buffer = terminal.buffer.active;
+    const shown = [...document.querySelectorAll('.xterm-rows > div')]
+      .map((row) => row.textContent.replace(/\u00a0/g, ' ').trimEnd());
+    return shown.length === terminal.rows && shown.every((text, row) =>
+      text === buffer.getLine(buffer.viewportY + row).translateToString(true).trimEnd());
+  }, { timeout: stepTimeout, polling: 'raf' });
+  return page.evaluate(() => {
+    const shown = [...document.querySelectorAll('.xterm-rows > div')]
+      .map((row) => row.textContent.replace(/\u00a0/g, ' ').trimEnd());
+    let last = shown.length - 1;
+    while (last >= 0 && shown[last] === '') last--;
+    const buffer = terminal.buffer.active;
+    return {
+      text: shown.slice(0, last + 1).map((row) => row + '\n').join(''),
+      cursor: [buffer.cursorY, buffer.cursorX],
+    };
+  });
+}
+
+// Runs a dialogue in the page, which must show the program's first words already.
+async function runInPage(page, steps) {
+  let position = 0;
+  await writtenSoFar(page);
+  for (const step of steps) {
+    position = await waitInPage(page, step.wait, position);
+    await typeInto(page, step.input);
+  }
+  const status = Number(await exitStatus(page));
+  return { screen: await pageScreen(page), status };
+}
+
+function hex(text) {
+  return Buffer.from(text, 'utf8').toString('hex');
+}
+
+// The same dialogue with the Linux program through a pseudo-terminal.
+function runOnLinux(program, steps) {
+  const input = steps.map((step) =>
+    [step.key ? 'key' : 'line', hex(step.linuxWait ?? step.wait), hex(bytesOf(step.input))]
+      .join('\t')).join('\n');
+  const run = spawnSync(process.env.NUMLAB_NATIVE_SCREEN,
+    [program, String(rows), String(columns)], { input, encoding: 'utf8', timeout: 300000 });
+  if (run.status !== 0) throw new Error('native_screen: ' + run.stderr);
+  const [statusLine, cursorLine, ...screenRows] = run.stdout.split('\n');
+  const [row, column] = cursorLine.split(' ').slice(1).map(Number);
+  return {
+    screen: { text: screenRows.join('\n'), cursor: [row, column] },
+    status: Number(statusLine.split(' ')[1]),
+  };
+}
+
+// The Linux program with its answers on a pipe and no terminal, as a script runs it.
+function runScripted(program, input) {
+  const run = spawnSync('setsid', ['-w', path.join(linuxBin, program)],
+    { input, encoding: 'utf8', timeout: 60000 });
+  return { output: run.stdout, status: run.status };
+}
+
+// Starts a program through its button, as a person picks it; its waits look at what it writes.
+async function startProgram(page, program) {
+  await page.evaluate(() => {
+    window.numlabTestSeen = { parts: transcript.length, text: '', decoder: new TextDecoder() };
+  });
+  await page.click(`#programs button[data-program="${program}"]`);
+}
+
+module.exports = {
+  launchBrowser, openPage, sharedPage, runInPage, runOnLinux, runScripted, startProgram, pageUrl,
+  writtenSoFar, waitInPage, exitStatus, pageScreen, typeInto, rows, columns,
+};
+
+// What the program run started at transcript part `from` wrote, as plain text without control
+// sequences.
+async function textSince(page, from) {
+  return page.evaluate((first) => {
+    const decoder = new TextDecoder();
+    return transcript.slice(first).map((part) => (typeof part === 'string' ? ''
+      : decoder.decode(part, { stream: true }))).join('')
+      .replace(/\x1b\[[0-?]*[ -/]*[@-~]/g, '');
+  }, from);
+}
+
+// Runs the program once with its input pasted in one go and returns what it wrote.
+async function pasteRun(page, program, input) {
+  const from = await page.evaluate(() => transcript.length);
+  await startProgram(page, program);
+  await page.waitForFunction(() => document.getElementById('running').textContent
+    .includes(': dzia'), { timeout: stepTimeout });
+  await page.evaluate((text) => terminal.paste(text), input);
+  await exitStatus(page);
+  return textSince(page, from);
+}
+
+module.exports.textSince = textSince;
+module.exports.pasteRun = pasteRun;

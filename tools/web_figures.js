@@ -1,0 +1,111 @@
+// The web page's figures, in headless Chromium (Debian's, driven by puppeteer-core):
+//  - the size of the whole site (goal: below 2 MB);
+//  - the time from navigation to the first prompt on the screen, for peakseek named in the
+//    address, median of several fresh loads (goal: below 1 s);
+//  - gaussinv's 35 x 35 dialogue pasted in one go, from the paste to the last byte shown,
+//    against xterm.js writing the same bytes in the same pieces, side by side in the same
+//    page (goal: at most 3 times).
+//
+// usage: NODE_PATH=web/node_modules node tools/web_figures.js build-web/site [loads]
+'use strict';
+
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const site = path.resolve(process.argv[2] || 'build-web/site');
+const loads = Number(process.argv[3] || 11);
+const dimension = 35;
+const flags = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+function siteBytes(directory) {
+  return fs.readdirSync(directory, { withFileTypes: true }).reduce((sum, entry) => {
+    const full = path.join(directory, entry.name);
+    return sum + (entry.isDirectory() ? siteBytes(full) : fs.statSync(full).size);
+  }, 0);
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// The moment is taken in the page, by an observer of the terminal's rows set up before the
+// page's own scripts run.
+async function firstPromptMs(browser) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    new MutationObserver((changes, observer) => {
+      const rows = document.querySelector('.xterm-rows');
+      if (rows && rows.textContent.includes('Okresl punkt inicjalizujacy:')) {
+        window.firstPromptAt = performance.now();
+        observer.disconnect();
+      }
+    }).observe(document, { childList: true, subtree: true, characterData: true });
+  });
+  await page.goto(`file://${site}/index.html?program=peakseek`);
+  await page.waitForFunction(() => window.firstPromptAt !== undefined);
+  const elapsed = await page.evaluate(() => window.firstPromptAt);
+  await page.close();
+  return elapsed;
+}
+
+// The same matrix as tools/gaussinv_bench.sh, and the closing key.
+function largestDialogue() {
+  const rows = [];
+  for (let i = 0; i < dimension; i++) {
+    const row = [];
+    for (let j = 0; j < dimension; j++) {
+      row.push(i === j ? String(100 + i) : String((((i * 7 + j * 3) % 19) - 9) / 4));
+    }
+    rows.push(row.join(' '));
+  }
+  return `${dimension}\n${rows.join('\n')}\nx`;
+}
+
+async function largestDialogueRatio(browser) {
+  const page = await browser.newPage();
+  await page.goto(`file://${site}/index.html?program=gaussinv`);
+  await page.waitForFunction(() => transcript.length > 1 && document.querySelector('.xterm-rows')
+    .textContent.includes('Podaj wymiar macierzy:'));
+  return page.evaluate(async (input) => {
+    const written = () => new Promise((resolve) => terminal.write('', resolve));
+    const from = transcript.length;
+    let start = performance.now();
+    terminal.paste(input);
+    while (document.getElementById('exit-status').textContent === '') {
+      await new Promise((resolve) => setTimeout(resolve, 5));
+    }
+    await written();
+    const page = performance.now() - start;
+    const pieces = transcript.slice(from);
+    const bytes = pieces.reduce((sum, piece) => sum + piece.length, 0);
+    terminal.reset();
+    await written();
+    start = performance.now();
+    for (const piece of pieces) terminal.write(piece);
+    await written();
+    const xterm = performance.now() - start;
+    return { page, xterm, bytes };
+  }, largestDialogue());
+}
+
+(async () => {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'numlab-figures-'));
+  const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true,
+    args: [...flags, '--user-data-dir=' + profile] });
+  try {
+    const bytes = siteBytes(site);
+    console.log(`site: ${bytes} bytes (${(bytes / 1048576).toFixed(2)} MiB; goal below 2 MB)`);
+    const times = [];
+    for (let k = 0; k < loads; k++) times.push(await firstPromptMs(browser));
+    console.log(`first prompt after navigation: median ${median(times).toFixed(0)} ms of ${loads}`
+      + ` loads (${times.map((t) => t.toFixed(0)).join(' ')}; goal below 1000 ms)`);
+    const ratio = await largestDialogueRatio(browser);
+    console.log(`gaussinv 35 x 35 pasted: ${ratio.page.toFixed(0)} ms in the page, xterm.js alone`
+      + ` ${ratio.xterm.toFixed(0)} ms for the same ${ratio.bytes} bytes: ratio`
+      + ` ${(ratio.page / ratio.xterm).toFixed(2)} (goal at most 3)`);
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+})();
