@@ -150,6 +150,18 @@ class KeyboardBytes final : public console::KeyByteSource {
     }
 };
 
+// The wait takes one key press; the rest of a pasted block is dropped with it, as the Linux
+// terminal's is, so that the screens stay alike.
+void discard_pending_input() {
+    unsigned char byte = 0;
+    while (line_discipline.take_unread(byte)) {
+    }
+    while (terminal_pending() > 0) {
+        terminal_take_byte();
+    }
+    key_reader = console::KeyReader{};
+}
+
 }  // namespace
 
 extern "C" __wasi_errno_t __wasi_fd_read(__wasi_fd_t fd, const __wasi_iovec_t* iovs,
@@ -181,10 +193,14 @@ bool output_is_terminal() {
     return true;
 }
 
+// Standard output is always the page's terminal, where the key is read.
+void tell_key_terminal(std::string_view /*line*/) {}
+
 bool read_key_press(DecodedKey& key) {
     KeyboardBytes source;
     while (key_reader.next_decision(source, key)) {
         if (key.status == KeyStatus::key) {
+            discard_pending_input();
             return true;
         }
     }
