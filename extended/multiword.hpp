@@ -17,6 +17,13 @@ __extension__ typedef unsigned __int128 Wide;
 
 inline constexpr int word_bits = 64;
 
+// Number of significant bits of value (0 for zero).
+constexpr int bit_length(Wide value) {
+    const auto high = static_cast<std::uint64_t>(value >> word_bits);
+    const auto low = static_cast<std::uint64_t>(value);
+    return high != 0 ? 2 * word_bits - std::countl_zero(high) : word_bits - std::countl_zero(low);
+}
+
 template <std::size_t N>
 using Fraction = std::array<std::uint64_t, N>;
 
@@ -84,15 +91,19 @@ constexpr Fraction<N> divide(const Fraction<N>& value, std::uint64_t divisor) {
     return quotient;
 }
 
-// Number of zero bits above the first set one (64N for zero).
-template <std::size_t N>
-constexpr int leading_zeros(const Fraction<N>& value) {
-    for (int i = 0; i < static_cast<int>(N); ++i) {
+// Number of zero bits of the words value[0..size) above the first set one (64 size for zero).
+constexpr int leading_zeros(const std::uint64_t* value, int size) {
+    for (int i = 0; i < size; ++i) {
         if (value[i] != 0) {
             return i * word_bits + std::countl_zero(value[i]);
         }
     }
-    return N * word_bits;
+    return size * word_bits;
+}
+
+template <std::size_t N>
+constexpr int leading_zeros(const Fraction<N>& value) {
+    return leading_zeros(value.data(), static_cast<int>(N));
 }
 
 // Word `index` of the bit string source[0..size) read from bit `first_bit` on (bit 0 is the
