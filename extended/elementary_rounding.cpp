@@ -1,5 +1,6 @@
 #include "elementary_rounding.hpp"
 
+#include <atomic>
 #include <bit>
 
 #include "elementary.hpp"
