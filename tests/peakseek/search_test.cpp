@@ -13,6 +13,7 @@
 
 #include "extended.hpp"
 #include "newton_search.hpp"
+#include "table_text.hpp"
 #include "test_function.hpp"
 
 namespace {
