@@ -41,6 +41,17 @@ double midpoint(double a, double b) {
     return store_double((Extended(a) + Extended(b)) * Extended(0.5));
 }
 
+// The tolerance met at the Newton point of a halved step says nothing of the midpoint reported in
+// its place, which the table never evaluates. A halved step that meets the tolerance can only be
+// the first (the start row's |f'| is never tested; any later step is halved only when |f'| did
+// not drop below the previous row's, which failed the test), and there the midpoint of two
+// points within the tolerance can lie far outside it when the step is long: from -2.99164 with
+// a tolerance of 1, |f'| is 29.6 at the midpoint -2.85597.
+SearchEnd end_at_midpoint(double midpoint, double eps) {
+    const double slope = store_double(eval_df(midpoint));
+    return std::fabs(slope) <= eps ? SearchEnd::converged : SearchEnd::midpoint_outside_tolerance;
+}
+
 }  // namespace
 
 double tolerance(int exponent) {
@@ -80,12 +91,13 @@ void newton_search(double x0, int exponent, IterationTable& table) {
         // Safeguard: a Newton point where |f'| did not drop below the previous row's value is
         // not trusted; the next step starts halfway back. The row still shows the Newton point,
         // and the next comparison is against its |f'|, not the midpoint's (never evaluated).
-        x = std::fabs(previous_slope) > std::fabs(row.df) ? row.x : midpoint(row.x, step_start);
+        const bool halved = !(std::fabs(previous_slope) > std::fabs(row.df));
+        x = halved ? midpoint(row.x, step_start) : row.x;
         previous_slope = row.df;
         step_start = x;
         table.point = x;
         if (std::fabs(row.df) <= eps) {
-            table.end = SearchEnd::converged;
+            table.end = halved ? end_at_midpoint(x, eps) : SearchEnd::converged;
             return;
         }
     }

@@ -14,7 +14,9 @@ struct TableRow {
 enum class SearchEnd {
     converged,           // |f'| at a Newton point met the tolerance
     step_limit_reached,  // the last allowed step did not meet it
-    not_finite,          // a row held an infinite or NaN value
+    // |f'| met it at the Newton point of a halved first step, but not at the midpoint reported
+    midpoint_outside_tolerance,
+    not_finite,  // a row held an infinite or NaN value
 };
 
 inline constexpr int max_newton_steps = 29;
