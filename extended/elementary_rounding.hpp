@@ -19,7 +19,7 @@ namespace ext::elementary {
 template <int N>
 struct Approximation {
     bool negative;
-    multiword::Fraction<N> words;
+    multiword::Words<N> words;
     int exponent;
 };
 
@@ -43,14 +43,14 @@ void count_undecided();
 template <int N>
 std::optional<SoftExtended> round_if_decided(const Approximation<N>& approximation,
                                              std::uint64_t error_bound) {
-    multiword::Fraction<N + 1> centre{};
-    multiword::Fraction<N + 1> error{};
+    multiword::Words<N + 1> centre{};
+    multiword::Words<N + 1> error{};
     for (int i = 0; i < N; ++i) {
         centre[i + 1] = approximation.words[i];
     }
     error[N] = error_bound;
-    multiword::Fraction<N + 1> low{};
-    multiword::Fraction<N + 1> high{};
+    multiword::Words<N + 1> low{};
+    multiword::Words<N + 1> high{};
     multiword::subtract(low, centre, error);
     multiword::add(high, centre, error);
     const int scale = approximation.exponent - N * multiword::word_bits;

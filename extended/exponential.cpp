@@ -21,8 +21,8 @@
 namespace ext::elementary {
 namespace {
 
-using multiword::Fraction;
 using multiword::word_bits;
+using multiword::Words;
 
 // exp x rounds to infinity from ln(2^16384) = 11356.52 on, and to zero below
 // ln(2^-16446) = -11399.5, half the smallest subnormal; between, |k| < 2^15.
@@ -33,7 +33,7 @@ constexpr double inverse_ln_two = 1.4426950408889634;
 // sign * (|x| - k ln 2) truncated to N words, and its sign.
 template <int N>
 struct ReducedArgument {
-    Fraction<N> magnitude;
+    Words<N> magnitude;
     bool negative;
 };
 
@@ -42,23 +42,23 @@ ReducedArgument<N> reduce(double magnitude, bool negative, std::uint64_t k) {
     constexpr int words = N + 2;
     const DoubleParts parts = parts_of(magnitude);
     // |x| * 2^(64(N + 1)) as an integer of N + 2 words.
-    Fraction<words> x{};
+    Words<words> x{};
     x[words - 1] = parts.integer;
     const int place = parts.exponent + (N + 1) * word_bits;
     x = place >= 0 ? multiword::shift_left(x, place) : multiword::shift_right(x, -place);
-    Fraction<words> ln_two{};
+    Words<words> ln_two{};
     for (int i = 1; i < words; ++i) {
         ln_two[i] = tables::ln_two[i - 1];
     }
-    const Fraction<words> multiple = multiword::multiply_small(ln_two, k);
-    Fraction<words> r{};
+    const Words<words> multiple = multiword::multiply_small(ln_two, k);
+    Words<words> r{};
     const bool below = multiword::subtract(r, x, multiple);
     if (below) {
-        const Fraction<words> zero{};
+        const Words<words> zero{};
         multiword::subtract(r, zero, r);
     }
     // |r| < 1/2: its integer word is zero.
-    Fraction<N> reduced{};
+    Words<N> reduced{};
     for (std::size_t i = 0; i < reduced.size(); ++i) {
         reduced[i] = r[i + 1];
     }
@@ -84,14 +84,14 @@ Approximation<N> exponential_approximation(double x) {
     const auto& coefficients = half_reciprocals<N>;
     const std::uint64_t k = nearest_multiple_of_ln_two(magnitude);
     const ReducedArgument<N> r = reduce<N>(magnitude, negative, k);
-    Fraction<N> sum = coefficients[terms - 1];
+    Words<N> sum = coefficients[terms - 1];
     for (int n = terms - 2; n >= 0; --n) {
-        const Fraction<N> product = multiword::multiply(r.magnitude, sum);
+        const Words<N> product = multiword::multiply(r.magnitude, sum);
         if (!r.negative) {
             multiword::add(sum, coefficients[n], product);
         } else if (multiword::subtract(sum, coefficients[n], product)) {
             // The exact partial sums are positive; 0 is closer than a negative one.
-            sum = Fraction<N>{};
+            sum = Words<N>{};
         }
     }
     const int zeros = multiword::leading_zeros(sum);

@@ -25,8 +25,8 @@
 namespace ext::elementary {
 namespace {
 
-using multiword::Fraction;
 using multiword::word_bits;
+using multiword::Words;
 
 // Below this |x| is its own reduced argument; any bound up to pi/4 would do.
 constexpr double reduction_threshold = 0.785;
@@ -35,7 +35,7 @@ constexpr double reduction_threshold = 0.785;
 // (mod 2 pi); error_bounds::reduced_argument_relative bounds the mantissa's relative error.
 template <int N>
 struct ReducedArgument {
-    Fraction<N> mantissa;
+    Words<N> mantissa;
     int shift;
     bool negative;
     unsigned quadrant;
@@ -44,7 +44,7 @@ struct ReducedArgument {
 template <int N>
 ReducedArgument<N> reduce_small(DoubleParts x) {
     const int leading = std::countl_zero(x.integer);
-    Fraction<N> mantissa{};
+    Words<N> mantissa{};
     mantissa[0] = x.integer << leading;
     return {mantissa, leading - x.exponent - word_bits, false, 0};
 }
@@ -56,9 +56,9 @@ ReducedArgument<N> reduce_large(DoubleParts x) {
     // Bits of 2/pi are numbered from 1 (weight 2^-1); bit i times x has weight 2^(exponent - i)
     // relative to the integer, so bits before exponent - 1 only add multiples of 4.
     const int first_bit = x.exponent >= 2 ? x.exponent - 1 : 1;
-    const Fraction<window_words> window = multiword::bits_from<window_words>(
+    const Words<window_words> window = multiword::bits_from<window_words>(
         tables::two_over_pi, tables::two_over_pi_words, first_bit - 1);
-    Fraction<product_words> product{};
+    Words<product_words> product{};
     for (int i = 0; i < window_words; ++i) {
         product[i + 1] = window[i];
     }
@@ -68,11 +68,11 @@ ReducedArgument<N> reduce_large(DoubleParts x) {
     const int integer_shift = product_words * word_bits - fraction_bits - 2;
     product = multiword::shift_left(product, integer_shift);
     auto quadrant = static_cast<unsigned>(product[0] >> (word_bits - 2));
-    Fraction<product_words> fraction = multiword::shift_left(product, 2);
+    Words<product_words> fraction = multiword::shift_left(product, 2);
     bool negative = false;
     if ((fraction[0] >> (word_bits - 1)) != 0) {
         // Round to the nearer multiple of pi/2: r = (fraction - 1) * pi/2.
-        multiword::subtract(fraction, Fraction<product_words>{}, fraction);
+        multiword::subtract(fraction, Words<product_words>{}, fraction);
         ++quadrant;
         negative = true;
     }
@@ -82,11 +82,11 @@ ReducedArgument<N> reduce_large(DoubleParts x) {
     // multiple of pi/2 (6381956970095103 * 2^797) leaving about 61 zeros.
     const int zeros = multiword::leading_zeros(fraction);
     assert(zeros <= fraction_bits - N * word_bits - word_bits);
-    const Fraction<N + 1> normalised =
+    const Words<N + 1> normalised =
         multiword::bits_from<N + 1>(fraction.data(), product_words, zeros);
-    const Fraction<N + 1> pi_over_four =
+    const Words<N + 1> pi_over_four =
         multiword::bits_from<N + 1>(tables::pi_over_four, tables::constant_words, 0);
-    const Fraction<2 * N + 2> scaled = multiword::multiply_exact(normalised, pi_over_four);
+    const Words<2 * N + 2> scaled = multiword::multiply_exact(normalised, pi_over_four);
     // fraction * pi/2 = normalised * pi/4 * 2^(1 - zeros); normalised * pi/4 lies in
     // [0.39, 0.79), so at most one more bit moves into place.
     const int lift = (scaled[0] >> (word_bits - 1)) != 0 ? 0 : 1;
@@ -96,10 +96,10 @@ ReducedArgument<N> reduce_large(DoubleParts x) {
 
 // u = r^2, within error_bounds::square: r's relative error doubled, times u, and two truncations.
 template <int N>
-Fraction<N> square(const ReducedArgument<N>& r) {
-    const Fraction<N> squared = multiword::multiply(r.mantissa, r.mantissa);
+Words<N> square(const ReducedArgument<N>& r) {
+    const Words<N> squared = multiword::multiply(r.mantissa, r.mantissa);
     const int shift = 2 * r.shift;
-    return shift >= N * word_bits ? Fraction<N>{} : multiword::shift_right(squared, shift);
+    return shift >= N * word_bits ? Words<N>{} : multiword::shift_right(squared, shift);
 }
 
 // sum (-u)^j H[first + 2j] for j < terms, by Horner's scheme: each step truncates one product,
@@ -107,13 +107,13 @@ Fraction<N> square(const ReducedArgument<N>& r) {
 // exact partial sum is positive, so one that comes out negative is set to 0, which only brings
 // it closer.
 template <int N>
-Fraction<N> alternating_series(const Fraction<N>& u, int first, int terms) {
+Words<N> alternating_series(const Words<N>& u, int first, int terms) {
     const auto& coefficients = half_reciprocals<N>;
-    Fraction<N> sum = coefficients[first + 2 * (terms - 1)];
+    Words<N> sum = coefficients[first + 2 * (terms - 1)];
     for (int j = terms - 2; j >= 0; --j) {
-        const Fraction<N> product = multiword::multiply(u, sum);
+        const Words<N> product = multiword::multiply(u, sum);
         if (multiword::subtract(sum, coefficients[first + 2 * j], product)) {
-            sum = Fraction<N>{};
+            sum = Words<N>{};
         }
     }
     return sum;
@@ -121,7 +121,7 @@ Fraction<N> alternating_series(const Fraction<N>& u, int first, int terms) {
 
 // Normalises value * 2^exponent, value in [1/8, 1), into an approximation.
 template <int N, std::size_t M>
-Approximation<N> normalise(bool negative, const Fraction<M>& value, int exponent) {
+Approximation<N> normalise(bool negative, const Words<M>& value, int exponent) {
     const int zeros = multiword::leading_zeros(value);
     return {negative, multiword::bits_from<N>(value.data(), M, zeros), exponent - zeros};
 }
@@ -132,13 +132,13 @@ template <int N>
 Approximation<N> rotate(const ReducedArgument<N>& r, unsigned quadrant) {
     constexpr int terms = terms_for(N, trigonometric_ratio);
     constexpr int series_terms = (terms + 1) / 2;
-    const Fraction<N> u = square(r);
+    const Words<N> u = square(r);
     // sin(q pi/2 + r) is sin r, cos r, -sin r, -cos r for q = 0, 1, 2, 3.
     const bool minus = (quadrant & 2) != 0;
     if ((quadrant & 1) != 0) {
         return normalise<N>(minus, alternating_series<N>(u, 0, series_terms), 1);
     }
-    const Fraction<N> half_sine_over_r = alternating_series<N>(u, 1, series_terms);
+    const Words<N> half_sine_over_r = alternating_series<N>(u, 1, series_terms);
     return normalise<N>(minus != r.negative,
                         multiword::multiply_exact(r.mantissa, half_sine_over_r), 1 - r.shift);
 }
