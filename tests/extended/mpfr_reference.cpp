@@ -149,8 +149,9 @@ double ExactValue::error_in_units(bool negative, const std::uint64_t* words, int
     mpz_import(integer, static_cast<std::size_t>(size), 1, sizeof *words, 0, 0, words);
     mpfr_t approximation;
     mpfr_t difference;
-    mpfr_init2(approximation, size * word_bits);
-    mpfr_init2(difference, exact_bits + size * word_bits);
+    const mpfr_prec_t approximation_bits = static_cast<mpfr_prec_t>(size) * word_bits;
+    mpfr_init2(approximation, approximation_bits);
+    mpfr_init2(difference, exact_bits + approximation_bits);
     mpfr_set_z_2exp(approximation, integer, scale, MPFR_RNDN);
     if (negative) {
         mpfr_neg(approximation, approximation, MPFR_RNDN);
