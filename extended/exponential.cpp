@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "elementary.hpp"
 #include "elementary_rounding.hpp"

@@ -6,7 +6,7 @@
 // weight 4 and more end, since those do not change q mod 4 or the fraction. The window has
 // W = 64(N + 3) bits; the bits of 2/pi after it, times the integer below 2^53, change |x| * 2/pi
 // by less than 2^(53 - D), D being the number of the product's bits below the binary point
-// (D = W - 2 from |x| >= 4 on, more below): 2^(55 - W) for large x.
+// (D = W - 2 from |x| >= 2^54 on, more below): 2^(55 - W) for large x.
 // Evaluation: with u = r^2, sin r = 2r * S and cos r = 2C, where S = sum (-u)^j H[2j+1] and
 // C = sum (-u)^j H[2j] with H[n] = 1/(2 n!) (series.hpp), both by Horner's scheme. The errors
 // of the steps are added up in error_bounds.hpp.
@@ -14,7 +14,6 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 
 #include "elementary.hpp"
 #include "elementary_rounding.hpp"
