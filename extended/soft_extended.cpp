@@ -200,27 +200,28 @@ std::uint64_t encode(SoftExtended value, BinaryFormat format) {
 SoftExtended round_to_extended(bool negative, Wide magnitude, int scale) {
     // 64 significant bits, but none below the smallest subnormal's place: the x87 denormalises
     // a tiny result and rounds it once, at that place.
-    const int dropped = std::max(multiword::bit_length(magnitude) - significand_bits,
-                                 subnormal_quantum_exponent - scale);
+    const int normal_dropped = multiword::bit_length(magnitude) - significand_bits;
+    const int dropped = std::max(normal_dropped, subnormal_quantum_exponent - scale);
     Wide rounded = shift_right_rounded(magnitude, dropped);
-    if (rounded == 0) {
-        return SoftExtended::zero(negative);
-    }
     int exponent = scale + dropped + top_bit;
-    if (rounded >> significand_bits != 0) {
+    if (dropped != normal_dropped) {
+        if (rounded == 0) {
+            return SoftExtended::zero(negative);
+        }
+        // A subnormal keeps its value with the significand normalised, as finite() asks; one
+        // that rounds up to 2^-16382 comes out normal.
+        const int normalising_shift = std::countl_zero(static_cast<std::uint64_t>(rounded));
+        rounded <<= normalising_shift;
+        exponent -= normalising_shift;
+    } else if (rounded >> significand_bits != 0) {
         // Rounding up from 64 ones gives 2^64, exactly representable one exponent higher.
         rounded >>= 1;
         ++exponent;
     }
-    // A subnormal keeps its value with the significand normalised, as finite() asks.
-    auto significand = static_cast<std::uint64_t>(rounded);
-    const int normalising_shift = std::countl_zero(significand);
-    significand <<= normalising_shift;
-    exponent -= normalising_shift;
     if (exponent > max_exponent) {
         return SoftExtended::infinity(negative);
     }
-    return SoftExtended::finite(negative, significand, exponent);
+    return SoftExtended::finite(negative, static_cast<std::uint64_t>(rounded), exponent);
 }
 
 SoftExtended::SoftExtended(double value)
