@@ -1,6 +1,6 @@
 #include "elementary_rounding.hpp"
 
-#include <algorithm>
+#include <atomic>
 #include <bit>
 
 #include "bit_copy.hpp"
@@ -9,93 +9,47 @@
 namespace ext::elementary {
 namespace {
 
+using multiword::Wide;
 using multiword::word_bits;
-
-constexpr int significand_bits = 64;
-// The 80-bit subnormals are multiples of 2^-16445; finite values lie below 2^16384.
-constexpr int subnormal_quantum_exponent = -16445;
-constexpr int max_exponent = 16383;
 
 std::atomic<std::uint64_t> retried{0};
 std::atomic<std::uint64_t> undecided{0};
 
-// Bit `index` of the integer source[0..size), counted from its least significant bit; bits
-// outside read as zero.
-bool bit_at(const std::uint64_t* source, int size, int index) {
-    if (index < 0 || index >= size * word_bits) {
+// Whether any bit of source[0..size) from bit `first_bit` on (bit 0 being the top bit of
+// source[0]) is set.
+bool any_bit_from(const std::uint64_t* source, int size, int first_bit) {
+    const int word = first_bit / word_bits;
+    if (word >= size) {
         return false;
     }
-    const int word = size - 1 - index / word_bits;
-    return ((source[word] >> (index % word_bits)) & 1) != 0;
-}
-
-bool any_bit_below(const std::uint64_t* source, int size, int index) {
-    const int whole_words = std::min(index / word_bits, size);
-    for (int i = 0; i < whole_words; ++i) {
-        if (source[size - 1 - i] != 0) {
+    const int offset = first_bit % word_bits;
+    if ((source[word] << offset) != 0) {
+        return true;
+    }
+    for (int i = word + 1; i < size; ++i) {
+        if (source[i] != 0) {
             return true;
         }
     }
-    if (whole_words == size) {
-        return false;
-    }
-    const std::uint64_t mask = (std::uint64_t{1} << (index % word_bits)) - 1;
-    return (source[size - 1 - whole_words] & mask) != 0;
-}
-
-// The integer source >> shift (shift >= 0), of which at most 64 bits may remain.
-std::uint64_t bits_above(const std::uint64_t* source, int size, int shift) {
-    const int first_bit = size * word_bits - shift - word_bits;
-    if (first_bit >= 0) {
-        return multiword::word_at(source, size, first_bit, 0);
-    }
-    return -first_bit < word_bits ? source[0] >> -first_bit : 0;
-}
-
-int bit_length(const std::uint64_t* source, int size) {
-    for (int i = 0; i < size; ++i) {
-        if (source[i] != 0) {
-            return (size - i) * word_bits - std::countl_zero(source[i]);
-        }
-    }
-    return 0;
+    return false;
 }
 
 }  // namespace
 
+// The top 127 bits of the integer, with every bit below them folded into the lowest ("sticky"):
+// a rounding at 64 bits or fewer sees the same value between the same two neighbours.
 SoftExtended round_scaled(bool negative, const std::uint64_t* source, int size, int scale) {
-    const int length = bit_length(source, size);
+    const int zeros = multiword::leading_zeros(source, size);
+    const int length = size * word_bits - zeros;
     if (length == 0) {
         return SoftExtended::zero(negative);
     }
-    // 64 significant bits, but none below the smallest subnormal's place.
-    const int dropped = std::max(length - significand_bits, subnormal_quantum_exponent - scale);
-    multiword::Wide kept = 0;
-    if (dropped <= 0) {
-        kept = multiword::Wide{bits_above(source, size, 0)} << -dropped;
-    } else {
-        kept = dropped < length ? bits_above(source, size, dropped) : 0;
-        const bool half = bit_at(source, size, dropped - 1);
-        const bool beyond_half = any_bit_below(source, size, dropped - 1);
-        if (half && (beyond_half || (kept & 1) != 0)) {
-            ++kept;
-        }
-    }
-    if (kept == 0) {
-        return SoftExtended::zero(negative);
-    }
-    int exponent = scale + dropped + significand_bits - 1;
-    if (kept >> significand_bits != 0) {
-        kept >>= 1;
-        ++exponent;
-    }
-    const auto significand = static_cast<std::uint64_t>(kept);
-    const int normalising_shift = std::countl_zero(significand);
-    exponent -= normalising_shift;
-    if (exponent > max_exponent) {
-        return SoftExtended::infinity(negative);
-    }
-    return SoftExtended::finite(negative, significand << normalising_shift, exponent);
+    constexpr int kept_bits = 2 * word_bits - 1;
+    const Wide window = (Wide{multiword::word_at(source, size, zeros, 0)} << word_bits) |
+                        multiword::word_at(source, size, zeros, 1);
+    const bool lost = (window & 1) != 0 || any_bit_from(source, size, zeros + 2 * word_bits);
+    const Wide kept = (window >> 1) | (lost ? 1 : 0);
+    return round_to_extended(negative, kept, scale + length - kept_bits);
 }
 
 DoubleParts parts_of(double x) {

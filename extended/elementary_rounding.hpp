@@ -4,7 +4,6 @@
 // as many bits. Internal to the library.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <type_traits>
@@ -14,17 +13,15 @@
 
 namespace ext::elementary {
 
-// (-1)^negative * 0.words * 2^exponent, words[0] with its top bit set, within
-// error_bound_ulps units of the last word of the exact value. Every function's analysis
-// (in its file) stays below 40 of them.
+// (-1)^negative * 0.words * 2^exponent, words[0] with its top bit set: a function's value at
+// a precision of N words, within that function's bound (error_bounds.hpp) in units of the last
+// word, 2^(exponent - 64N).
 template <int N>
 struct Approximation {
     bool negative;
-    multiword::Fraction<N> words;
+    multiword::Words<N> words;
     int exponent;
 };
-
-inline constexpr std::uint64_t error_bound_ulps = 64;
 
 // (-1)^negative * value * 2^scale rounded once to the 80-bit format, to nearest with ties to
 // even; value is the integer of `size` words source[0..size), most significant first.
@@ -42,16 +39,18 @@ bool same_bits(SoftExtended a, SoftExtended b);
 void count_retry();
 void count_undecided();
 
+// The rounding of the approximation when both ends of its error interval round alike.
 template <int N>
-std::optional<SoftExtended> round_if_decided(const Approximation<N>& approximation) {
-    multiword::Fraction<N + 1> centre{};
-    multiword::Fraction<N + 1> error{};
+std::optional<SoftExtended> round_if_decided(const Approximation<N>& approximation,
+                                             std::uint64_t error_bound) {
+    multiword::Words<N + 1> centre{};
+    multiword::Words<N + 1> error{};
     for (int i = 0; i < N; ++i) {
         centre[i + 1] = approximation.words[i];
     }
-    error[N] = error_bound_ulps;
-    multiword::Fraction<N + 1> low{};
-    multiword::Fraction<N + 1> high{};
+    error[N] = error_bound;
+    multiword::Words<N + 1> low{};
+    multiword::Words<N + 1> high{};
     multiword::subtract(low, centre, error);
     multiword::add(high, centre, error);
     const int scale = approximation.exponent - N * multiword::word_bits;
@@ -67,38 +66,39 @@ std::optional<SoftExtended> round_if_decided(const Approximation<N>& approximati
 template <int N>
 using Precision = std::integral_constant<int, N>;
 
-// The first decided rounding of approximate(Precision<N>{}) for N = 2, 4, 8, 16 words; the
-// function returns std::optional<Approximation<N>>, empty where it cannot meet the bound.
+// The first decided rounding of approximate(Precision<N>{}), an Approximation<N> within
+// error_bound, for N = 2, 4, 8, 16 words. Should the widest not decide either (no double
+// argument is known to need it), its own rounding is returned and counted.
 template <typename Approximate>
-SoftExtended round_correctly(Approximate approximate) {
-    if (const auto fast = approximate(Precision<2>{})) {
-        if (const auto rounded = round_if_decided(*fast)) {
-            return *rounded;
-        }
+SoftExtended round_correctly(Approximate approximate, std::uint64_t error_bound) {
+    if (const auto rounded = round_if_decided(approximate(Precision<2>{}), error_bound)) {
+        return *rounded;
     }
     count_retry();
-    if (const auto wider = approximate(Precision<4>{})) {
-        if (const auto rounded = round_if_decided(*wider)) {
-            return *rounded;
-        }
+    if (const auto rounded = round_if_decided(approximate(Precision<4>{}), error_bound)) {
+        return *rounded;
     }
-    if (const auto wider = approximate(Precision<8>{})) {
-        if (const auto rounded = round_if_decided(*wider)) {
-            return *rounded;
-        }
+    if (const auto rounded = round_if_decided(approximate(Precision<8>{}), error_bound)) {
+        return *rounded;
     }
     const auto widest = approximate(Precision<16>{});
-    if (widest) {
-        if (const auto rounded = round_if_decided(*widest)) {
-            return *rounded;
-        }
-        count_undecided();
-        constexpr int widest_words = 16;
-        return round_scaled(widest->negative, widest->words.data(), widest_words,
-                            widest->exponent - widest_words * multiword::word_bits);
+    if (const auto rounded = round_if_decided(widest, error_bound)) {
+        return *rounded;
     }
     count_undecided();
-    return SoftExtended::default_nan();
+    constexpr int widest_words = 16;
+    return round_scaled(widest.negative, widest.words.data(), widest_words,
+                        widest.exponent - widest_words * multiword::word_bits);
 }
+
+// The approximations the functions round from, for N = 2, 4, 8 and 16 (instantiated in their
+// files), exposed for the measurement of their errors: the sine and cosine of a finite non-zero
+// double, the exponential of a non-zero double from -11400 to 11357.
+template <int N>
+Approximation<N> sine_approximation(double x);
+template <int N>
+Approximation<N> cosine_approximation(double x);
+template <int N>
+Approximation<N> exponential_approximation(double x);
 
 }  // namespace ext::elementary

@@ -1,8 +1,8 @@
-// Fixed-point binary fractions of N 64-bit words for the correctly rounded functions: a value
-// in [0, 1) is words[0] * 2^-64 + words[1] * 2^-128 + ..., most significant word first, the
-// order in which elementary_tables.cpp lists its constants. Every operation truncates (rounds
-// towards zero), so each one loses less than one unit of the last word, 2^-(64N): the error
-// analyses beside the functions count in that unit, "ulp".
+// Numbers of N 64-bit words for the correctly rounded functions, most significant word first
+// (the order in which elementary_tables.cpp lists its constants), read as a binary fraction in
+// [0, 1), words[0] * 2^-64 + words[1] * 2^-128 + ..., or, where an operation says so, as an
+// integer. The fraction operations truncate (round towards zero), so each one loses less than
+// one unit of the last word, 2^-(64N): the error analyses count in that unit, "ulp".
 #pragma once
 
 #include <array>
@@ -17,12 +17,20 @@ __extension__ typedef unsigned __int128 Wide;
 
 inline constexpr int word_bits = 64;
 
+// Number of significant bits of value (0 for zero).
+constexpr int bit_length(Wide value) {
+    const auto high = static_cast<std::uint64_t>(value >> word_bits);
+    const auto low = static_cast<std::uint64_t>(value);
+    return high != 0 ? 2 * word_bits - std::countl_zero(high) : word_bits - std::countl_zero(low);
+}
+
+// N words, a fraction or an integer by use.
 template <std::size_t N>
-using Fraction = std::array<std::uint64_t, N>;
+using Words = std::array<std::uint64_t, N>;
 
 // a + b; the carry out of the top word is returned.
 template <std::size_t N>
-constexpr bool add(Fraction<N>& sum, const Fraction<N>& a, const Fraction<N>& b) {
+constexpr bool add(Words<N>& sum, const Words<N>& a, const Words<N>& b) {
     bool carry = false;
     for (int i = static_cast<int>(N) - 1; i >= 0; --i) {
         const Wide total = Wide{a[i]} + b[i] + (carry ? 1 : 0);
@@ -34,7 +42,7 @@ constexpr bool add(Fraction<N>& sum, const Fraction<N>& a, const Fraction<N>& b)
 
 // a - b; the borrow out of the top word is returned (set when b > a).
 template <std::size_t N>
-constexpr bool subtract(Fraction<N>& difference, const Fraction<N>& a, const Fraction<N>& b) {
+constexpr bool subtract(Words<N>& difference, const Words<N>& a, const Words<N>& b) {
     bool borrow = false;
     for (int i = static_cast<int>(N) - 1; i >= 0; --i) {
         const std::uint64_t step = a[i] - b[i] - (borrow ? 1 : 0);
@@ -46,8 +54,8 @@ constexpr bool subtract(Fraction<N>& difference, const Fraction<N>& a, const Fra
 
 // The full product of two fractions, 2N words, exact.
 template <std::size_t N>
-constexpr Fraction<2 * N> multiply_exact(const Fraction<N>& a, const Fraction<N>& b) {
-    Fraction<2 * N> product{};
+constexpr Words<2 * N> multiply_exact(const Words<N>& a, const Words<N>& b) {
+    Words<2 * N> product{};
     for (int i = static_cast<int>(N) - 1; i >= 0; --i) {
         std::uint64_t carry = 0;
         for (int j = static_cast<int>(N) - 1; j >= 0; --j) {
@@ -62,9 +70,9 @@ constexpr Fraction<2 * N> multiply_exact(const Fraction<N>& a, const Fraction<N>
 
 // The product truncated to N words: less than one ulp below the exact one.
 template <std::size_t N>
-constexpr Fraction<N> multiply(const Fraction<N>& a, const Fraction<N>& b) {
-    const Fraction<2 * N> full = multiply_exact(a, b);
-    Fraction<N> high{};
+constexpr Words<N> multiply(const Words<N>& a, const Words<N>& b) {
+    const Words<2 * N> full = multiply_exact(a, b);
+    Words<N> high{};
     for (int i = 0; i < static_cast<int>(N); ++i) {
         high[i] = full[i];
     }
@@ -73,8 +81,8 @@ constexpr Fraction<N> multiply(const Fraction<N>& a, const Fraction<N>& b) {
 
 // value / divisor, truncated; divisor non-zero.
 template <std::size_t N>
-constexpr Fraction<N> divide(const Fraction<N>& value, std::uint64_t divisor) {
-    Fraction<N> quotient{};
+constexpr Words<N> divide(const Words<N>& value, std::uint64_t divisor) {
+    Words<N> quotient{};
     std::uint64_t remainder = 0;
     for (int i = 0; i < static_cast<int>(N); ++i) {
         const Wide numerator = (Wide{remainder} << word_bits) | value[i];
@@ -84,15 +92,19 @@ constexpr Fraction<N> divide(const Fraction<N>& value, std::uint64_t divisor) {
     return quotient;
 }
 
-// Number of zero bits above the first set one (64N for zero).
-template <std::size_t N>
-constexpr int leading_zeros(const Fraction<N>& value) {
-    for (int i = 0; i < static_cast<int>(N); ++i) {
+// Number of zero bits of the words value[0..size) above the first set one (64 size for zero).
+constexpr int leading_zeros(const std::uint64_t* value, int size) {
+    for (int i = 0; i < size; ++i) {
         if (value[i] != 0) {
             return i * word_bits + std::countl_zero(value[i]);
         }
     }
-    return N * word_bits;
+    return size * word_bits;
+}
+
+template <std::size_t N>
+constexpr int leading_zeros(const Words<N>& value) {
+    return leading_zeros(value.data(), static_cast<int>(N));
 }
 
 // Word `index` of the bit string source[0..size) read from bit `first_bit` on (bit 0 is the
@@ -111,8 +123,8 @@ constexpr std::uint64_t word_at(const std::uint64_t* source, int size, int first
 
 // M words of the bit string source[0..size) from bit `first_bit` on.
 template <std::size_t M>
-constexpr Fraction<M> bits_from(const std::uint64_t* source, int size, int first_bit) {
-    Fraction<M> window{};
+constexpr Words<M> bits_from(const std::uint64_t* source, int size, int first_bit) {
+    Words<M> window{};
     for (int i = 0; i < static_cast<int>(M); ++i) {
         window[i] = word_at(source, size, first_bit, i);
     }
@@ -121,8 +133,8 @@ constexpr Fraction<M> bits_from(const std::uint64_t* source, int size, int first
 
 // value * 2^-distance, truncated.
 template <std::size_t N>
-constexpr Fraction<N> shift_right(const Fraction<N>& value, int distance) {
-    Fraction<N> shifted{};
+constexpr Words<N> shift_right(const Words<N>& value, int distance) {
+    Words<N> shifted{};
     const int words = distance / word_bits;
     const int bits = distance % word_bits;
     for (int i = N - 1; i >= words; --i) {
@@ -135,8 +147,8 @@ constexpr Fraction<N> shift_right(const Fraction<N>& value, int distance) {
 
 // value * 2^distance, the bits shifted beyond the top word dropped.
 template <std::size_t N>
-constexpr Fraction<N> shift_left(const Fraction<N>& value, int distance) {
-    Fraction<N> shifted{};
+constexpr Words<N> shift_left(const Words<N>& value, int distance) {
+    Words<N> shifted{};
     const int words = distance / word_bits;
     const int bits = distance % word_bits;
     for (int i = 0; i + words < static_cast<int>(N); ++i) {
@@ -150,8 +162,8 @@ constexpr Fraction<N> shift_left(const Fraction<N>& value, int distance) {
 // value * factor as an integer of N words (value read as an integer too); the top word must
 // have room for the carry.
 template <std::size_t N>
-constexpr Fraction<N> multiply_small(const Fraction<N>& value, std::uint64_t factor) {
-    Fraction<N> product{};
+constexpr Words<N> multiply_small(const Words<N>& value, std::uint64_t factor) {
+    Words<N> product{};
     std::uint64_t carry = 0;
     for (int i = static_cast<int>(N) - 1; i >= 0; --i) {
         const Wide partial = Wide{value[i]} * factor + carry;

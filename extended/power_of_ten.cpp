@@ -9,7 +9,7 @@ namespace ext {
 namespace {
 
 // 10^4932 is the largest power of ten below the 80-bit format's largest value; 5^4932 has
-// 11453 bits.
+// 11452 bits, 179 words.
 constexpr int largest_finite_power = 4932;
 constexpr int power_words = 180;
 // 5^27 is the largest power of five below 2^64.

@@ -35,8 +35,8 @@ template <int N>
 inline constexpr int coefficient_count = terms_for(N, trigonometric_ratio) + 2;
 
 template <int N>
-constexpr std::array<multiword::Fraction<N>, coefficient_count<N>> make_half_reciprocals() {
-    std::array<multiword::Fraction<N>, coefficient_count<N>> coefficients{};
+constexpr std::array<multiword::Words<N>, coefficient_count<N>> make_half_reciprocals() {
+    std::array<multiword::Words<N>, coefficient_count<N>> coefficients{};
     coefficients[0][0] = std::uint64_t{1} << (multiword::word_bits - 1);
     for (int n = 1; n < coefficient_count<N>; ++n) {
         coefficients[n] = multiword::divide(coefficients[n - 1], static_cast<std::uint64_t>(n));
@@ -45,7 +45,7 @@ constexpr std::array<multiword::Fraction<N>, coefficient_count<N>> make_half_rec
 }
 
 template <int N>
-inline constexpr std::array<multiword::Fraction<N>, coefficient_count<N>> half_reciprocals =
+inline constexpr std::array<multiword::Words<N>, coefficient_count<N>> half_reciprocals =
     make_half_reciprocals<N>();
 
 }  // namespace ext::elementary

@@ -4,39 +4,37 @@
 // Above, Payne and Hanek's method: |x| * 2/pi is formed from the 53-bit integer of x and a
 // window of the bits of 2/pi (elementary_tables.cpp) starting where the product's bits of
 // weight 4 and more end, since those do not change q mod 4 or the fraction. The window has
-// N + 3 words, so the bits of 2/pi left out change the fraction by less than 2^(53 - D), D its
-// number of bits (at least 64N + 190).
+// W = 64(N + 3) bits; the bits of 2/pi after it, times the integer below 2^53, change |x| * 2/pi
+// by less than 2^(53 - D), D being the number of the product's bits below the binary point
+// (D = W - 2 from |x| >= 2^54 on, more below): 2^(55 - W) for large x.
 // Evaluation: with u = r^2, sin r = 2r * S and cos r = 2C, where S = sum (-u)^j H[2j+1] and
-// C = sum (-u)^j H[2j] with H[n] = 1/(2 n!) (series.hpp), both by Horner's scheme.
+// C = sum (-u)^j H[2j] with H[n] = 1/(2 n!) (series.hpp), both by Horner's scheme. The errors
+// of the steps are added up in error_bounds.hpp.
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 
 #include "elementary.hpp"
 #include "elementary_rounding.hpp"
 #include "elementary_tables.hpp"
+#include "error_bounds.hpp"
 #include "series.hpp"
 
-namespace ext {
+namespace ext::elementary {
 namespace {
 
-using elementary::Approximation;
-using elementary::DoubleParts;
-using multiword::Fraction;
 using multiword::word_bits;
+using multiword::Words;
 
 // Below this |x| is its own reduced argument; any bound up to pi/4 would do.
 constexpr double reduction_threshold = 0.785;
 
 // r = (-1)^negative * mantissa * 2^-shift, mantissa in [1/2, 1), with |x| = quadrant * pi/2 + r
-// (mod 2 pi). The relative error of r is below 2.01 ulps of N words: the 2/pi tail (below
-// 2^-(64N + 10) relatively while the fraction has at most D - 64N - 64 leading zeros, which
-// is checked), the truncations of the normalised fraction and of pi/4 (2^-(64N + 63) each)
-// and the final truncation to N words (below 2 ulps, the mantissa being at least 1/2).
+// (mod 2 pi); error_bounds::reduced_argument_relative bounds the mantissa's relative error.
 template <int N>
 struct ReducedArgument {
-    Fraction<N> mantissa;
+    Words<N> mantissa;
     int shift;
     bool negative;
     unsigned quadrant;
@@ -45,21 +43,21 @@ struct ReducedArgument {
 template <int N>
 ReducedArgument<N> reduce_small(DoubleParts x) {
     const int leading = std::countl_zero(x.integer);
-    Fraction<N> mantissa{};
+    Words<N> mantissa{};
     mantissa[0] = x.integer << leading;
     return {mantissa, leading - x.exponent - word_bits, false, 0};
 }
 
 template <int N>
-std::optional<ReducedArgument<N>> reduce_large(DoubleParts x) {
+ReducedArgument<N> reduce_large(DoubleParts x) {
     constexpr int window_words = N + 3;
     constexpr int product_words = N + 4;
     // Bits of 2/pi are numbered from 1 (weight 2^-1); bit i times x has weight 2^(exponent - i)
     // relative to the integer, so bits before exponent - 1 only add multiples of 4.
     const int first_bit = x.exponent >= 2 ? x.exponent - 1 : 1;
-    const Fraction<window_words> window = multiword::bits_from<window_words>(
+    const Words<window_words> window = multiword::bits_from<window_words>(
         tables::two_over_pi, tables::two_over_pi_words, first_bit - 1);
-    Fraction<product_words> product{};
+    Words<product_words> product{};
     for (int i = 0; i < window_words; ++i) {
         product[i + 1] = window[i];
     }
@@ -69,25 +67,25 @@ std::optional<ReducedArgument<N>> reduce_large(DoubleParts x) {
     const int integer_shift = product_words * word_bits - fraction_bits - 2;
     product = multiword::shift_left(product, integer_shift);
     auto quadrant = static_cast<unsigned>(product[0] >> (word_bits - 2));
-    Fraction<product_words> fraction = multiword::shift_left(product, 2);
+    Words<product_words> fraction = multiword::shift_left(product, 2);
     bool negative = false;
     if ((fraction[0] >> (word_bits - 1)) != 0) {
         // Round to the nearer multiple of pi/2: r = (fraction - 1) * pi/2.
-        multiword::subtract(fraction, Fraction<product_words>{}, fraction);
+        multiword::subtract(fraction, Words<product_words>{}, fraction);
         ++quadrant;
         negative = true;
     }
+    // The fraction has D bits, and error below 2^(53 - D): relatively below 2^-(64N + 10) while
+    // it has at most D - 64N - 64 leading zeros. That margin (126 zeros for large x) is the same
+    // at every precision, so a wider one would not help; no double needs it, the nearest to a
+    // multiple of pi/2 (6381956970095103 * 2^797) leaving about 61 zeros.
     const int zeros = multiword::leading_zeros(fraction);
-    if (zeros > fraction_bits - N * word_bits - word_bits) {
-        // Never seen for a double (the nearest comes within 2^-62 of a multiple of pi/2);
-        // the next precision has the same margin, so the rounding falls back to the widest.
-        return std::nullopt;
-    }
-    const Fraction<N + 1> normalised =
+    assert(zeros <= fraction_bits - N * word_bits - word_bits);
+    const Words<N + 1> normalised =
         multiword::bits_from<N + 1>(fraction.data(), product_words, zeros);
-    const Fraction<N + 1> pi_over_four =
+    const Words<N + 1> pi_over_four =
         multiword::bits_from<N + 1>(tables::pi_over_four, tables::constant_words, 0);
-    const Fraction<2 * N + 2> scaled = multiword::multiply_exact(normalised, pi_over_four);
+    const Words<2 * N + 2> scaled = multiword::multiply_exact(normalised, pi_over_four);
     // fraction * pi/2 = normalised * pi/4 * 2^(1 - zeros); normalised * pi/4 lies in
     // [0.39, 0.79), so at most one more bit moves into place.
     const int lift = (scaled[0] >> (word_bits - 1)) != 0 ? 0 : 1;
@@ -95,28 +93,26 @@ std::optional<ReducedArgument<N>> reduce_large(DoubleParts x) {
                               zeros - 1 + lift, negative, quadrant & 3};
 }
 
-// u = r^2, within 4.6 ulps: the relative error of r doubled times u <= 0.62, and two truncations.
+// u = r^2, within error_bounds::square: r's relative error doubled, times u, and two truncations.
 template <int N>
-Fraction<N> square(const ReducedArgument<N>& r) {
-    const Fraction<N> squared = multiword::multiply(r.mantissa, r.mantissa);
+Words<N> square(const ReducedArgument<N>& r) {
+    const Words<N> squared = multiword::multiply(r.mantissa, r.mantissa);
     const int shift = 2 * r.shift;
-    return shift >= N * word_bits ? Fraction<N>{} : multiword::shift_right(squared, shift);
+    return shift >= N * word_bits ? Words<N>{} : multiword::shift_right(squared, shift);
 }
 
-// sum (-u)^j H[first + 2j] for j < terms, by Horner's scheme. Each step adds under 3 ulps (the
-// coefficient's 2, the product's 1) and u's 4.6-ulp error times the partial sum (at most H[2],
-// 1/4); the error carried from the step before shrinks by u <= 0.62: in all below
-// (3 + 1.15) / 0.38 < 11 ulps, plus under 1 for the terms left out (series.hpp). Every exact
-// partial sum is positive, so one that comes out negative is set to 0, which only brings it
-// closer.
+// sum (-u)^j H[first + 2j] for j < terms, by Horner's scheme: each step truncates one product,
+// and the error carried from the step before shrinks by u <= 0.62 (error_bounds::horner). Every
+// exact partial sum is positive, so one that comes out negative is set to 0, which only brings
+// it closer.
 template <int N>
-Fraction<N> alternating_series(const Fraction<N>& u, int first, int terms) {
-    const auto& coefficients = elementary::half_reciprocals<N>;
-    Fraction<N> sum = coefficients[first + 2 * (terms - 1)];
+Words<N> alternating_series(const Words<N>& u, int first, int terms) {
+    const auto& coefficients = half_reciprocals<N>;
+    Words<N> sum = coefficients[first + 2 * (terms - 1)];
     for (int j = terms - 2; j >= 0; --j) {
-        const Fraction<N> product = multiword::multiply(u, sum);
+        const Words<N> product = multiword::multiply(u, sum);
         if (multiword::subtract(sum, coefficients[first + 2 * j], product)) {
-            sum = Fraction<N>{};
+            sum = Words<N>{};
         }
     }
     return sum;
@@ -124,51 +120,35 @@ Fraction<N> alternating_series(const Fraction<N>& u, int first, int terms) {
 
 // Normalises value * 2^exponent, value in [1/8, 1), into an approximation.
 template <int N, std::size_t M>
-Approximation<N> normalise(bool negative, const Fraction<M>& value, int exponent) {
+Approximation<N> normalise(bool negative, const Words<M>& value, int exponent) {
     const int zeros = multiword::leading_zeros(value);
     return {negative, multiword::bits_from<N>(value.data(), M, zeros), exponent - zeros};
 }
 
-// sin r (odd quadrant: cos r) of the reduced argument, rotated by the quadrant. Relative errors:
-// S >= 0.45 within 11 ulps and C >= 0.35 within 12, so below 25 and 34 ulps with r's 2.01 and
-// the product's truncation: below the bound of elementary_rounding.hpp.
+// sin r (odd quadrant: cos r) of the reduced argument, rotated by the quadrant; within
+// error_bounds::sine_total (cosine_total).
 template <int N>
 Approximation<N> rotate(const ReducedArgument<N>& r, unsigned quadrant) {
-    constexpr int terms = elementary::terms_for(N, elementary::trigonometric_ratio);
+    constexpr int terms = terms_for(N, trigonometric_ratio);
     constexpr int series_terms = (terms + 1) / 2;
-    const Fraction<N> u = square(r);
+    const Words<N> u = square(r);
     // sin(q pi/2 + r) is sin r, cos r, -sin r, -cos r for q = 0, 1, 2, 3.
     const bool minus = (quadrant & 2) != 0;
     if ((quadrant & 1) != 0) {
         return normalise<N>(minus, alternating_series<N>(u, 0, series_terms), 1);
     }
-    const Fraction<N> half_sine_over_r = alternating_series<N>(u, 1, series_terms);
+    const Words<N> half_sine_over_r = alternating_series<N>(u, 1, series_terms);
     return normalise<N>(minus != r.negative,
                         multiword::multiply_exact(r.mantissa, half_sine_over_r), 1 - r.shift);
 }
 
+// sin and cos of |x| for quadrant_offset 0 and 1.
 template <int N>
-std::optional<Approximation<N>> sine_approximation(double x, unsigned quadrant_offset) {
-    const DoubleParts parts = elementary::parts_of(x);
-    std::optional<ReducedArgument<N>> reduced;
-    if (x < reduction_threshold && x > -reduction_threshold) {
-        reduced = reduce_small<N>(parts);
-    } else {
-        reduced = reduce_large<N>(parts);
-    }
-    if (!reduced) {
-        return std::nullopt;
-    }
-    return rotate(*reduced, (reduced->quadrant + quadrant_offset) & 3);
-}
-
-// sin and cos of |x|, the sine's sign then following x's.
-SoftExtended rounded_rotation(double x, unsigned quadrant_offset) {
-    const double magnitude = x < 0 ? -x : x;
-    const SoftExtended result = elementary::round_correctly([&](auto precision) {
-        return sine_approximation<decltype(precision)::value>(magnitude, quadrant_offset);
-    });
-    return quadrant_offset == 0 && x < 0 ? -result : result;
+Approximation<N> rotation_approximation(double magnitude, unsigned quadrant_offset) {
+    const DoubleParts parts = parts_of(magnitude);
+    const ReducedArgument<N> reduced =
+        magnitude < reduction_threshold ? reduce_small<N>(parts) : reduce_large<N>(parts);
+    return rotate(reduced, (reduced.quadrant + quadrant_offset) & 3);
 }
 
 // The x87 library's results: a NaN argument comes back (quiet), an infinite one is invalid.
@@ -178,19 +158,58 @@ SoftExtended of_non_finite(double x) {
 
 }  // namespace
 
+template <int N>
+Approximation<N> sine_approximation(double x) {
+    Approximation<N> approximation = rotation_approximation<N>(x < 0 ? -x : x, 0);
+    approximation.negative = approximation.negative != (x < 0);
+    return approximation;
+}
+
+template <int N>
+Approximation<N> cosine_approximation(double x) {
+    return rotation_approximation<N>(x < 0 ? -x : x, 1);
+}
+
+template Approximation<2> sine_approximation<2>(double);
+template Approximation<4> sine_approximation<4>(double);
+template Approximation<8> sine_approximation<8>(double);
+template Approximation<16> sine_approximation<16>(double);
+template Approximation<2> cosine_approximation<2>(double);
+template Approximation<4> cosine_approximation<4>(double);
+template Approximation<8> cosine_approximation<8>(double);
+template Approximation<16> cosine_approximation<16>(double);
+
+}  // namespace ext::elementary
+
+namespace ext {
+
 SoftExtended rounded_sin(double x) {
     if (!std::isfinite(x)) {
-        return of_non_finite(x);
+        return elementary::of_non_finite(x);
     }
     // sin(+-0) = +-0 exactly.
-    return x == 0 ? SoftExtended(x) : rounded_rotation(x, 0);
+    if (x == 0) {
+        return SoftExtended(x);
+    }
+    return elementary::round_correctly(
+        [x](auto precision) {
+            return elementary::sine_approximation<decltype(precision)::value>(x);
+        },
+        elementary::error_bounds::trigonometric);
 }
 
 SoftExtended rounded_cos(double x) {
     if (!std::isfinite(x)) {
-        return of_non_finite(x);
+        return elementary::of_non_finite(x);
     }
-    return x == 0 ? SoftExtended(1) : rounded_rotation(x, 1);
+    if (x == 0) {
+        return SoftExtended(1);
+    }
+    return elementary::round_correctly(
+        [x](auto precision) {
+            return elementary::cosine_approximation<decltype(precision)::value>(x);
+        },
+        elementary::error_bounds::trigonometric);
 }
 
 }  // namespace ext

@@ -11,19 +11,19 @@
 namespace ext {
 namespace {
 
-// NOLINTNEXTLINE(modernize-use-using): __extension__ takes a typedef, not an alias.
-__extension__ typedef unsigned __int128 Wide;
-
+using multiword::Wide;
 using Kind = SoftExtended::Kind;
 
 constexpr int significand_bits = 64;
 constexpr int top_bit = significand_bits - 1;
-constexpr int wide_bits = 128;
+constexpr int wide_bits = 2 * multiword::word_bits;
 constexpr std::uint64_t integer_bit = std::uint64_t{1} << top_bit;
 // The x87 marks a NaN quiet by the bit below the integer bit.
 constexpr std::uint64_t quiet_bit = integer_bit >> 1;
-// Finite 80-bit values lie below 2^(max_exponent + 1).
+// Finite 80-bit values lie below 2^(max_exponent + 1); below 2^-16382 they are subnormal,
+// multiples of 2^-16445.
 constexpr int max_exponent = 16383;
+constexpr int subnormal_quantum_exponent = -16445;
 // Room below a sum's 64 significand bits, and one bit above them for its carry: a sticky bit
 // jammed into bit 0 then lies some 60 places below any rounding position.
 constexpr int sum_guard_bits = 62;
@@ -48,21 +48,15 @@ struct BinaryFormat {
 constexpr BinaryFormat double_format{.precision = DBL_MANT_DIG, .exponent_bits = 11};
 constexpr BinaryFormat float_format{.precision = FLT_MANT_DIG, .exponent_bits = 8};
 
-int bit_length(Wide value) {
-    const auto high = static_cast<std::uint64_t>(value >> significand_bits);
-    const auto low = static_cast<std::uint64_t>(value);
-    return high != 0 ? wide_bits - std::countl_zero(high)
-                     : significand_bits - std::countl_zero(low);
-}
-
-// magnitude / 2^dropped rounded to an integer, to nearest with ties to even. Only the stores
-// drop more than 127 bits, of a 64-bit significand, which leaves less than half a unit.
+// magnitude / 2^dropped rounded to an integer, to nearest with ties to even. Dropping all 128
+// bits leaves 1 only above a tie; dropping more leaves less than half a unit.
 Wide shift_right_rounded(Wide magnitude, int dropped) {
     if (dropped <= 0) {
         return magnitude << -dropped;
     }
     if (dropped >= wide_bits) {
-        return 0;
+        const Wide half = Wide{1} << (wide_bits - 1);
+        return dropped == wide_bits && magnitude > half ? 1 : 0;
     }
     const Wide kept = magnitude >> dropped;
     const Wide rest = magnitude & ((Wide{1} << dropped) - 1);
@@ -79,22 +73,6 @@ Wide shift_right_jamming(Wide value, int distance) {
     }
     const bool lost = (value & ((Wide{1} << distance) - 1)) != 0;
     return (value >> distance) | (lost ? 1 : 0);
-}
-
-// magnitude * 2^scale, magnitude non-zero, rounded once to 64 bits.
-SoftExtended round_to_extended(bool negative, Wide magnitude, int scale) {
-    const int dropped = bit_length(magnitude) - significand_bits;
-    Wide rounded = shift_right_rounded(magnitude, dropped);
-    int exponent = scale + dropped + top_bit;
-    if (rounded >> significand_bits != 0) {
-        // Rounding up from 64 ones gives 2^64, exactly representable one exponent higher.
-        rounded >>= 1;
-        ++exponent;
-    }
-    if (exponent > max_exponent) {
-        return SoftExtended::infinity(negative);
-    }
-    return SoftExtended::finite(negative, static_cast<std::uint64_t>(rounded), exponent);
 }
 
 bool is_nan(SoftExtended value) {
@@ -220,6 +198,33 @@ std::uint64_t encode(SoftExtended value, BinaryFormat format) {
 }
 
 }  // namespace
+
+SoftExtended round_to_extended(bool negative, Wide magnitude, int scale) {
+    // 64 significant bits, but none below the smallest subnormal's place: the x87 denormalises
+    // a tiny result and rounds it once, at that place.
+    const int normal_dropped = multiword::bit_length(magnitude) - significand_bits;
+    const int dropped = std::max(normal_dropped, subnormal_quantum_exponent - scale);
+    Wide rounded = shift_right_rounded(magnitude, dropped);
+    int exponent = scale + dropped + top_bit;
+    if (dropped != normal_dropped) {
+        if (rounded == 0) {
+            return SoftExtended::zero(negative);
+        }
+        // A subnormal keeps its value with the significand normalised, as finite() asks; one
+        // that rounds up to 2^-16382 comes out normal.
+        const int normalising_shift = std::countl_zero(static_cast<std::uint64_t>(rounded));
+        rounded <<= normalising_shift;
+        exponent -= normalising_shift;
+    } else if (rounded >> significand_bits != 0) {
+        // Rounding up from 64 ones gives 2^64, exactly representable one exponent higher.
+        rounded >>= 1;
+        ++exponent;
+    }
+    if (exponent > max_exponent) {
+        return SoftExtended::infinity(negative);
+    }
+    return SoftExtended::finite(negative, static_cast<std::uint64_t>(rounded), exponent);
+}
 
 SoftExtended::SoftExtended(double value)
     : SoftExtended(decode(bit_copy<std::uint64_t>(value), double_format)) {}

@@ -7,16 +7,18 @@
 // It is compiled into every build, so that it can be compared with the hardware where the
 // hardware exists; extended_soft.hpp makes it the programs' Extended where it does not.
 //
-// Range: the exponent is an int, and overflow beyond the 80-bit format's largest value gives an
-// infinity as on the x87. Values below the 80-bit normal range (2^-16382) are kept exact here,
-// where the x87 would make them subnormal: operands that are doubles and floats, combined by the
-// few operations between two stores, reach no lower than about 2^-2150, so this never shows.
+// Range: as on the x87, overflow beyond the 80-bit format's largest value gives an infinity, and
+// a result below its normal range (2^-16382) is denormalised: rounded once to a multiple of
+// 2^-16445, the smallest subnormal, and to a zero of its sign below half of that. Such values
+// come from the exponential of arguments below about -11355 and from operations on them.
 #pragma once
 
 #include <cfloat>
 
 #include <compare>
 #include <cstdint>
+
+#include "multiword.hpp"
 
 namespace ext {
 
@@ -40,7 +42,8 @@ class SoftExtended {
     static SoftExtended zero(bool negative);
     // A NaN with the given x87 significand (integer and quiet bits set).
     static SoftExtended nan(bool negative, std::uint64_t significand);
-    // significand * 2^(exponent - 63); bit 63 of the significand must be set.
+    // significand * 2^(exponent - 63); bit 63 of the significand must be set, also for a
+    // subnormal value (its exponent is then below -16382 and its low bits are zero).
     static SoftExtended finite(bool negative, std::uint64_t significand, int exponent);
 
     Kind kind() const { return kind_; }
@@ -72,6 +75,11 @@ class SoftExtended {
     std::uint64_t significand_ = 0;
     int exponent_ = 0;
 };
+
+// magnitude * 2^scale rounded once to the 80-bit format, to nearest with ties to even, with the
+// format's range (see above): the one rounding of every operation of the model and of the
+// correctly rounded functions.
+SoftExtended round_to_extended(bool negative, multiword::Wide magnitude, int scale);
 
 // The value rounded once to the stored type, to nearest with ties to even, with subnormal
 // results, overflow to infinity and the NaN's sign and leading payload bits kept.

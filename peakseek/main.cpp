@@ -10,6 +10,7 @@
 #include "console.hpp"
 #include "newton_search.hpp"
 #include "program.hpp"
+#include "table_text.hpp"
 #include "test_function.hpp"
 
 namespace {

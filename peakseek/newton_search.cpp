@@ -1,11 +1,8 @@
 #include "newton_search.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
-#include <cstdio>
 
-#include "console.hpp"
 #include "extended.hpp"
 #include "test_function.hpp"
 
@@ -18,9 +15,6 @@ using ext::store_double;
 // Every exponent beyond this bound already stores as 0 (from 324 up) or as +infinity (from
 // -309 down), so clamping changes no tolerance; it keeps -INT_MIN and absurd powers away.
 constexpr int tolerance_exponent_bound = 400;
-
-constexpr int point_digits = 10;  // x and f'(x): one digit before the point, ten after
-constexpr int value_digits = 3;   // f(x)
 
 TableRow evaluate_row(double x) {
     return TableRow{
@@ -47,23 +41,15 @@ double midpoint(double a, double b) {
     return store_double((Extended(a) + Extended(b)) * Extended(0.5));
 }
 
-// "% .*e": a blank where a negative value has its minus sign, so the columns line up.
-void append_exponent_field(RowText& row_text, double value, int digits) {
-    if (!std::isfinite(value)) {
-        row_text.append(console::non_finite_text(value));
-        return;
-    }
-    char field[row_text_capacity];
-    const int length = std::snprintf(field, sizeof field, "% .*e", digits, value);
-    row_text.append(std::string_view(field, static_cast<std::size_t>(length)));
-}
-
-// "+" marks a minimum, "-" a maximum; an f'' of exactly zero shows "-".
-std::string_view curvature_sign(double d2f) {
-    if (!std::isfinite(d2f)) {
-        return console::non_finite_text(d2f);
-    }
-    return d2f > 0 ? "+" : "-";
+// The tolerance met at the Newton point of a halved step says nothing of the midpoint reported in
+// its place, which the table never evaluates. A halved step that meets the tolerance can only be
+// the first (the start row's |f'| is never tested; any later step is halved only when |f'| did
+// not drop below the previous row's, which failed the test), and there the midpoint of two
+// points within the tolerance can lie far outside it when the step is long: from -2.99164 with
+// a tolerance of 1, |f'| is 29.6 at the midpoint -2.85597.
+SearchEnd end_at_midpoint(double midpoint, double eps) {
+    const double slope = store_double(eval_df(midpoint));
+    return std::fabs(slope) <= eps ? SearchEnd::converged : SearchEnd::midpoint_outside_tolerance;
 }
 
 }  // namespace
@@ -105,33 +91,17 @@ void newton_search(double x0, int exponent, IterationTable& table) {
         // Safeguard: a Newton point where |f'| did not drop below the previous row's value is
         // not trusted; the next step starts halfway back. The row still shows the Newton point,
         // and the next comparison is against its |f'|, not the midpoint's (never evaluated).
-        x = std::fabs(previous_slope) > std::fabs(row.df) ? row.x : midpoint(row.x, step_start);
+        const bool halved = !(std::fabs(previous_slope) > std::fabs(row.df));
+        x = halved ? midpoint(row.x, step_start) : row.x;
         previous_slope = row.df;
         step_start = x;
         table.point = x;
         if (std::fabs(row.df) <= eps) {
-            table.end = SearchEnd::converged;
+            table.end = halved ? end_at_midpoint(x, eps) : SearchEnd::converged;
             return;
         }
     }
     table.end = SearchEnd::step_limit_reached;
-}
-
-RowText format_row(int number, const TableRow& row) {
-    RowText row_text;
-    char number_text[row_text_capacity];
-    const int length = std::snprintf(number_text, sizeof number_text, " %d. ", number);
-    row_text.append(std::string_view(number_text, static_cast<std::size_t>(length)));
-    append_exponent_field(row_text, row.x, point_digits);
-    row_text.append("\t");
-    append_exponent_field(row_text, row.df, point_digits);
-    row_text.append("\t");
-    append_exponent_field(row_text, row.f, value_digits);
-    row_text.append(" \t");
-    row_text.append(curvature_sign(row.d2f));
-    // The capacity holds the longest row; a cut row would be a fault here, not in the input.
-    assert(!row_text.cut());
-    return row_text;
 }
 
 }  // namespace peakseek

@@ -1,10 +1,5 @@
-// Newton's method on f' with a step-halving safeguard, and the text of the iteration table.
+// Newton's method on f' with a step-halving safeguard, filling the iteration table.
 #pragma once
-
-#include <cstddef>
-#include <string_view>
-
-#include "fixed_text.hpp"
 
 namespace peakseek {
 
@@ -19,7 +14,9 @@ struct TableRow {
 enum class SearchEnd {
     converged,           // |f'| at a Newton point met the tolerance
     step_limit_reached,  // the last allowed step did not meet it
-    not_finite,          // a row held an infinite or NaN value
+    // |f'| met it at the Newton point of a halved first step, but not at the midpoint reported
+    midpoint_outside_tolerance,
+    not_finite,  // a row held an infinite or NaN value
 };
 
 inline constexpr int max_newton_steps = 29;
@@ -46,15 +43,5 @@ double tolerance(int exponent);
 // of exactly zero needs no guard of its own: it sends the Newton point to an infinity (or NaN
 // when f' is zero too), and that row ends the search. Fills table.
 void newton_search(double x0, int exponent, IterationTable& table);
-
-// Room for the longest row: three exponent-notation fields, the row number and the separators.
-inline constexpr std::size_t row_text_capacity = 128;
-
-using RowText = console::FixedText<row_text_capacity>;
-
-// The row as printed, without its line end: " %d. % .10e\t% .10e\t% .3e " for the number, x,
-// f'(x) and f(x), then a tab and "+" when f''(x) > 0, "-" otherwise. A non-finite value shows
-// as +INF, -INF, +NAN or -NAN in its column, the f''(x) column included.
-RowText format_row(int number, const TableRow& row);
 
 }  // namespace peakseek

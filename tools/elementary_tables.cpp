@@ -11,7 +11,8 @@
 
 namespace {
 
-// 2/pi must reach beyond bit 1024 + the widest reduction window (see trigonometric.cpp).
+// 2/pi must reach beyond bit 1024 + the widest reduction window (reduce_large in
+// extended/sine_cosine.cpp).
 constexpr int two_over_pi_words = 36;
 constexpr int constant_words = 18;
 constexpr int word_bits = 64;

@@ -72,6 +72,7 @@ X87Image image_of(long double value) {
 X87Image image_of(SoftExtended value) {
     constexpr unsigned exponent_bias = 16383;
     constexpr unsigned non_finite_field = 0x7fff;
+    constexpr int smallest_normal_exponent = -16382;
     switch (value.kind()) {
         case SoftExtended::Kind::zero:
             return {value.is_negative(), 0, 0};
@@ -80,6 +81,11 @@ X87Image image_of(SoftExtended value) {
             return {value.is_negative(), non_finite_field, value.significand()};
         case SoftExtended::Kind::finite:
             break;
+    }
+    if (value.exponent() < smallest_normal_exponent) {
+        // A subnormal: exponent field 0 and the significand without its integer bit's place.
+        return {value.is_negative(), 0,
+                value.significand() >> (smallest_normal_exponent - value.exponent())};
     }
     return {value.is_negative(), static_cast<unsigned>(value.exponent()) + exponent_bias,
             value.significand()};
@@ -405,6 +411,68 @@ TEST(OperationsAgainstHardware, ArbitraryDoublesStoredAsDoubleAndAsFloat) {
         };
         expect_no_differences([&] { return next_case(false); });
         expect_no_differences([&] { return next_case(true); });
+    }
+}
+
+// ---- Operands and results below the 80-bit normal range ----
+
+// Values from 2^-16450 (below the smallest subnormal) to 2^-16370, so that some operands and
+// results are normal, most subnormal and some round to zero or up to the smallest normal.
+struct TinyOperand {
+    long double native;
+    SoftExtended soft;
+};
+
+TinyOperand tiny_operand(std::mt19937_64& random) {
+    constexpr int lowest_exponent = -16450;
+    constexpr int highest_exponent = -16370;
+    constexpr int significand_scale = -63;
+    const std::uint64_t significand = random() | std::uint64_t{1} << 63;
+    const int exponent =
+        std::uniform_int_distribution<int>(lowest_exponent, highest_exponent)(random);
+    const bool negative = (random() & 1) != 0;
+    const long double magnitude =
+        std::ldexp(static_cast<long double>(significand), exponent + significand_scale);
+    return {negative ? -magnitude : magnitude,
+            ext::round_to_extended(negative, significand, exponent + significand_scale)};
+}
+
+// A factor or divisor that moves a tiny value across the subnormal range: 2^-40 to 2^40.
+double moderate_double(std::mt19937_64& random) {
+    constexpr int spread = 40;
+    const double unit = std::uniform_real_distribution<double>(-2.0, 2.0)(random);
+    return std::ldexp(unit, std::uniform_int_distribution<int>(-spread, spread)(random));
+}
+
+std::string hex(long double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%La", value);
+    return text;
+}
+
+TEST(SubnormalsAgainstHardware, OperandsAndResultsBelowTheNormalRange) {
+    SKIP_WITHOUT_HARDWARE_EXTENDED();
+    std::mt19937_64 random(9);
+    expect_no_differences([&] {
+        const TinyOperand a = tiny_operand(random);
+        return Comparison{stored_as_double(a.native), stored_as_double(a.soft), hex(a.native)};
+    });
+    for (const NamedOperation& named : operations) {
+        SCOPED_TRACE(named.name);
+        expect_no_differences([&] {
+            const TinyOperand a = tiny_operand(random);
+            const TinyOperand b = tiny_operand(random);
+            return Comparison{stored_as_double(apply(named.operation, a.native, b.native)),
+                              stored_as_double(apply(named.operation, a.soft, b.soft)),
+                              hex(a.native) + " " + named.name + " " + hex(b.native)};
+        });
+        expect_no_differences([&] {
+            const TinyOperand a = tiny_operand(random);
+            const double b = moderate_double(random);
+            return Comparison{stored_as_double(apply<long double>(named.operation, a.native, b)),
+                              stored_as_double(apply<SoftExtended>(named.operation, a.soft, b)),
+                              hex(a.native) + " " + named.name + " " + hex(b)};
+        });
     }
 }
 

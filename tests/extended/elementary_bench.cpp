@@ -2,6 +2,7 @@
 //   elementary_bench [hard_cases.txt]
 // Fast path: random arguments of the ranges peakseek uses and of the whole double range.
 // Accurate path: those of the kept hard cases that the first precision cannot decide.
+// Then the software model's +, * and / on random operands, for the cost of its rounding.
 #include <bit>
 #include <chrono>
 #include <cinttypes>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "elementary.hpp"
+#include "soft_extended.hpp"
 
 namespace {
 
@@ -91,6 +93,28 @@ void report(const char* name, const char* kind, const Measurement& m) {
                 name, kind, m.nanoseconds_per_call, m.calls, m.retried);
 }
 
+// Nanoseconds per operation of the software model: a product, a sum and a quotient of random
+// moderate operands, each rounded once.
+void report_soft_operations() {
+    constexpr int operands = 4096;
+    constexpr int rounds = 500;
+    const std::vector<double> values = uniform_arguments(-1e6, 1e6, operands);
+    std::vector<ext::SoftExtended> soft(values.begin(), values.end());
+    std::uint64_t sink = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int r = 0; r < rounds; ++r) {
+        for (std::size_t i = 0; i + 2 < soft.size(); ++i) {
+            sink += ((soft[i] * soft[i + 1] + soft[i + 2]) / soft[i + 1]).significand();
+        }
+    }
+    const std::chrono::duration<double, std::nano> elapsed =
+        std::chrono::steady_clock::now() - start;
+    constexpr int operations_per_step = 3;
+    const double steps = static_cast<double>(rounds) * static_cast<double>(soft.size() - 2);
+    std::printf("soft model, +, * and /: %.1f ns/operation%s\n",
+                elapsed.count() / (steps * operations_per_step), sink == 1 ? " " : "");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,5 +159,6 @@ int main(int argc, char** argv) {
         std::chrono::steady_clock::now() - start;
     std::printf("power_of_ten, p = 0 to 400: %.0f ns/call%s\n",
                 elapsed.count() / (largest_power + 1), sink == 1 ? " " : "");
+    report_soft_operations();
     return 0;
 }

@@ -120,6 +120,39 @@ TEST(ElementaryFunctions, SubnormalResultsKeepOnlyTheFormatsBits) {
     }
 }
 
+// Arguments next to the ends of the exponential's range, where the early thresholds let the
+// argument through and only the final rounding overflows to infinity or underflows to zero:
+// the doubles on either side of 16384 ln 2, of ln(2^-16446) (half the smallest subnormal) and
+// of ln(2^-16445). Native and software results alike.
+TEST(ElementaryFunctions, ExponentialAtTheEndsOfTheRange) {
+    constexpr int largest_exponent = 16383;
+    const SoftExtended smallest_subnormal =
+        SoftExtended::finite(false, integer_bit, subnormal_quantum_exponent);
+    struct RangeEndCase {
+        const char* name;
+        double x;
+        SoftExtended expected;
+    };
+    const RangeEndCase cases[] = {
+        {"just below 16384 ln 2: the largest exponent, finite", 0x1.62e42fefa39efp+13,
+         SoftExtended::finite(false, 0xffffffffff950d87, largest_exponent)},
+        {"just above 16384 ln 2: infinity from the rounding", 0x1.62e42fefa39f0p+13,
+         SoftExtended::infinity(false)},
+        {"between 16384 ln 2 and the early threshold", 11356.9, SoftExtended::infinity(false)},
+        {"just below half the smallest subnormal: zero from the rounding", -0x1.643bfcfe13c58p+13,
+         0.0},
+        {"just above half the smallest subnormal: rounds up to it", -0x1.643bfcfe13c57p+13,
+         smallest_subnormal},
+        {"just below the smallest subnormal", -0x1.6436716d5406fp+13, smallest_subnormal},
+        {"just above the smallest subnormal", -0x1.6436716d5406ep+13, smallest_subnormal},
+    };
+    for (const RangeEndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fields(ext::rounded_exp(c.x)), fields(c.expected));
+        EXPECT_EQ(extended_fields(ext::exp(c.x)), fields(c.expected));
+    }
+}
+
 // ---- The hardest cases found against MPFR ----
 
 struct HardCase {

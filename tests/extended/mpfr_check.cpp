@@ -1,7 +1,10 @@
 // Compares the correctly rounded sine, cosine and exponential with GNU MPFR, bit for bit, over
-// random arguments in every range that matters, and searches for hard cases.
+// random arguments in every range that matters, measures the error of the approximations they
+// round from at every precision against their proven bounds, and searches for hard cases.
 //   mpfr_check [count [seed]]   count arguments per function (default 10^7), split over the
-//                               ranges below; exits 1 on any difference
+//                               ranges below; exits 1 on any difference, on any result the
+//                               widest precision left undecided and on any error above its
+//                               bound
 //   mpfr_check --search count   prints the hardest of `count` candidates per function as lines
 //                               of hard_cases.txt
 #include <algorithm>
@@ -16,6 +19,8 @@
 #include <vector>
 
 #include "elementary.hpp"
+#include "elementary_rounding.hpp"
+#include "error_bounds.hpp"
 #include "mpfr_reference.hpp"
 
 namespace {
@@ -98,6 +103,88 @@ ext::SoftExtended ours(Function function, double x) {
     return {};
 }
 
+// ---- The approximations' errors against their bounds ----
+
+namespace elementary = ext::elementary;
+
+constexpr int precision_count = 4;
+constexpr int precision_words[precision_count] = {2, 4, 8, 16};
+
+// The largest error seen at each precision, in units of the approximation's last word, and the
+// argument that gave it.
+struct LargestErrors {
+    double ulps[precision_count];
+    double argument[precision_count];
+};
+
+std::uint64_t error_bound(Function function) {
+    return function == Function::exp ? elementary::error_bounds::exponential
+                                     : elementary::error_bounds::trigonometric;
+}
+
+// Whether the function rounds x from its approximations (other arguments have exact results).
+bool is_approximated(Function function, double x) {
+    constexpr double exponential_low = -11400;
+    constexpr double exponential_high = 11357;
+    if (x == 0 || !std::isfinite(x)) {
+        return false;
+    }
+    return function != Function::exp || (x >= exponential_low && x < exponential_high);
+}
+
+template <int N>
+elementary::Approximation<N> approximation(Function function, double x) {
+    switch (function) {
+        case Function::sin:
+            return elementary::sine_approximation<N>(x);
+        case Function::cos:
+            return elementary::cosine_approximation<N>(x);
+        case Function::exp:
+            break;
+    }
+    return elementary::exponential_approximation<N>(x);
+}
+
+template <int N>
+void record_error(int index, Function function, double x, const mpfr_reference::ExactValue& exact,
+                  LargestErrors& largest) {
+    const elementary::Approximation<N> a = approximation<N>(function, x);
+    const double ulps = exact.error_in_units(a.negative, a.words.data(), N,
+                                             a.exponent - N * ext::multiword::word_bits);
+    if (ulps > largest.ulps[index]) {
+        largest.ulps[index] = ulps;
+        largest.argument[index] = x;
+    }
+}
+
+void record_errors(Function function, double x, LargestErrors& largest) {
+    if (!is_approximated(function, x)) {
+        return;
+    }
+    const mpfr_reference::ExactValue exact(function, x);
+    record_error<2>(0, function, x, exact, largest);
+    record_error<4>(1, function, x, exact, largest);
+    record_error<8>(2, function, x, exact, largest);
+    record_error<16>(3, function, x, exact, largest);
+}
+
+// Prints the largest errors; the number of precisions whose error exceeds the bound.
+long report_errors(Function function, const LargestErrors& largest) {
+    const auto bound = static_cast<double>(error_bound(function));
+    long exceeded = 0;
+    for (int i = 0; i < precision_count; ++i) {
+        const bool above = largest.ulps[i] > bound;
+        std::printf("%s: %4d bits, largest error %6.3f ulps (bound %.0f) at %a%s\n",
+                    mpfr_reference::name_of(function),
+                    precision_words[i] * ext::multiword::word_bits, largest.ulps[i], bound,
+                    largest.argument[i], above ? "  ABOVE THE BOUND" : "");
+        exceeded += above ? 1 : 0;
+    }
+    return exceeded;
+}
+
+// ---- Bit for bit against MPFR ----
+
 bool same(ext::SoftExtended a, ext::SoftExtended b) {
     return a.kind() == b.kind() && a.is_negative() == b.is_negative() &&
            a.significand() == b.significand() && a.exponent() == b.exponent();
@@ -109,8 +196,10 @@ void print_value(const char* label, ext::SoftExtended value) {
                 value.significand());
 }
 
+// The number of failures: differences, undecided results and errors above the bound.
 long check(Function function, const Range* ranges, int range_count, long count, Engine& engine) {
     long differences = 0;
+    LargestErrors largest{};
     const ext::AccuratePathCounts before = ext::accurate_path_counts();
     for (int r = 0; r < range_count; ++r) {
         const long per_range = count / range_count + (r < count % range_count ? 1 : 0);
@@ -119,6 +208,7 @@ long check(Function function, const Range* ranges, int range_count, long count, 
             const double x = ranges[r].draw(engine);
             const ext::SoftExtended expected = mpfr_reference::rounded(function, x);
             const ext::SoftExtended got = ours(function, x);
+            record_errors(function, x, largest);
             if (!same(expected, got)) {
                 if (differences < reported_differences) {
                     std::printf("DIFFERENCE %s(%a)\n", mpfr_reference::name_of(function), x);
@@ -134,11 +224,12 @@ long check(Function function, const Range* ranges, int range_count, long count, 
                     range_differences);
     }
     const ext::AccuratePathCounts after = ext::accurate_path_counts();
+    const std::uint64_t undecided = after.undecided - before.undecided;
     std::printf("%s: %ld arguments, %ld differences, %" PRIu64 " took the accurate path, %" PRIu64
                 " undecided\n",
                 mpfr_reference::name_of(function), count, differences,
-                after.retried - before.retried, after.undecided - before.undecided);
-    return differences;
+                after.retried - before.retried, undecided);
+    return differences + static_cast<long>(undecided) + report_errors(function, largest);
 }
 
 // Every power of ten the function has, 10^0 to 10^4932, and the first infinite one.
@@ -260,11 +351,13 @@ int main(int argc, char** argv) {
     const auto seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 20261216ULL;
     Engine engine(seed);
     constexpr int range_count = 7;
-    long differences = 0;
-    differences += check(Function::sin, trigonometric_ranges, range_count, count, engine);
-    differences += check(Function::cos, trigonometric_ranges, range_count, count, engine);
-    differences += check(Function::exp, exponential_ranges, range_count, count, engine);
-    differences += check_powers_of_ten();
-    std::printf("%s\n", differences == 0 ? "no differences" : "DIFFERENCES FOUND");
-    return differences == 0 ? 0 : 1;
+    long failures = 0;
+    failures += check(Function::sin, trigonometric_ranges, range_count, count, engine);
+    failures += check(Function::cos, trigonometric_ranges, range_count, count, engine);
+    failures += check(Function::exp, exponential_ranges, range_count, count, engine);
+    failures += check_powers_of_ten();
+    std::printf("%s\n", failures == 0
+                            ? "no differences, all decided, all errors within their bounds"
+                            : "FAILURES FOUND");
+    return failures == 0 ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 #include <mpfr.h>
 
 #include <bit>
+#include <cmath>
+#include <cstddef>
 
 namespace mpfr_reference {
 namespace {
@@ -15,6 +17,9 @@ constexpr mpfr_exp_t extended_emin = -16444;
 constexpr mpfr_exp_t extended_emax = 16384;
 // Enough to see the identical run of any argument a search can find.
 constexpr int search_bits = 400;
+// 128 bits beyond the widest approximation (16 words): its error is measured to 2^-128 ulps.
+constexpr int exact_bits = 17 * 64 + 64;
+constexpr int word_bits = 64;
 
 int evaluate(Function function, mpfr_t result, const mpfr_t x, mpfr_rnd_t rounding) {
     switch (function) {
@@ -121,6 +126,43 @@ int bits_towards_midpoint(Function function, double x) {
     mpfr_clear(argument);
     mpfr_clear(result);
     return run;
+}
+
+ExactValue::ExactValue(Function function, double x) {
+    mpfr_t argument;
+    mpfr_init2(argument, 53);
+    mpfr_set_d(argument, x, MPFR_RNDN);
+    mpfr_init2(value_, exact_bits);
+    evaluate(function, value_, argument, MPFR_RNDN);
+    mpfr_clear(argument);
+}
+
+ExactValue::~ExactValue() {
+    mpfr_clear(value_);
+}
+
+double ExactValue::error_in_units(bool negative, const std::uint64_t* words, int size,
+                                  int scale) const {
+    mpz_t integer;
+    mpz_init(integer);
+    // Most significant word first, each word in the machine's own byte order.
+    mpz_import(integer, static_cast<std::size_t>(size), 1, sizeof *words, 0, 0, words);
+    mpfr_t approximation;
+    mpfr_t difference;
+    const mpfr_prec_t approximation_bits = static_cast<mpfr_prec_t>(size) * word_bits;
+    mpfr_init2(approximation, approximation_bits);
+    mpfr_init2(difference, exact_bits + approximation_bits);
+    mpfr_set_z_2exp(approximation, integer, scale, MPFR_RNDN);
+    if (negative) {
+        mpfr_neg(approximation, approximation, MPFR_RNDN);
+    }
+    mpfr_sub(difference, approximation, value_, MPFR_RNDN);
+    mpfr_mul_2si(difference, difference, -scale, MPFR_RNDN);
+    const double error = std::fabs(mpfr_get_d(difference, MPFR_RNDU));
+    mpfr_clear(difference);
+    mpfr_clear(approximation);
+    mpz_clear(integer);
+    return error;
 }
 
 }  // namespace mpfr_reference

@@ -138,6 +138,14 @@ TEST(SoftExtendedRounding, EachOperationRoundsOnceToSixtyFourBits) {
          Op::multiply, 1.0, SoftExtended::finite(false, all_ones, max_exponent)},
         {"a product below the double range is kept", 0x1p-1074, Op::multiply, 0x1p-1074,
          two_to(-2148)},
+        // Below 2^-16382 the x87 denormalises: only multiples of 2^-16445 remain.
+        {"a subnormal product loses the bits below 2^-16445", two_to(-16400), Op::multiply,
+         exactly("0x1.0000000000000002p0"), two_to(-16400)},
+        {"half the smallest subnormal is a tie, to zero", two_to(-16445), Op::multiply, 0.5, 0.0},
+        {"above half the smallest subnormal rounds up to it", two_to(-16445), Op::multiply, 0.75,
+         two_to(-16445)},
+        {"a subnormal quotient, 32/3 quanta, rounds to 11", two_to(-16440), Op::divide, 3.0,
+         exactly("0x1.6p-16442")},
     };
     for (const auto& c : cases) {
         expect_results(c);

@@ -111,6 +111,16 @@ const DialogueCase dialogue_cases[] = {
      0,
      opening + start_prompt + "0 400\n" + accuracy_prompt + header + rows_to_the_step_limit() +
          "Nie znaleziono ekstremum z zadana dokladnoscia, ostatni punkt: -0.402068\n" + closing},
+    // The first step meets the tolerance of 1 but is halved; the midpoint reported is outside it.
+    {"unevaluated_midpoint_outside_the_tolerance_says_so",
+     {{start_prompt, "-2.99164 0\n"}},
+     true,
+     0,
+     opening + start_prompt + "-2.99164 0\n" + accuracy_prompt + header +
+         " 0. -2.9916400000e+00\t-9.7242535546e-01\t 1.908e+01 \t+\n"
+         " 1. -2.7203090280e+00\t 9.9636806466e-01\t 1.452e+01 \t+\n"
+         "Nie znaleziono ekstremum z zadana dokladnoscia, ostatni punkt: -2.85597\n" +
+         closing},
     {"overflow_is_no_success",
      {{start_prompt, "-800\n"}, {accuracy_prompt, "3\n"}},
      true,

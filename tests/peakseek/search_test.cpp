@@ -13,6 +13,7 @@
 
 #include "extended.hpp"
 #include "newton_search.hpp"
+#include "table_text.hpp"
 #include "test_function.hpp"
 
 namespace {
@@ -216,6 +217,24 @@ const SearchCase search_cases[] = {
       " 3. -4.0210359240e-01\t-1.1020546749e-02\t 1.349e+00 \t+"},
      SearchEnd::converged,
      -0.4021035924047674},
+    // The start point and the first Newton point both meet the tolerance of 1, but |f'| grew,
+    // so the step is halved: f' at the midpoint -2.85597, never shown, is -29.6, and the point
+    // is not reported as an extremum.
+    {"halved_first_step_midpoint_outside_the_tolerance",
+     -2.99164,
+     0,
+     {" 0. -2.9916400000e+00\t-9.7242535546e-01\t 1.908e+01 \t+",
+      " 1. -2.7203090280e+00\t 9.9636806466e-01\t 1.452e+01 \t+"},
+     SearchEnd::midpoint_outside_tolerance,
+     -2.8559745139789716},
+    // Halved the same way, but |f'| at the midpoint is within the tolerance of 10.
+    {"halved_first_step_midpoint_within_the_tolerance",
+     -3.00088,
+     -1,
+     {" 0. -3.0008800000e+00\t-1.2909922424e+00\t 1.909e+01 \t+",
+      " 1. -2.9811625236e+00\t-1.2950631946e+00\t 1.907e+01 \t-"},
+     SearchEnd::converged,
+     -2.9910212618031462},
     // A tolerance beyond the double range is infinite: any finite f' meets it.
     {"infinite_tolerance_one_step",
      0.0,

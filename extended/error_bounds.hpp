@@ -1,0 +1,82 @@
+// The proven error bounds of the correctly rounded functions: how far the approximation from
+// which each one rounds (Approximation<N>, elementary_rounding.hpp) may lie from the exact value,
+// in units of its last word, 2^(exponent - 64N), at every precision N = 2, 4, 8, 16 words.
+// Each step's bound is stated, with its reason, beside the code it bounds (sine_cosine.cpp,
+// exponential.cpp, series.hpp, multiword.hpp); here they are added up, and the compiler checks
+// that each named bound covers its total. tests/extended/mpfr_check.cpp measures the largest
+// error against GNU MPFR and fails above a bound. The powers of ten need none: 5^p is formed
+// exactly and rounded once.
+#pragma once
+
+#include <cstdint>
+
+namespace ext::elementary::error_bounds {
+
+// ---- Steps shared by every series, in ulps of N words, 2^-64N ----
+
+// A coefficient H[n] = 1/(2 n!) lies less than 2 ulps below its exact value (series.hpp).
+inline constexpr double coefficient = 2;
+// Every truncation (a product cut to N words, a shift) loses less than one ulp.
+inline constexpr double truncation = 1;
+// The terms each series leaves out add up to less than one ulp (terms_for, series.hpp).
+inline constexpr double terms_left_out = 1;
+
+// Horner's scheme, sum_j = H_j +- t * sum_(j+1): each step adds the coefficient's error, the
+// product's truncation and the error of t times the partial sum it multiplies (at most
+// `partial_sum`), and carries the step before's error shrunk by |t| <= `shrink`. The carried
+// errors form a geometric series.
+constexpr double horner(double argument_error, double partial_sum, double shrink) {
+    return (coefficient + truncation + argument_error * partial_sum) / (1 - shrink) +
+           terms_left_out;
+}
+
+// ---- Sine and cosine (sine_cosine.cpp) ----
+
+// The reduced argument r = mantissa * 2^-shift, |r| <= pi/4 = 0.7854 (rounded up for the few
+// ulps a reduction may overshoot), so u = r^2 <= 0.6169.
+inline constexpr double largest_square = 0.6169;
+// The mantissa's relative error, in ulps: below 2 for its final truncation (the mantissa is at
+// least 1/2), 2^-10 for the bits of 2/pi left out (at the margin the reduction checks) and 2^-63
+// each for the truncated pi/4 and fraction.
+inline constexpr double reduced_argument_relative = 2.001;
+// u = mantissa^2 * 2^(-2 shift): twice the mantissa's relative error times u, and the product's
+// and the shift's truncations.
+inline constexpr double square = 2 * reduced_argument_relative * largest_square + 2 * truncation;
+// S = sin(r) / (2r) = sum (-u)^j H[2j+1]: each partial sum multiplied by u is at most H[3] = 1/12.
+inline constexpr double sine_series = horner(square, 1.0 / 12, largest_square);
+// C = cos(r) / 2 = sum (-u)^j H[2j]: each partial sum multiplied by u is at most H[2] = 1/4.
+inline constexpr double cosine_series = horner(square, 1.0 / 4, largest_square);
+// Smallest values of S and C, at r = pi/4: sin(pi/4) / (pi/2) and cos(pi/4) / 2.
+inline constexpr double smallest_sine_series = 0.4501;
+// sin r = 2 * mantissa * S, formed exactly, normalised and truncated to N words: the relative
+// errors of S and of the mantissa add, and a value normalised into [1/2, 1) has an error in ulps
+// at most its relative error; then one more truncation.
+inline constexpr double sine_total =
+    sine_series / smallest_sine_series + reduced_argument_relative + truncation;
+// cos r = 2C with C in [0.35, 0.5]: normalising doubles C at most, and adds no truncation.
+inline constexpr double cosine_total = 2 * cosine_series;
+
+// ---- Exponential (exponential.cpp) ----
+
+// |r| <= ln(2)/2 = 0.34657, rounded up for the error of the integer k's choice.
+inline constexpr double largest_reduced_exponent = 0.3466;
+// r is within 1.01 ulps: its truncation to N words, and k ln 2 and |x| within 2^-(64N + 48).
+inline constexpr double reduced_exponent = 1.01;
+// E = exp(r) / 2 = sum r^n H[n]: each partial sum multiplied by r is at most
+// (exp(0.3466) - 1) / (2 * 0.3466) = 0.5975.
+inline constexpr double exponential_series =
+    horner(reduced_exponent, 0.5975, largest_reduced_exponent);
+// E in [0.353, 0.708]: normalising doubles it at most, and adds no truncation.
+inline constexpr double exponential_total = 2 * exponential_series;
+
+// ---- The bounds the rounding test uses ----
+
+// The sine and the cosine of x each evaluate sin r or cos r, by x's quadrant.
+inline constexpr std::uint64_t trigonometric = 25;
+inline constexpr std::uint64_t exponential = 14;
+
+static_assert(sine_total <= trigonometric && cosine_total <= trigonometric,
+              "the bound of sine and cosine does not cover their error");
+static_assert(exponential_total <= exponential, "the exponential's bound does not cover its error");
+
+}  // namespace ext::elementary::error_bounds
