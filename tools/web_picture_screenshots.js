@@ -20,7 +20,8 @@ const hilbert = Array.from({ length: 6 }, (_, i) => Array.from({ length: 6 },
 
 const runs = [
   { program: 'peakseek', input: '-2\n8\n',
-    figures: { 'search-curve': 'picture-curve.png', 'search-convergence': 'picture-convergence.png' } },
+    figures: { 'search-curve': 'picture-curve.png',
+      'search-convergence': 'picture-convergence.png' } },
   { program: 'gaussinv', input: `6\n${hilbert}\n`,
     figures: { 'residual-map': 'picture-residual.png' } },
 ];

@@ -110,14 +110,8 @@ function transcriptText() {
 }
 
 function saveTranscript() {
-  const blob = new Blob([transcriptText()], { type: 'text/plain;charset=utf-8' });
-  const anchor = document.createElement('a');
-  anchor.href = URL.createObjectURL(blob);
-  anchor.download = 'przebieg-sesji.txt';
-  document.body.appendChild(anchor);
-  anchor.click();
-  anchor.remove();
-  setTimeout(() => URL.revokeObjectURL(anchor.href), 0);
+  download(new Blob([transcriptText()], { type: 'text/plain;charset=utf-8' }),
+    'przebieg-sesji.txt');
 }
 
 for (const button of document.querySelectorAll('#programs button')) {

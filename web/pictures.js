@@ -39,7 +39,8 @@ function decodeSearch(values) {
 const rowIsFinite = (row) => [row.x, row.df, row.f, row.d2f].every(Number.isFinite);
 
 function rowsText(rows) {
-  return (rows.length === 1 ? 'wiersz nr ' : 'wiersze nr ') + rows.map((row) => row.index).join(', ');
+  const numbers = rows.map((row) => row.index).join(', ');
+  return (rows.length === 1 ? 'wiersz nr ' : 'wiersze nr ') + numbers;
 }
 
 // Where the curve can show the search: the points and the midpoints the steps went back to,

@@ -104,7 +104,8 @@ for (const c of searchCases) {
     const convergence = await plottedPoints(page, '#search-convergence .slope-point');
     assert.deepEqual(convergence.map((point) => point.row), finite.map((row) => row.index));
     convergence.forEach((point, k) => {
-      assert.ok(Math.abs(point.cx - pixelOf(finite[k].index, point.xDomain, point.xRange)) <= pixel);
+      const x = pixelOf(finite[k].index, point.xDomain, point.xRange);
+      assert.ok(Math.abs(point.cx - x) <= pixel, `row ${point.row}: k at ${point.cx}, not ${x}`);
       if (finite[k].df !== 0) {
         const y = pixelOf(Math.log10(Math.abs(finite[k].df)), point.yDomain, point.yRange);
         assert.ok(Math.abs(point.cy - y) <= pixel, `row ${point.row}: |f'| at ${point.cy}`);
