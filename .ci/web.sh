@@ -27,15 +27,16 @@ echo "=== web build, the page tested in headless Chromium"
 # site in build-web/site, the Linux programs the tests compare with in build-web/host).
 cmake --workflow --preset web
 
-# The zip holds the page's folder: index.html, its script and style, xterm.js and the four
-# programs, and nothing else.
+# The zip holds the page's folder: index.html, its scripts (the pictures' too) and style,
+# xterm.js and the four programs, and nothing else.
 check_zip() {
     local zip listing
     (cd build-web && rm -f ./*.zip && cpack >/dev/null)
     zip=build-web/numlab-$(sed -n 's/^project(numlab VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-web.zip
     ls -l "$zip"
     listing=$(cmake -E tar tf "$zip" | sed 's#^[^/]*/##' | grep -v '/$' | sort | tr '\n' ' ')
-    local expected="index.html page.css page.js programs/gaussinv.js programs/peakseek.js "
+    local expected="index.html page.css page.js pictures.js plot.js programs/gaussinv.js "
+    expected+="programs/peakseek.js "
     expected+="programs/sumorder.js programs/unitround.js terminal.js xterm/LICENSE "
     expected+="xterm/xterm.css xterm/xterm.js "
     if [ "$listing" != "$expected" ]; then

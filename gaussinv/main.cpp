@@ -9,6 +9,7 @@
 #include "matrix_table.hpp"
 #include "number_word.hpp"
 #include "program.hpp"
+#include "residual.hpp"
 
 namespace {
 
@@ -115,6 +116,7 @@ void run_inversion() {
     console::write_line(input_heading);
     show_input_table();
     invert_matrix();
+    hand_residual_to_page(input_matrix, augmented_matrix, row_count);
     // Where nothing can be cleared (a file, a pipe) the report comes straight under the input
     // table: the right half would stay there under "Macierz odwrotna" and read as an inverse.
     if (!console::output_is_terminal() && has_zero_left_row(augmented_matrix, row_count)) {

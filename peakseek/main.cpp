@@ -10,6 +10,7 @@
 #include "console.hpp"
 #include "newton_search.hpp"
 #include "program.hpp"
+#include "search_picture.hpp"
 #include "table_text.hpp"
 #include "test_function.hpp"
 
@@ -86,6 +87,7 @@ int main(int argc, char* argv[]) {
     peakseek::newton_search(start_point, exponent, table);
     print_rows(table);
     print_result(table);
+    peakseek::hand_search_to_page(table);
 
     console::end_line();
     console::write_line(key_prompt);

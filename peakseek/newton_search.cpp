@@ -52,6 +52,14 @@ SearchEnd end_at_midpoint(double midpoint, double eps) {
     return std::fabs(slope) <= eps ? SearchEnd::converged : SearchEnd::midpoint_outside_tolerance;
 }
 
+// Appends the row; it starts no step of its own until the safeguard has judged it.
+void add_row(IterationTable& table, const TableRow& row) {
+    const int index = table.row_count++;
+    table.rows[index] = row;
+    table.next_start[index] = row.x;
+    table.halved[index] = false;
+}
+
 }  // namespace
 
 double tolerance(int exponent) {
@@ -67,21 +75,24 @@ double tolerance(int exponent) {
     return 1.0;
 }
 
+bool halves_step(const TableRow& previous, const TableRow& newton_row) {
+    return !(std::fabs(previous.df) > std::fabs(newton_row.df));
+}
+
 void newton_search(double x0, int exponent, IterationTable& table) {
-    const double eps = tolerance(exponent);
-    table.rows[0] = evaluate_row(x0);
-    table.row_count = 1;
+    table.tolerance = tolerance(exponent);
+    table.row_count = 0;
+    add_row(table, evaluate_row(x0));
     table.point = x0;
     if (!is_finite(table.rows[0])) {
         table.end = SearchEnd::not_finite;
         return;
     }
     double x = x0;
-    double step_start = x0;
-    double previous_slope = table.rows[0].df;
     for (int step = 1; step <= max_newton_steps; ++step) {
-        const TableRow row = evaluate_row(newton_point(x));
-        table.rows[table.row_count++] = row;
+        const TableRow& previous = table.rows[table.row_count - 1];
+        add_row(table, evaluate_row(newton_point(x)));
+        const TableRow& row = table.rows[table.row_count - 1];
         if (!is_finite(row)) {
             // Nothing computed from an infinite or NaN value means anything: stop here.
             table.point = row.x;
@@ -91,13 +102,16 @@ void newton_search(double x0, int exponent, IterationTable& table) {
         // Safeguard: a Newton point where |f'| did not drop below the previous row's value is
         // not trusted; the next step starts halfway back. The row still shows the Newton point,
         // and the next comparison is against its |f'|, not the midpoint's (never evaluated).
-        const bool halved = !(std::fabs(previous_slope) > std::fabs(row.df));
-        x = halved ? midpoint(row.x, step_start) : row.x;
-        previous_slope = row.df;
-        step_start = x;
+        const int index = table.row_count - 1;
+        table.halved[index] = halves_step(previous, row);
+        if (table.halved[index]) {
+            table.next_start[index] = midpoint(row.x, x);
+        }
+        x = table.next_start[index];
         table.point = x;
-        if (std::fabs(row.df) <= eps) {
-            table.end = halved ? end_at_midpoint(x, eps) : SearchEnd::converged;
+        if (std::fabs(row.df) <= table.tolerance) {
+            table.end = table.halved[index] ? end_at_midpoint(x, table.tolerance)
+                                            : SearchEnd::converged;
             return;
         }
     }

@@ -26,7 +26,12 @@ inline constexpr int max_table_rows = max_newton_steps + 1;
 // is also the number printed in front of the row.
 struct IterationTable {
     TableRow rows[max_table_rows];
+    // Where the step after row n starts: the row's point, or the midpoint back towards the
+    // previous step's start when the safeguard halved the step that led to the row.
+    double next_start[max_table_rows];
+    bool halved[max_table_rows];
     int row_count;
+    double tolerance;  // tolerance(exponent), which |f'| at a Newton point has to meet
     // Where the search stopped: the last Newton point, or the midpoint when the last step was
     // halved. For a non-finite row, the point of that row.
     double point;
@@ -37,6 +42,9 @@ struct IterationTable {
 // (only an exact zero of f' meets it), +infinity from -309 down (any finite f' meets it, so the
 // search ends after its first step).
 double tolerance(int exponent);
+
+// The safeguard: the step to newton_row is halved unless |f'| dropped below the previous row's.
+bool halves_step(const TableRow& previous, const TableRow& newton_row);
 
 // Searches from x0 until |f'| at a Newton point is at most tolerance(exponent), for at most
 // max_newton_steps steps, and stops at once at a row that is not finite. A second derivative

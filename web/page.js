@@ -1,6 +1,6 @@
-// The page: the chooser, one run of a program at a time in the terminal, its exit status, the
-// run-again and save buttons. ?program=NAME starts that program at once; ?columns=N widens the
-// terminal.
+// The page: the chooser, one run of a program at a time in the terminal with its pictures beside
+// it, its exit status, the run-again and save buttons. ?program=NAME starts that program at
+// once; ?columns=N widens the terminal.
 'use strict';
 
 const programNames = ['peakseek', 'sumorder', 'gaussinv', 'unitround'];
@@ -16,6 +16,7 @@ const terminal = new Terminal({
   fontFamily: 'monospace',
 });
 terminal.open(document.getElementById('terminal'));
+const pictures = createPictures(document.getElementById('pictures'));
 
 // Each element is what one write of a program brought (Uint8Array); a run starts with a string.
 const transcript = [];
@@ -57,13 +58,15 @@ function start(name) {
   document.getElementById('running').textContent = name + ': działa.';
   terminal.reset();
   terminal.focus();
+  pictures.clear();
   transcript.push(transcript.length === 0 ? '' : '\f');
   const thisLink = createTerminalLink(terminal, transcript);
   link = thisLink;
   // main runs as an asynchronous call (it waits for the keyboard); exit with its result runs
   // the program's exit handlers. Either way the runtime ends by throwing its ExitStatus.
   loadProgram(name)
-    .then((factory) => factory({ numlabTerminal: thisLink, print: () => {}, printErr: () => {} }))
+    .then((factory) => factory({ numlabTerminal: thisLink, numlabPictures: pictures,
+      print: () => {}, printErr: () => {} }))
     .then((program) => program.ccall('main', 'number', [], [], { async: true })
       .then((status) => program._exit(status)))
     .catch((error) => {
@@ -107,14 +110,8 @@ function transcriptText() {
 }
 
 function saveTranscript() {
-  const blob = new Blob([transcriptText()], { type: 'text/plain;charset=utf-8' });
-  const anchor = document.createElement('a');
-  anchor.href = URL.createObjectURL(blob);
-  anchor.download = 'przebieg-sesji.txt';
-  document.body.appendChild(anchor);
-  anchor.click();
-  anchor.remove();
-  setTimeout(() => URL.revokeObjectURL(anchor.href), 0);
+  download(new Blob([transcriptText()], { type: 'text/plain;charset=utf-8' }),
+    'przebieg-sesji.txt');
 }
 
 for (const button of document.querySelectorAll('#programs button')) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "inversion.hpp"
+#include "residual.hpp"
 
 namespace {
 
@@ -173,6 +174,79 @@ TEST(GaussinvInvertDeathTest, DimensionBeyondTheLimitIsStopped) {
     static const InputMatrix input{};
     EXPECT_DEATH(gaussinv::invert(input, gaussinv::max_dimension + 1, work), "max_dimension");
 #endif
+}
+
+// ---- the residual |A X - I| ----
+
+struct ResidualCase {
+    const char* name;
+    int n;
+    std::vector<float> matrix;   // row by row
+    std::vector<float> inverse;  // row by row, put straight into the right half
+    std::vector<double> residual;
+    int largest_row;
+    int largest_column;
+};
+
+// The nearest floats to 1/3 and 1/5 are 0xAAAAAB * 2^-25 and 0xCCCCCD * 2^-26, so that
+// 3 * 0x1.555556p-2 = 1 + 2^-25 and 5 * 0x1.99999ap-3 = 1 + 2^-26: exact in double, while a
+// product rounded to single precision would be 1 and hide the error.
+const ResidualCase residual_cases[] = {
+    {"thirds and fifths",
+     2,
+     {3, 0, 0, 5},
+     {0x1.555556p-2f, 0, 0, 0x1.99999ap-3f},
+     {0x1p-25, 0, 0, 0x1p-26},
+     0,
+     0},
+    {"the largest below the first row",
+     2,
+     {5, 0, 0, 3},
+     {0x1.99999ap-3f, 0, 0, 0x1.555556p-2f},
+     {0x1p-26, 0, 0, 0x1p-25},
+     1,
+     1},
+    {"equal largest elements: the first in row order",
+     2,
+     {3, 0, 0, 3},
+     {0x1.555556p-2f, 0, 0, 0x1.555556p-2f},
+     {0x1p-25, 0, 0, 0x1p-25},
+     0,
+     0},
+    // Row 0 of A X is 1 * 1 + 1 * (-1 + 2^-24) = 2^-24 in column 1, the terms of the sum in
+    // that order; off the diagonal the identity takes nothing away.
+    {"a sum over k", 2, {1, 1, 0, 1}, {1, -1 + 0x1p-24f, 0, 1}, {0, 0x1p-24, 0, 0}, 0, 1},
+    {"exact inverse", 2, {0, 1, 1, 0}, {0, 1, 1, 0}, {0, 0, 0, 0}, 0, 0},
+};
+
+TEST(GaussinvResidual, HandMadeCases) {
+    static AugmentedMatrix work;
+    static gaussinv::ResidualMatrix result;
+    for (const auto& c : residual_cases) {
+        SCOPED_TRACE(c.name);
+        InputMatrix input{};
+        for (auto& row : work) {
+            row.fill(0);
+        }
+        for (int i = 0; i < c.n; ++i) {
+            for (int j = 0; j < c.n; ++j) {
+                input[i][j] = c.matrix[i * c.n + j];
+                // The left half as the elimination leaves it; the residual must not read it.
+                work[i][j] = 9;
+                work[i][c.n + j] = c.inverse[i * c.n + j];
+            }
+        }
+        const gaussinv::LargestResidual largest = gaussinv::residual(input, work, c.n, result);
+        for (int i = 0; i < c.n; ++i) {
+            for (int j = 0; j < c.n; ++j) {
+                EXPECT_EQ(result[i][j], c.residual[i * c.n + j])
+                    << "cell (" << i << ", " << j << ")";
+            }
+        }
+        EXPECT_EQ(largest.value, result[c.largest_row][c.largest_column]);
+        EXPECT_EQ(largest.row, c.largest_row);
+        EXPECT_EQ(largest.column, c.largest_column);
+    }
 }
 
 }  // namespace

@@ -270,6 +270,33 @@ TEST(PeakseekSearch, Table) {
     }
 }
 
+// The safeguard's record: only the step to row 1 from -2 was halved, and the next step started
+// from the midpoint back towards -2; every other step starts from its own row's point.
+TEST(PeakseekSearch, HalvedStepsAndWhereTheNextStepStarts) {
+    IterationTable table;
+    peakseek::newton_search(-2.0, 8, table);
+    ASSERT_EQ(table.row_count, 7);
+    EXPECT_EQ(table.tolerance, 1e-8);
+    for (int index = 0; index < table.row_count; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(table.halved[index], index == 1);
+        const double midpoint =
+            store_double((Extended(table.rows[1].x) + Extended(-2.0)) * Extended(0.5));
+        EXPECT_EQ(table.next_start[index], index == 1 ? midpoint : table.rows[index].x);
+    }
+    char midpoint_text[32];
+    std::snprintf(midpoint_text, sizeof midpoint_text, "%.11e", table.next_start[1]);
+    EXPECT_STREQ(midpoint_text, "-2.12226486906e+00");
+}
+
+// |f'| that stays equal counts as not dropping: the step is halved.
+TEST(PeakseekSearch, EqualSlopeHalvesTheStep) {
+    const TableRow previous{.x = 0, .df = -2.5, .f = 0, .d2f = 1};
+    EXPECT_TRUE(peakseek::halves_step(previous, TableRow{.x = 1, .df = 2.5, .f = 0, .d2f = 1}));
+    EXPECT_TRUE(peakseek::halves_step(previous, TableRow{.x = 1, .df = 3, .f = 0, .d2f = 1}));
+    EXPECT_FALSE(peakseek::halves_step(previous, TableRow{.x = 1, .df = 2, .f = 0, .d2f = 1}));
+}
+
 // From 10^324 on the tolerance is 0, which the search meets only at an exact zero of f'; near
 // the minimum f' settles on a tiny nonzero value, so all 29 steps run.
 TEST(PeakseekSearch, ZeroToleranceRunsIntoTheStepLimit) {

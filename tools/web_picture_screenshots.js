@@ -1,0 +1,54 @@
+// The README's pictures of the page's pictures: peakseek from -2 with accuracy 8 (a halved step)
+// on the curve and in the convergence plot, and gaussinv's residual map of a 6 x 6 Hilbert
+// matrix, each figure saved as a PNG by headless Chromium.
+//
+// usage: NODE_PATH=web/node_modules node tools/web_picture_screenshots.js build-web/site web
+'use strict';
+
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const site = path.resolve(process.argv[2] || 'build-web/site');
+const output = path.resolve(process.argv[3] || 'web');
+const flags = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+const hilbert = Array.from({ length: 6 }, (_, i) => Array.from({ length: 6 },
+  (__, j) => (1 / (i + j + 1)).toPrecision(9)).join(' ')).join('\n');
+
+const runs = [
+  { program: 'peakseek', input: '-2\n8\n',
+    figures: { 'search-curve': 'picture-curve.png',
+      'search-convergence': 'picture-convergence.png' } },
+  { program: 'gaussinv', input: `6\n${hilbert}\n`,
+    figures: { 'residual-map': 'picture-residual.png' } },
+];
+
+async function shoot(browser, run) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1400, height: 900 });
+  await page.goto(`file://${site}/index.html?program=${run.program}`);
+  await page.waitForFunction(() => transcript.length > 1);
+  await page.evaluate((text) => terminal.paste(text), run.input);
+  for (const [id, name] of Object.entries(run.figures)) {
+    const figure = await page.waitForSelector(`#${id} svg`);
+    const file = path.join(output, name);
+    await (await figure.evaluateHandle((svg) => svg.parentElement)).screenshot({ path: file });
+    console.log(`wrote ${file}`);
+  }
+  await page.close();
+}
+
+(async () => {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'numlab-screenshot-'));
+  const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true,
+    args: [...flags, '--user-data-dir=' + profile] });
+  try {
+    for (const run of runs) await shoot(browser, run);
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10 });
+  }
+})();

@@ -1,0 +1,428 @@
+// The pictures a teacher would draw beside the terminal, from the numbers the running program
+// hands over (console/page_data.hpp), never from its printed text:
+//  - peakseek: the table's points on the curves of f and f' (sampled with the program's own
+//    f and f'), and the convergence of |f'(x_k)| on a log scale;
+//  - gaussinv: the residual |A X - I| of the single-precision inverse as a heat map.
+// The page's words are Polish, like the rest of the page.
+'use strict';
+
+const pictureWidth = 560;
+// sin(6 pi x), the fastest term of f.
+const period = 1 / 3;
+const samplesPerPeriod = 40;
+const minimumSamples = 600;
+// Beyond this many periods the curve is a grey band, not a picture of anything.
+const maximumPeriods = 60;
+const doubleEpsilon = 2 ** -52;
+
+const pointColour = '#1f4e99';
+const halvedColour = '#d95f02';
+const curveColour = '#000';
+const slopeColour = '#555';
+
+const searchEnds = ['converged', 'stepLimit', 'notFinite', 'midpointOutsideTolerance'];
+
+// The values of search_picture.hpp, row by row.
+function decodeSearch(values) {
+  const headerLength = 4;
+  const rowLength = 6;
+  const [tolerance, end, point, count] = values;
+  const rows = [];
+  for (let index = 0; index < count; index++) {
+    const [x, df, f, d2f, halved, nextStart] =
+      values.slice(headerLength + index * rowLength, headerLength + (index + 1) * rowLength);
+    rows.push({ index, x, df, f, d2f, halved: halved === 1, nextStart });
+  }
+  return { tolerance, end: searchEnds[end], point, rows };
+}
+
+const rowIsFinite = (row) => [row.x, row.df, row.f, row.d2f].every(Number.isFinite);
+
+function rowsText(rows) {
+  const numbers = rows.map((row) => row.index).join(', ');
+  return (rows.length === 1 ? 'wiersz nr ' : 'wiersze nr ') + numbers;
+}
+
+// Where the curve can show the search: the points and the midpoints the steps went back to,
+// with a margin. Null, with the reason, where a curve would be nonsense.
+function curveInterval(rows) {
+  const xs = rows.flatMap((row) => [row.x, row.nextStart]).filter(Number.isFinite);
+  const low = Math.min(...xs);
+  const high = Math.max(...xs);
+  const margin = Math.max((high - low) * 0.08, period / 4);
+  const from = low - margin;
+  const to = high + margin;
+  const largest = Math.max(Math.abs(from), Math.abs(to));
+  if (largest * doubleEpsilon * samplesPerPeriod > period) {
+    return { reason: `Punkty leżą tak daleko od zera (|x| do ${largest.toExponential(2)}), że ` +
+      'sąsiednie liczby double są dalej od siebie niż 1/20 okresu sin(6πx): wykres f byłby ' +
+      'bez sensu; punkty pokazuje wykres zbieżności, względem numeru kroku.' };
+  }
+  if ((to - from) / period > maximumPeriods) {
+    return { reason: `Punkty rozrzucone na przedziale od ${tickText(low)} do ${tickText(high)}, ` +
+      `szerszym niż ${maximumPeriods} okresów sin(6πx): wykres f byłby nieczytelny; punkty ` +
+      'pokazuje wykres zbieżności, względem numeru kroku.' };
+  }
+  return { from, to };
+}
+
+// f and f' from the program itself, at least samplesPerPeriod samples a period.
+function sampleCurves(program, from, to) {
+  const count = Math.max(minimumSamples, Math.ceil(((to - from) / period) * samplesPerPeriod));
+  const samples = [];
+  for (let i = 0; i < count; i++) {
+    const x = from + ((to - from) * i) / (count - 1);
+    samples.push({ x, f: program._peakseek_f(x), df: program._peakseek_df(x) });
+  }
+  return samples;
+}
+
+function finiteRange(values) {
+  const finite = values.filter(Number.isFinite);
+  const low = Math.min(...finite);
+  const high = Math.max(...finite);
+  const pad = (high - low) * 0.06 || 1;
+  return [low - pad, high + pad];
+}
+
+// Ticks of x, relative to a round offset where the values would need too many digits.
+function xTicks(scale) {
+  const [low, high] = scale.domain;
+  const ticks = niceTicks(low, high, 6);
+  const middle = (low + high) / 2;
+  const digitsNeeded = Math.abs(middle) / (high - low);
+  if (digitsNeeded < 1e4) return { ticks, labels: ticks.map(tickText), label: 'x' };
+  const offset = Number((Math.round(middle / 10 ** Math.ceil(Math.log10(high - low))) *
+    10 ** Math.ceil(Math.log10(high - low))).toPrecision(15));
+  return { ticks, labels: ticks.map((tick) => tickText(tick - offset)),
+    label: `x − ${offset.toPrecision(15).replace(/\.?0+$/, '').replace(/\.?0+e/, 'e')}` };
+}
+
+function arrowMarker(defs, id, colour) {
+  const marker = svgElement(defs, 'marker', { id, viewBox: '0 0 10 10', refX: 10, refY: 5,
+    markerWidth: 7, markerHeight: 7, orient: 'auto-start-reverse' });
+  svgElement(marker, 'path', { d: 'M0,0L10,5L0,10z', fill: colour });
+}
+
+// Where the last point stands: the table's sign column, or the tolerance missed.
+function lastPointLabel(search, last) {
+  if (search.end !== 'converged') return 'nie znaleziono';
+  return last.d2f > 0 ? 'minimum' : 'maksimum';
+}
+
+function drawLegend(svg, items) {
+  let x = 64;
+  for (const { draw, text } of items) {
+    draw(svg, x, 14);
+    svgElement(svg, 'text', { x: x + 22, y: 18 }, text);
+    x += 22 + text.length * 6 + 12;
+  }
+}
+
+function drawPointsOnCurve(group, rows, xScale, yScale, program) {
+  const labelled = [];
+  rows.forEach((row, position) => {
+    const x = xScale(row.x);
+    const y = yScale(row.f);
+    // A step starts where the previous one left the search: its point, or the midpoint the
+    // safeguard went back to.
+    if (position > 0) {
+      const from = rows[position - 1].nextStart;
+      const colour = row.halved ? halvedColour : pointColour;
+      svgElement(group, 'line', {
+        class: row.halved ? 'step halved' : 'step', 'data-row': row.index,
+        x1: xScale(from), y1: yScale(program._peakseek_f(from)), x2: x, y2: y, stroke: colour,
+        'stroke-width': 1.5, 'stroke-dasharray': row.halved ? '5 3' : 'none',
+        'marker-end': `url(#${row.halved ? 'arrow-halved' : 'arrow-plain'})`,
+      });
+    }
+    if (row.halved) {
+      const fMid = program._peakseek_f(row.nextStart);
+      svgElement(group, 'line', { x1: x, y1: y, x2: xScale(row.nextStart), y2: yScale(fMid),
+        stroke: halvedColour, 'stroke-dasharray': '1 3' });
+      svgElement(group, 'rect', { class: 'midpoint', 'data-row': row.index,
+        x: xScale(row.nextStart) - 4, y: yScale(fMid) - 4, width: 8, height: 8,
+        transform: `rotate(45 ${xScale(row.nextStart)} ${yScale(fMid)})`,
+        fill: '#fff', stroke: halvedColour, 'stroke-width': 1.5 });
+    }
+  });
+  rows.forEach((row) => {
+    const x = xScale(row.x);
+    const y = yScale(row.f);
+    svgElement(group, 'circle', { class: row.halved ? 'row-point halved' : 'row-point',
+      'data-row': row.index, 'data-x': row.x, cx: x, cy: y, r: 3.5, fill: pointColour,
+      stroke: '#fff', 'stroke-width': 1 });
+    // Numbers that would overprint one another are left to the first point there.
+    if (labelled.every(([lx, ly]) => Math.hypot(lx - x, ly - y) > 12)) {
+      labelled.push([x, y]);
+      svgElement(group, 'text', { x: x + 5, y: y - 6, 'font-size': 10 }, String(row.index));
+    }
+  });
+}
+
+function curvePicture(search, rows, interval, program) {
+  const svg = createSvg(pictureWidth, 430,
+    'Metoda Newtona na wykresie f(x) = sin(6πx) − cos(2πx) + e^(−x) i f′(x)');
+  const defs = svgElement(svg, 'defs');
+  arrowMarker(defs, 'arrow-plain', pointColour);
+  arrowMarker(defs, 'arrow-halved', halvedColour);
+  const samples = sampleCurves(program, interval.from, interval.to);
+  const upper = { left: 64, right: pictureWidth - 12, top: 30, bottom: 240, clip: 'clip-f' };
+  const lower = { left: 64, right: pictureWidth - 12, top: 264, bottom: 384, clip: 'clip-df' };
+  clipTo(defs, upper);
+  clipTo(defs, lower);
+  const xScale = linearScale(interval.from, interval.to, upper.left, upper.right);
+  const fScale = linearScale(...finiteRange([...samples.map((s) => s.f), ...rows.map((r) => r.f)]),
+    upper.bottom, upper.top);
+  const dfScale = linearScale(...finiteRange([0, ...samples.map((s) => s.df),
+    ...rows.map((r) => r.df)]), lower.bottom, lower.top);
+  const x = xTicks(xScale);
+  for (const [area, scale, name] of [[upper, fScale, 'f(x)'], [lower, dfScale, 'f′(x)']]) {
+    const ticks = niceTicks(...scale.domain, area === upper ? 6 : 4);
+    leftAxis(svg, scale, ticks, ticks.map(tickText), area);
+    bottomAxis(svg, xScale, x.ticks, area === lower ? x.labels : x.ticks.map(() => ''), area);
+    svgElement(svg, 'text', { x: 14, y: (area.top + area.bottom) / 2, 'text-anchor': 'middle',
+      transform: `rotate(-90 14 ${(area.top + area.bottom) / 2})` }, name);
+  }
+  svgElement(svg, 'text', { x: (upper.left + upper.right) / 2, y: 420, 'text-anchor': 'middle' },
+    x.label);
+  const top = markArea(svg, upper, xScale, fScale);
+  top.classList.add('curve-f');
+  svgElement(top, 'path', { d: pathThrough(samples.map((s) => [xScale(s.x), fScale(s.f)])),
+    fill: 'none', stroke: curveColour, 'stroke-width': 1.2 });
+  drawPointsOnCurve(top, rows, xScale, fScale, program);
+  const last = rows[rows.length - 1];
+  svgElement(top, 'circle', { cx: xScale(last.x), cy: fScale(last.f), r: 7, fill: 'none',
+    stroke: '#000', 'stroke-width': 1.5 });
+  const lastY = fScale(last.f);
+  const labelY = lastY > (upper.top + upper.bottom) / 2 ? lastY - 14 : lastY + 22;
+  svgElement(top, 'text', { class: 'last-point', x: xScale(last.x), y: labelY,
+    'text-anchor': 'middle', 'font-weight': 'bold', stroke: '#fff', 'stroke-width': 3,
+    'paint-order': 'stroke' }, lastPointLabel(search, last));
+  const bottom = markArea(svg, lower, xScale, dfScale);
+  bottom.classList.add('curve-df');
+  svgElement(bottom, 'line', { x1: lower.left, x2: lower.right, y1: dfScale(0), y2: dfScale(0),
+    stroke: '#000', 'stroke-width': 0.8 });
+  svgElement(bottom, 'path', { d: pathThrough(samples.map((s) => [xScale(s.x), dfScale(s.df)])),
+    fill: 'none', stroke: slopeColour, 'stroke-width': 1.2, 'stroke-dasharray': '6 2' });
+  for (const row of rows) {
+    svgElement(bottom, 'circle', { class: 'slope-point', 'data-row': row.index,
+      cx: xScale(row.x), cy: dfScale(row.df), r: 3, fill: pointColour });
+  }
+  drawLegend(svg, [
+    { text: 'f(x)', draw: (s, lx, ly) => svgElement(s, 'line', { x1: lx, y1: ly, x2: lx + 18,
+      y2: ly, stroke: curveColour, 'stroke-width': 1.2 }) },
+    { text: 'f′(x)', draw: (s, lx, ly) => svgElement(s, 'line', { x1: lx, y1: ly, x2: lx + 18,
+      y2: ly, stroke: slopeColour, 'stroke-dasharray': '6 2' }) },
+    { text: 'krok Newtona', draw: (s, lx, ly) => svgElement(s, 'line', { x1: lx, y1: ly,
+      x2: lx + 18, y2: ly, stroke: pointColour, 'stroke-width': 1.5,
+      'marker-end': 'url(#arrow-plain)' }) },
+    { text: 'krok połowiony, ◇ start następnego', draw: (s, lx, ly) => svgElement(s, 'line', {
+      x1: lx, y1: ly, x2: lx + 18, y2: ly, stroke: halvedColour, 'stroke-width': 1.5,
+      'stroke-dasharray': '5 3', 'marker-end': 'url(#arrow-halved)' }) },
+  ]);
+  return svg;
+}
+
+function toleranceNote(tolerance) {
+  if (tolerance === 0) return 'Tolerancja równa 0: spełnia ją tylko f′ równe dokładnie zeru.';
+  if (!Number.isFinite(tolerance)) {
+    return 'Tolerancja poza zakresem liczb double (nieskończona): spełnia ją każde skończone f′.';
+  }
+  return null;
+}
+
+function convergencePicture(search, rows) {
+  const svg = createSvg(pictureWidth, 250, 'Zbieżność: |f′(x_k)| w kolejnych krokach');
+  const defs = svgElement(svg, 'defs');
+  const area = { left: 64, right: pictureWidth - 12, top: 24, bottom: 206, clip: 'clip-slope' };
+  clipTo(defs, area);
+  const positive = rows.map((row) => Math.abs(row.df)).filter((value) => value > 0);
+  const withTolerance = search.tolerance > 0 && Number.isFinite(search.tolerance)
+    ? [...positive, search.tolerance] : positive;
+  const decades = withTolerance.length > 0 ? withTolerance.map(Math.log10) : [0];
+  // A third of a decade of room keeps the points off the edges.
+  const room = 0.3;
+  const low = Math.floor(Math.min(...decades) - room);
+  const high = Math.ceil(Math.max(...decades) + room);
+  const lastIndex = Math.max(search.rows.length - 1, 1);
+  const kScale = linearScale(0, lastIndex, area.left + 8, area.right - 8);
+  const yScale = linearScale(low, high, area.bottom, area.top);
+  const every = Math.ceil((high - low) / 8);
+  const decadeTicks = [];
+  for (let decade = low; decade <= high; decade += every) decadeTicks.push(decade);
+  leftAxis(svg, yScale, decadeTicks, decadeTicks.map((d) => `1e${d}`), area);
+  const kTicks = niceTicks(0, lastIndex, Math.min(lastIndex, 10)).filter(Number.isInteger);
+  bottomAxis(svg, kScale, kTicks, kTicks.map(String), area);
+  svgElement(svg, 'text', { x: (area.left + area.right) / 2, y: 240, 'text-anchor': 'middle' },
+    'k (numer wiersza tabeli)');
+  svgElement(svg, 'text', { x: 14, y: (area.top + area.bottom) / 2, 'text-anchor': 'middle',
+    transform: `rotate(-90 14 ${(area.top + area.bottom) / 2})` }, '|f′(x_k)|');
+  const group = markArea(svg, area, kScale, yScale);
+  group.classList.add('convergence');
+  if (search.tolerance > 0 && Number.isFinite(search.tolerance)) {
+    const y = yScale(Math.log10(search.tolerance));
+    svgElement(group, 'line', { class: 'tolerance', x1: area.left, x2: area.right, y1: y, y2: y,
+      stroke: '#666', 'stroke-dasharray': '8 4', 'stroke-width': 1.2 });
+    svgElement(group, 'text', { x: area.right - 4, y: y - 4, 'text-anchor': 'end' },
+      `tolerancja ${search.tolerance.toExponential(0).replace('e+', 'e')}`);
+  }
+  // An f' of exactly zero has no logarithm: it sits on the bottom edge as a triangle.
+  const position = (row) => [kScale(row.index),
+    row.df === 0 ? area.bottom - 5 : yScale(Math.log10(Math.abs(row.df)))];
+  svgElement(group, 'path', { d: pathThrough(rows.map(position)), fill: 'none',
+    stroke: pointColour, 'stroke-width': 1 });
+  for (const row of rows) {
+    const [cx, cy] = position(row);
+    const common = { 'data-row': row.index, 'data-df': row.df, stroke: pointColour,
+      'stroke-width': 1.5, fill: row.halved ? '#fff' : pointColour };
+    if (row.df === 0) {
+      svgElement(group, 'path', { ...common, class: 'slope-point zero-slope',
+        d: `M${cx - 5},${cy + 4}L${cx + 5},${cy + 4}L${cx},${cy - 5}z` });
+    } else {
+      svgElement(group, 'circle', { ...common, class: row.halved ? 'slope-point halved'
+        : 'slope-point', cx, cy, r: 3.5 });
+    }
+  }
+  svgElement(svg, 'text', { x: 64, y: 16 },
+    '● krok Newtona   ○ krok połowiony   ▲ f′ równe dokładnie 0');
+  return svg;
+}
+
+function showSearch(container, values, program) {
+  const search = decodeSearch(values);
+  const rows = search.rows.filter(rowIsFinite);
+  const left = search.rows.filter((row) => !rowIsFinite(row));
+  const notes = [];
+  if (left.length > 0) {
+    notes.push(`Pominięto ${rowsText(left)}: wartości nieskończone lub nieokreślone (INF, NAN) ` +
+      'nie mają miejsca na wykresie.');
+  }
+  const interval = rows.length > 0 ? curveInterval(rows)
+    : { reason: 'Żaden wiersz tabeli nie ma skończonych wartości: nie ma czego narysować.' };
+  if (interval.reason) notes.push(interval.reason);
+  addFigure(container, { id: 'search-curve', heading: 'Metoda Newtona na wykresie f i f′',
+    notes, svg: interval.reason ? null : curvePicture(search, rows, interval, program),
+    fileName: 'peakseek-wykres' });
+  const toleranceLine = toleranceNote(search.tolerance);
+  addFigure(container, { id: 'search-convergence',
+    heading: 'Zbieżność |f′(x_k)| (skala logarytmiczna)',
+    notes: toleranceLine ? [toleranceLine] : [],
+    svg: convergencePicture(search, rows), fileName: 'peakseek-zbieznosc' });
+}
+
+// Light to dark in one hue: the order of the shades survives printing in grey.
+const heatLight = [222, 235, 247];
+const heatDark = [8, 48, 107];
+const shownDecades = 8;
+
+function heatColour(fraction) {
+  const channel = (index) => Math.round(heatLight[index] +
+    (heatDark[index] - heatLight[index]) * fraction);
+  return `rgb(${channel(0)},${channel(1)},${channel(2)})`;
+}
+
+// The values of residual.hpp.
+function decodeResidual(values) {
+  const [n, outcome, largest, row, column] = values;
+  const cells = [];
+  for (let i = 0; i < n; i++) cells.push(Array.from(values.slice(5 + i * n, 5 + (i + 1) * n)));
+  return { n, outcome, largest: { value: largest, row, column }, cells };
+}
+
+function residualPicture({ n, largest, cells }) {
+  const cell = Math.max(8, Math.min(28, Math.floor(420 / n)));
+  const left = 40;
+  const top = 36;
+  const legendLeft = left + n * cell + 24;
+  const svg = createSvg(legendLeft + 90, Math.max(top + n * cell + 30, 260),
+    'Residuum |A·X − I| odwrotności w pojedynczej precyzji');
+  const high = largest.value > 0 ? Math.ceil(Math.log10(largest.value)) : 0;
+  const low = high - shownDecades;
+  const fraction = (value) => Math.min(1, Math.max(0, (Math.log10(value) - low) / shownDecades));
+  const labelEvery = n <= 12 ? 1 : 5;
+  const grid = svgElement(svg, 'g', { class: 'heat-map' });
+  cells.forEach((rowValues, i) => rowValues.forEach((value, j) => {
+    const rect = svgElement(grid, 'rect', { class: 'cell', 'data-row': i + 1,
+      'data-column': j + 1, 'data-value': value, x: left + j * cell, y: top + i * cell,
+      width: cell, height: cell, fill: value === 0 ? '#fff' : heatColour(fraction(value)),
+      stroke: '#bbb', 'stroke-width': 0.5 });
+    svgElement(rect, 'title', {}, `(${i + 1}, ${j + 1}): ${value}`);
+  }));
+  for (let k = 0; k < n; k++) {
+    if ((k + 1) % labelEvery !== 0 && k !== 0) continue;
+    svgElement(svg, 'text', { x: left + k * cell + cell / 2, y: top - 6, 'text-anchor': 'middle',
+      'font-size': 10 }, String(k + 1));
+    svgElement(svg, 'text', { x: left - 6, y: top + k * cell + cell / 2 + 4, 'text-anchor': 'end',
+      'font-size': 10 }, String(k + 1));
+  }
+  svgElement(svg, 'text', { x: left, y: 14 }, 'kolumna →   wiersz ↓');
+  if (largest.value > 0) {
+    svgElement(svg, 'rect', { id: 'largest-cell', x: left + largest.column * cell,
+      y: top + largest.row * cell, width: cell, height: cell, fill: 'none', stroke: '#000',
+      'stroke-width': 2.5 });
+    svgElement(svg, 'rect', { x: left + largest.column * cell + 2,
+      y: top + largest.row * cell + 2, width: cell - 4, height: cell - 4, fill: 'none',
+      stroke: '#fff', 'stroke-width': 1 });
+  }
+  const barTop = top;
+  const barHeight = 180;
+  const steps = 32;
+  for (let s = 0; s < steps; s++) {
+    svgElement(svg, 'rect', { x: legendLeft, y: barTop + (barHeight * s) / steps, width: 16,
+      height: barHeight / steps + 0.5, fill: heatColour(1 - s / steps) });
+  }
+  for (let d = 0; d <= shownDecades; d += 2) {
+    svgElement(svg, 'text', { x: legendLeft + 20, y: barTop + (barHeight * d) / shownDecades + 4 },
+      `1e${high - d}`);
+  }
+  svgElement(svg, 'rect', { x: legendLeft, y: barTop + barHeight + 10, width: 16, height: 12,
+    fill: '#fff', stroke: '#bbb' });
+  svgElement(svg, 'text', { x: legendLeft + 20, y: barTop + barHeight + 20 }, '0');
+  return svg;
+}
+
+function showResidual(container, values) {
+  const residual = decodeResidual(values);
+  const outcomeNotes = {
+    1: 'Macierz nie ma odwrotnej: nie ma residuum do pokazania.',
+    2: 'Wynik wykracza poza zakres pojedynczej precyzji: residuum nie miałoby sensu.',
+  };
+  if (residual.outcome !== 0) {
+    addFigure(container, { id: 'residual-map', heading: 'Residuum |A·X − I|',
+      notes: [outcomeNotes[residual.outcome]], svg: null });
+    return;
+  }
+  const { value, row, column } = residual.largest;
+  const note = value === 0 ? 'Wszystkie elementy są równe 0: odwrotność w pojedynczej precyzji ' +
+    'daje tu dokładnie macierz jednostkową.'
+    : `Największy element: ${value.toExponential(6)} w wierszu ${row + 1}, kolumnie ${column + 1}.`;
+  const figure = addFigure(container, { id: 'residual-map',
+    heading: 'Residuum |A·X − I| (A i X w pojedynczej precyzji, iloczyn w podwójnej)',
+    notes: [note], svg: residualPicture(residual), fileName: 'gaussinv-residuum' });
+  Object.assign(figure.dataset, { largest: value, largestRow: row + 1,
+    largestColumn: column + 1 });
+}
+
+// The page's end of console::hand_to_page: one object for the whole page; clear() when a new
+// run starts.
+function createPictures(container) {
+  const shows = { peakseek: showSearch, gaussinv: showResidual };
+  return {
+    clear() {
+      container.replaceChildren();
+    },
+    take(name, values, program) {
+      const show = shows[name];
+      if (!show) return;
+      // A picture that fails must not end the program, which is waiting in this call.
+      try {
+        show(container, values, program);
+      } catch (error) {
+        console.error(error);
+        addFigure(container, { id: 'picture-error', heading: 'Wykres',
+          notes: ['Nie udało się narysować wykresu: ' + error.message], svg: null });
+      }
+    },
+  };
+}

@@ -1,0 +1,183 @@
+// Plain SVG for the pictures beside the terminal: elements, linear scales, readable ticks, axes,
+// and saving a picture as an SVG or PNG file. Every attribute a picture needs is on its own
+// elements (no style sheet), so a saved file looks as the page shows it.
+'use strict';
+
+const svgNamespace = 'http://www.w3.org/2000/svg';
+
+function svgElement(parent, name, attributes = {}, text = null) {
+  const element = document.createElementNS(svgNamespace, name);
+  for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, String(value));
+  if (text !== null) element.textContent = text;
+  if (parent) parent.appendChild(element);
+  return element;
+}
+
+function createSvg(width, height, title) {
+  const svg = svgElement(null, 'svg', {
+    xmlns: svgNamespace, width, height, viewBox: `0 0 ${width} ${height}`,
+    'font-family': 'sans-serif', 'font-size': 11, role: 'img',
+  });
+  svgElement(svg, 'title', {}, title);
+  svgElement(svg, 'rect', { x: 0, y: 0, width, height, fill: '#fff' });
+  return svg;
+}
+
+// Maps [from, to] onto the pixels [start, end]; an empty range is widened around its value.
+function linearScale(from, to, start, end) {
+  let low = from;
+  let high = to;
+  if (!(high > low)) {
+    const half = Math.abs(low) > 0 ? Math.abs(low) * 1e-6 : 1;
+    low -= half;
+    high += half;
+  }
+  const map = (value) => start + ((value - low) / (high - low)) * (end - start);
+  map.domain = [low, high];
+  map.range = [start, end];
+  return map;
+}
+
+// Round tick values (1, 2 or 5 times a power of ten apart), about `wanted` of them.
+function niceTicks(low, high, wanted = 6) {
+  const rough = (high - low) / wanted;
+  if (!(rough > 0) || !Number.isFinite(rough)) return [low];
+  const power = 10 ** Math.floor(Math.log10(rough));
+  const step = [1, 2, 5, 10].map((factor) => factor * power).find((s) => s >= rough);
+  const ticks = [];
+  for (let value = Math.ceil(low / step) * step; value <= high + step * 1e-9; value += step) {
+    ticks.push(Math.abs(value) < step * 1e-9 ? 0 : value);
+  }
+  return ticks;
+}
+
+// A tick value in at most six significant digits, without the float noise of the steps.
+function tickText(value) {
+  if (value === 0) return '0';
+  const magnitude = Math.abs(value);
+  if (magnitude >= 1e6 || magnitude < 1e-4) return value.toExponential(2).replace('e+', 'e');
+  return String(Number(value.toPrecision(6)));
+}
+
+const axisColour = '#000';
+const gridColour = '#ddd';
+
+// A left axis with ticks, labels and light grid lines across the plot area.
+function leftAxis(svg, scale, ticks, labels, area) {
+  svgElement(svg, 'line', { x1: area.left, y1: area.top, x2: area.left, y2: area.bottom,
+    stroke: axisColour });
+  ticks.forEach((tick, index) => {
+    const y = scale(tick);
+    svgElement(svg, 'line', { x1: area.left, y1: y, x2: area.right, y2: y, stroke: gridColour });
+    svgElement(svg, 'line', { x1: area.left - 4, y1: y, x2: area.left, y2: y, stroke: axisColour });
+    svgElement(svg, 'text', { x: area.left - 6, y: y + 4, 'text-anchor': 'end' }, labels[index]);
+  });
+}
+
+function bottomAxis(svg, scale, ticks, labels, area) {
+  svgElement(svg, 'line', { x1: area.left, y1: area.bottom, x2: area.right, y2: area.bottom,
+    stroke: axisColour });
+  ticks.forEach((tick, index) => {
+    const x = scale(tick);
+    svgElement(svg, 'line', { x1: x, y1: area.top, x2: x, y2: area.bottom, stroke: gridColour });
+    svgElement(svg, 'line', { x1: x, y1: area.bottom, x2: x, y2: area.bottom + 4,
+      stroke: axisColour });
+    svgElement(svg, 'text', { x, y: area.bottom + 16, 'text-anchor': 'middle' }, labels[index]);
+  });
+}
+
+// The plot area and its scales, as attributes a reader (or a test) can map values back with.
+function markArea(svg, area, xScale, yScale) {
+  return svgElement(svg, 'g', {
+    class: 'plot-area',
+    'data-x-domain': xScale.domain.join(' '), 'data-x-range': xScale.range.join(' '),
+    'data-y-domain': yScale.domain.join(' '), 'data-y-range': yScale.range.join(' '),
+    'clip-path': `url(#${area.clip})`,
+  });
+}
+
+function clipTo(svg, area) {
+  const clip = svgElement(svg, 'clipPath', { id: area.clip });
+  svgElement(clip, 'rect', { x: area.left, y: area.top, width: area.right - area.left,
+    height: area.bottom - area.top });
+}
+
+// A polyline through the points, broken wherever a value is not finite.
+function pathThrough(points) {
+  let path = '';
+  let drawing = false;
+  for (const [x, y] of points) {
+    if (!Number.isFinite(x) || !Number.isFinite(y)) {
+      drawing = false;
+      continue;
+    }
+    path += `${drawing ? 'L' : 'M'}${x.toFixed(2)},${y.toFixed(2)}`;
+    drawing = true;
+  }
+  return path;
+}
+
+function download(blob, name) {
+  const anchor = document.createElement('a');
+  anchor.href = URL.createObjectURL(blob);
+  anchor.download = name;
+  document.body.appendChild(anchor);
+  anchor.click();
+  anchor.remove();
+  setTimeout(() => URL.revokeObjectURL(anchor.href), 0);
+}
+
+function svgText(svg) {
+  return '<?xml version="1.0" encoding="UTF-8"?>\n' + new XMLSerializer().serializeToString(svg);
+}
+
+function saveSvg(svg, name) {
+  download(new Blob([svgText(svg)], { type: 'image/svg+xml;charset=utf-8' }), name + '.svg');
+}
+
+// Twice the size on screen, for print. A data address keeps the canvas untainted under file://.
+function savePng(svg, name) {
+  const scale = 2;
+  const image = new Image();
+  image.onload = () => {
+    const canvas = document.createElement('canvas');
+    canvas.width = Number(svg.getAttribute('width')) * scale;
+    canvas.height = Number(svg.getAttribute('height')) * scale;
+    const context = canvas.getContext('2d');
+    context.scale(scale, scale);
+    context.drawImage(image, 0, 0);
+    canvas.toBlob((blob) => download(blob, name + '.png'), 'image/png');
+  };
+  image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svgText(svg));
+}
+
+// A picture in the page: a heading, the notes (one line each) and, unless there is nothing to
+// draw, the SVG with its two save buttons.
+function addFigure(container, { id, heading, notes, svg, fileName }) {
+  const figure = document.createElement('figure');
+  figure.id = id;
+  const caption = document.createElement('figcaption');
+  caption.textContent = heading;
+  figure.appendChild(caption);
+  for (const note of notes) {
+    const line = document.createElement('p');
+    line.className = 'picture-note';
+    line.textContent = note;
+    figure.appendChild(line);
+  }
+  if (svg) {
+    figure.appendChild(svg);
+    const buttons = document.createElement('p');
+    buttons.className = 'picture-save';
+    for (const [label, save] of [['Zapisz SVG', saveSvg], ['Zapisz PNG', savePng]]) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = label;
+      button.addEventListener('click', () => save(svg, fileName));
+      buttons.appendChild(button);
+    }
+    figure.appendChild(buttons);
+  }
+  container.appendChild(figure);
+  return figure;
+}
