@@ -370,10 +370,11 @@ bool output_is_terminal() {
     return is_terminal;
 }
 
-// Standard output is the key terminal when it is a terminal whose session is this process's:
-// the controlling terminal, which /dev/tty names.
+// Standard output is the key terminal when it is this process's controlling terminal, the one
+// /dev/tty names: tcgetpgrp answers only for that terminal (ENOTTY for any other). The session
+// (tcgetsid) would say the same, but qemu-user does not report it.
 bool output_is_key_terminal() {
-    return output_is_terminal() && tcgetsid(STDOUT_FILENO) == getsid(0);
+    return output_is_terminal() && tcgetpgrp(STDOUT_FILENO) != -1;
 }
 
 void tell_key_terminal(std::string_view line) {
