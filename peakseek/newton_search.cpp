@@ -110,8 +110,8 @@ void newton_search(double x0, int exponent, IterationTable& table) {
         x = table.next_start[index];
         table.point = x;
         if (std::fabs(row.df) <= table.tolerance) {
-            table.end = table.halved[index] ? end_at_midpoint(x, table.tolerance)
-                                            : SearchEnd::converged;
+            table.end =
+                table.halved[index] ? end_at_midpoint(x, table.tolerance) : SearchEnd::converged;
             return;
         }
     }
