@@ -111,10 +111,12 @@ constexpr int precision_count = 4;
 constexpr int precision_words[precision_count] = {2, 4, 8, 16};
 
 // The largest error seen at each precision, in units of the approximation's last word, and the
-// argument that gave it.
+// argument that gave it; for the exponential also of its first step.
 struct LargestErrors {
     double ulps[precision_count];
     double argument[precision_count];
+    double first_step_ulps;
+    double first_step_argument;
 };
 
 std::uint64_t error_bound(Function function) {
@@ -157,11 +159,26 @@ void record_error(int index, Function function, double x, const mpfr_reference::
     }
 }
 
+void record_first_step_error(double x, const mpfr_reference::ExactValue& exact,
+                             LargestErrors& largest) {
+    constexpr int words = 2;
+    const elementary::Approximation<words> a = elementary::fast_exponential_approximation(x);
+    const double ulps = exact.error_in_units(a.negative, a.words.data(), words,
+                                             a.exponent - words * ext::multiword::word_bits);
+    if (ulps > largest.first_step_ulps) {
+        largest.first_step_ulps = ulps;
+        largest.first_step_argument = x;
+    }
+}
+
 void record_errors(Function function, double x, LargestErrors& largest) {
     if (!is_approximated(function, x)) {
         return;
     }
     const mpfr_reference::ExactValue exact(function, x);
+    if (function == Function::exp && x >= elementary::fast_exponential_low) {
+        record_first_step_error(x, exact, largest);
+    }
     record_error<2>(0, function, x, exact, largest);
     record_error<4>(1, function, x, exact, largest);
     record_error<8>(2, function, x, exact, largest);
@@ -178,6 +195,14 @@ long report_errors(Function function, const LargestErrors& largest) {
                     mpfr_reference::name_of(function),
                     precision_words[i] * ext::multiword::word_bits, largest.ulps[i], bound,
                     largest.argument[i], above ? "  ABOVE THE BOUND" : "");
+        exceeded += above ? 1 : 0;
+    }
+    if (function == Function::exp) {
+        const auto first_bound = static_cast<double>(elementary::error_bounds::fast_exponential);
+        const bool above = largest.first_step_ulps > first_bound;
+        std::printf("exp: first step, 128 bits, largest error %.0f ulps (bound %.0f) at %a%s\n",
+                    largest.first_step_ulps, first_bound, largest.first_step_argument,
+                    above ? "  ABOVE THE BOUND" : "");
         exceeded += above ? 1 : 0;
     }
     return exceeded;
