@@ -8,6 +8,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "bit_copy.hpp"
 #include "multiword.hpp"
 #include "soft_extended.hpp"
 
@@ -32,7 +33,18 @@ struct DoubleParts {
     std::uint64_t integer;
     int exponent;
 };
-DoubleParts parts_of(double x);
+inline DoubleParts parts_of(double x) {
+    constexpr int fraction_bits = 52;
+    constexpr int exponent_bias = 1023;
+    constexpr std::uint64_t exponent_mask = 0x7ff;
+    const auto bits = bit_copy<std::uint64_t>(x);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << fraction_bits) - 1);
+    const auto biased = static_cast<int>((bits >> fraction_bits) & exponent_mask);
+    if (biased == 0) {
+        return {fraction, 1 - exponent_bias - fraction_bits};
+    }
+    return {fraction | (std::uint64_t{1} << fraction_bits), biased - exponent_bias - fraction_bits};
+}
 
 bool same_bits(SoftExtended a, SoftExtended b);
 

@@ -1,10 +1,12 @@
 // Compares the correctly rounded sine, cosine and exponential with GNU MPFR, bit for bit, over
 // random arguments in every range that matters, measures the error of the approximations they
 // round from at every precision against their proven bounds, and searches for hard cases.
-//   mpfr_check [count [seed]]   count arguments per function (default 10^7), split over the
-//                               ranges below; exits 1 on any difference, on any result the
-//                               widest precision left undecided and on any error above its
-//                               bound
+//   mpfr_check [count [seed [function]]]
+//                               count arguments per function (default 10^7), split over the
+//                               ranges below, for sin, cos and exp and the powers of ten, or
+//                               for the one function named; exits 1 on any difference, on any
+//                               result the widest precision left undecided and on any error
+//                               above its bound
 //   mpfr_check --search count   prints the hardest of `count` candidates per function as lines
 //                               of hard_cases.txt
 #include <algorithm>
@@ -374,13 +376,27 @@ int main(int argc, char** argv) {
     }
     const long count = argc > 1 ? std::strtol(argv[1], nullptr, 10) : default_count;
     const auto seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 20261216ULL;
+    const char* only = argc > 3 ? argv[3] : nullptr;
+    // Each range's line as it ends: a run of 10^7 takes long.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Engine engine(seed);
     constexpr int range_count = 7;
     long failures = 0;
-    failures += check(Function::sin, trigonometric_ranges, range_count, count, engine);
-    failures += check(Function::cos, trigonometric_ranges, range_count, count, engine);
-    failures += check(Function::exp, exponential_ranges, range_count, count, engine);
-    failures += check_powers_of_ten();
+    bool checked = false;
+    for (const Function function : {Function::sin, Function::cos, Function::exp}) {
+        if (only == nullptr || std::strcmp(only, mpfr_reference::name_of(function)) == 0) {
+            const Range* ranges =
+                function == Function::exp ? exponential_ranges : trigonometric_ranges;
+            failures += check(function, ranges, range_count, count, engine);
+            checked = true;
+        }
+    }
+    if (only == nullptr) {
+        failures += check_powers_of_ten();
+    } else if (!checked) {
+        std::fprintf(stderr, "mpfr_check: no function %s (sin, cos or exp)\n", only);
+        return 2;
+    }
     std::printf("%s\n", failures == 0
                             ? "no differences, all decided, all errors within their bounds"
                             : "FAILURES FOUND");
