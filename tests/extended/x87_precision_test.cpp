@@ -3,7 +3,6 @@
 // above 1 in the x87's registers.
 #include <gtest/gtest.h>
 
-#include "extended.hpp"
 #include "x87_precision.hpp"
 
 namespace {
@@ -22,10 +21,12 @@ const StartCase start_cases[] = {
     {"toward_zero_with_an_exception_unmasked", 0x0F7E},
 };
 
+// In long double, the x87's own type, also where Extended is the software model (the soft
+// build), which has no volatile or integer constructors to offer.
 bool keeps_sixty_four_bits() {
-    const volatile ext::Extended one = 1.0;
-    const ext::Extended tiny = ext::Extended(1.0) / ext::Extended(1ULL << 60);
-    return one + tiny != ext::Extended(1.0);
+    const volatile long double one = 1.0L;
+    const long double tiny = 1.0L / static_cast<long double>(1ULL << 60);
+    return one + tiny != 1.0L;
 }
 
 TEST(X87Precision, SetUpGivesSixtyFourBitsToNearestAndKeepsTheMasks) {
