@@ -8,7 +8,6 @@
 // step cannot decide; then the software model's +, * and / on random operands, for the cost of
 // its rounding.
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cinttypes>
 #include <cmath>
@@ -21,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bit_copy.hpp"
 #include "elementary.hpp"
 #include "soft_extended.hpp"
 
@@ -74,7 +74,7 @@ std::vector<double> hard_arguments(const char* path, const std::string& function
         std::string bits;
         fields >> name >> bits;
         if (name == function) {
-            arguments.push_back(std::bit_cast<double>(std::strtoull(bits.c_str(), nullptr, 16)));
+            arguments.push_back(ext::bit_copy<double>(std::strtoull(bits.c_str(), nullptr, 16)));
         }
     }
     return arguments;
