@@ -3,7 +3,6 @@
 #include <atomic>
 #include <bit>
 
-#include "bit_copy.hpp"
 #include "elementary.hpp"
 
 namespace ext::elementary {
@@ -50,19 +49,6 @@ SoftExtended round_scaled(bool negative, const std::uint64_t* source, int size, 
     const bool lost = (window & 1) != 0 || any_bit_from(source, size, zeros + 2 * word_bits);
     const Wide kept = (window >> 1) | (lost ? 1 : 0);
     return round_to_extended(negative, kept, scale + length - kept_bits);
-}
-
-DoubleParts parts_of(double x) {
-    constexpr int fraction_bits = 52;
-    constexpr int exponent_bias = 1023;
-    constexpr std::uint64_t exponent_mask = 0x7ff;
-    const auto bits = bit_copy<std::uint64_t>(x);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << fraction_bits) - 1);
-    const auto biased = static_cast<int>((bits >> fraction_bits) & exponent_mask);
-    if (biased == 0) {
-        return {fraction, 1 - exponent_bias - fraction_bits};
-    }
-    return {fraction | (std::uint64_t{1} << fraction_bits), biased - exponent_bias - fraction_bits};
 }
 
 bool same_bits(SoftExtended a, SoftExtended b) {

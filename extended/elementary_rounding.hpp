@@ -8,6 +8,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "bit_copy.hpp"
 #include "multiword.hpp"
 #include "soft_extended.hpp"
 
@@ -32,7 +33,18 @@ struct DoubleParts {
     std::uint64_t integer;
     int exponent;
 };
-DoubleParts parts_of(double x);
+inline DoubleParts parts_of(double x) {
+    constexpr int fraction_bits = 52;
+    constexpr int exponent_bias = 1023;
+    constexpr std::uint64_t exponent_mask = 0x7ff;
+    const auto bits = bit_copy<std::uint64_t>(x);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << fraction_bits) - 1);
+    const auto biased = static_cast<int>((bits >> fraction_bits) & exponent_mask);
+    if (biased == 0) {
+        return {fraction, 1 - exponent_bias - fraction_bits};
+    }
+    return {fraction | (std::uint64_t{1} << fraction_bits), biased - exponent_bias - fraction_bits};
+}
 
 bool same_bits(SoftExtended a, SoftExtended b);
 
@@ -67,14 +79,10 @@ template <int N>
 using Precision = std::integral_constant<int, N>;
 
 // The first decided rounding of approximate(Precision<N>{}), an Approximation<N> within
-// error_bound, for N = 2, 4, 8, 16 words. Should the widest not decide either (no double
-// argument is known to need it), its own rounding is returned and counted.
+// error_bound, for N = 4, 8, 16 words. Should the widest not decide either (no double argument
+// is known to need it), its own rounding is returned and counted.
 template <typename Approximate>
-SoftExtended round_correctly(Approximate approximate, std::uint64_t error_bound) {
-    if (const auto rounded = round_if_decided(approximate(Precision<2>{}), error_bound)) {
-        return *rounded;
-    }
-    count_retry();
+SoftExtended round_from_wider(Approximate approximate, std::uint64_t error_bound) {
     if (const auto rounded = round_if_decided(approximate(Precision<4>{}), error_bound)) {
         return *rounded;
     }
@@ -91,6 +99,54 @@ SoftExtended round_correctly(Approximate approximate, std::uint64_t error_bound)
                         widest.exponent - widest_words * multiword::word_bits);
 }
 
+// As round_from_wider, from N = 2 words on: the accurate path behind a faster first step.
+template <typename Approximate>
+SoftExtended round_accurately(Approximate approximate, std::uint64_t error_bound) {
+    if (const auto rounded = round_if_decided(approximate(Precision<2>{}), error_bound)) {
+        return *rounded;
+    }
+    return round_from_wider(approximate, error_bound);
+}
+
+// As round_accurately, with the 2 words as the first step: a call they leave undecided counts
+// as a retry.
+template <typename Approximate>
+SoftExtended round_correctly(Approximate approximate, std::uint64_t error_bound) {
+    if (const auto rounded = round_if_decided(approximate(Precision<2>{}), error_bound)) {
+        return *rounded;
+    }
+    count_retry();
+    return round_from_wider(approximate, error_bound);
+}
+
+// The rounding of a 128-bit approximation of a positive value in the 80-bit normal range when
+// both ends of its error interval round alike: its last 64 bits, the part below the 64 kept,
+// lie farther than error_bound from half of their range, the one place where the rounding
+// changes. (Near the bottom of a binade the neighbours below are closer, but their midpoint is
+// 2^62 ulps away.)
+inline std::optional<SoftExtended> round_if_far_from_midpoint(const Approximation<2>& approximation,
+                                                              std::uint64_t error_bound) {
+    constexpr std::uint64_t midpoint = std::uint64_t{1} << (multiword::word_bits - 1);
+    constexpr int largest_exponent = 16383;
+    const std::uint64_t low = approximation.words[1];
+    const std::uint64_t distance = low >= midpoint ? low - midpoint : midpoint - low;
+    if (distance <= error_bound) {
+        return std::nullopt;
+    }
+    // 0.words * 2^exponent = words[0] * 2^(exponent - 1 - 63).
+    std::uint64_t significand = approximation.words[0] + (low > midpoint ? 1 : 0);
+    int exponent = approximation.exponent - 1;
+    if (significand == 0) {
+        // 64 ones rounded up: 2^64.
+        significand = midpoint;
+        ++exponent;
+    }
+    if (exponent > largest_exponent) {
+        return SoftExtended::infinity(approximation.negative);
+    }
+    return SoftExtended::finite(approximation.negative, significand, exponent);
+}
+
 // The approximations the functions round from, for N = 2, 4, 8 and 16 (instantiated in their
 // files), exposed for the measurement of their errors: the sine and cosine of a finite non-zero
 // double, the exponential of a non-zero double from -11400 to 11357.
@@ -100,5 +156,10 @@ template <int N>
 Approximation<N> cosine_approximation(double x);
 template <int N>
 Approximation<N> exponential_approximation(double x);
+
+// The exponential's first step, within error_bounds::fast_exponential, for x from
+// fast_exponential_low to 11357, where exp x is a normal 80-bit value or rounds to infinity.
+inline constexpr double fast_exponential_low = -11355;
+Approximation<2> fast_exponential_approximation(double x);
 
 }  // namespace ext::elementary

@@ -16,4 +16,10 @@ inline constexpr int constant_words = 18;
 extern const std::uint64_t pi_over_four[constant_words];
 extern const std::uint64_t ln_two[constant_words];
 
+// 2^(j / 2^exponential_table_bits) / 2 for j below 2^exponential_table_bits, in [1/2, 1), two
+// words each: the exponential's first step.
+inline constexpr int exponential_table_bits = 8;
+inline constexpr int exponential_table_words = 2;
+extern const std::uint64_t half_powers_of_two[1 << exponential_table_bits][exponential_table_words];
+
 }  // namespace ext::tables

@@ -69,14 +69,60 @@ inline constexpr double exponential_series =
 // E in [0.353, 0.708]: normalising doubles it at most, and adds no truncation.
 inline constexpr double exponential_total = 2 * exponential_series;
 
+// ---- The exponential's first step (exponential.cpp, fast_exponential_approximation) ----
+// Counted in units u = 2^-128 of the 128-bit fractions it computes with, up to the final
+// approximation, which is in ulps of its own last (second) word.
+
+// r in [0, ln(2)/256), overshooting by at most 2^-30 relative from the choice of M in double.
+inline constexpr double largest_fast_reduced = 0.0027077;
+// One 64-bit word's unit in u, and 2^14 u, the reduction's unit.
+inline constexpr double word_unit = 18446744073709551616.0;
+inline constexpr double reduction_unit = 16384;
+// r within 4.01 reduction units: |x| and M ln(2)/256 truncated to them (1 each) and ln(2)/256
+// truncated to 2^-135, times |M| < 2^22.01 (2.01).
+inline constexpr double fast_reduced_exponent = 4.01 * reduction_unit;
+
+constexpr double power(double base, int exponent) {
+    double result = 1;
+    for (int i = 0; i < exponent; ++i) {
+        result *= base;
+    }
+    return result;
+}
+
+// E(s) = sum s^n H[n], n <= 10, at s = the top word of r: the terms of degree 7 to 10 in single
+// words (each step a truncated coefficient and product, 2 word units, carried shrunk by s), the
+// step to degree 6 exact, then 128-bit steps of one coefficient (2 u) and one truncation (1 u)
+// each, the carried error shrinking by s; the single-word error counts s^7 times. The terms left
+// out, s^11 H[11] and beyond, are below 2^-120 (11! = 39916800).
+inline constexpr double fast_tail_words = 2 * truncation / (1 - largest_fast_reduced) + 0.01;
+inline constexpr double fast_terms_left_out = power(largest_fast_reduced, 11) / (2 * 39916800.0) *
+                                              word_unit * word_unit / (1 - largest_fast_reduced);
+inline constexpr double fast_series = (coefficient + truncation) / (1 - largest_fast_reduced) +
+                                      power(largest_fast_reduced, 7) * fast_tail_words * word_unit +
+                                      fast_terms_left_out;
+// E = exp(r) / 2 = E(s) (1 + t), t = r - s below 2^-64: the product t E(s) from E's top word
+// (2 truncations), exp(t) - 1 - t < t^2 (0.26 u after halving), and r's own error, which is
+// relative in exp(r) (E < 0.5014).
+inline constexpr double fast_half_exponential =
+    fast_series + 2 * truncation + 0.26 + 0.5014 * fast_reduced_exponent;
+// exp x = 2^(m + 2) * (2^(j/256) / 2) * E: both factors at least 1/2 and the table's entries
+// within 1 u, so the exact product errs by 2 (1 + E's error) u relatively to 2^-128, and that
+// product normalised and truncated to 128 bits adds one ulp.
+inline constexpr double fast_exponential_total = 2 * (1 + fast_half_exponential) + truncation;
+
 // ---- The bounds the rounding test uses ----
 
 // The sine and the cosine of x each evaluate sin r or cos r, by x's quadrant.
 inline constexpr std::uint64_t trigonometric = 25;
 inline constexpr std::uint64_t exponential = 14;
+// The exponential's first step, in ulps of its 128 bits.
+inline constexpr std::uint64_t fast_exponential = 67000;
 
 static_assert(sine_total <= trigonometric && cosine_total <= trigonometric,
               "the bound of sine and cosine does not cover their error");
 static_assert(exponential_total <= exponential, "the exponential's bound does not cover its error");
+static_assert(fast_exponential_total <= fast_exponential,
+              "the exponential's first step's bound does not cover its error");
 
 }  // namespace ext::elementary::error_bounds

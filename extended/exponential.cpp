@@ -7,6 +7,15 @@
 // Evaluation: exp r = 2E with E = sum r^n H[n], H[n] = 1/(2 n!) (series.hpp), by Horner's
 // scheme, each step truncating one product; the error carried from the step before shrinks by
 // |r| <= 0.35. The errors are added up in error_bounds.hpp (error_bounds::exponential_total).
+//
+// That is the accurate path. The first step is cheaper: x = M ln(2)/256 + r with M the integer
+// below x 256/ln 2, so 0 <= r < ln(2)/256 = 0.0027, and exp x = 2^m 2^(j/256) exp r with
+// M = 256 m + j; 2^(j/256) comes from a table (elementary_tables.cpp), exp r from a series of
+// 11 terms in 128-bit fixed point, its high terms in single words, since each step's error
+// counts r^k times. The reduction works in 128 bits, x and M ln(2)/256 in units of 2^-114, which
+// sets the step's error bound, error_bounds::fast_exponential_total: near 2^16 ulps of 128 bits,
+// so that a result is left to the accurate path about once in 10^14 calls.
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +29,7 @@
 namespace ext::elementary {
 namespace {
 
+using multiword::Wide;
 using multiword::word_bits;
 using multiword::Words;
 
@@ -73,7 +83,127 @@ std::uint64_t nearest_multiple_of_ln_two(double magnitude) {
     return quotient - static_cast<double>(below) >= half ? below + 1 : below;
 }
 
+// ---- The first step ----
+
+// 2^8 / ln 2, for the choice of M: its error and the product's (2^-52 relative, below 2^-30 for
+// |M| < 2^22.01) may make M one too large, which the reduction mends, or one too small, which
+// leaves r up to 2^-30 relative beyond ln(2)/256 (error_bounds::largest_fast_reduced).
+constexpr double table_steps_per_ln_two = 369.3299304675746;
+constexpr int table_mask = (1 << tables::exponential_table_bits) - 1;
+// x and M ln(2)/256 in units of 2^-114: below 11400 * 2^114 < 2^128.
+constexpr int reduction_fraction_bits = 114;
+// ln(2)/256 * 2^135 = ln 2 * 2^127 (below 2^126.5), truncated: M times it, shifted right by 21,
+// is M ln(2)/256 in units of 2^-114.
+constexpr int step_fraction_bits = 135;
+// The highest degree of the series, and the lowest one summed in single words (every step
+// below it is carried in 128 bits).
+constexpr int fast_series_degree = 10;
+constexpr int fast_single_word_degree = 7;
+
+Wide from_words(std::uint64_t high, std::uint64_t low) {
+    return (Wide{high} << word_bits) | low;
+}
+
+std::uint64_t high_word(Wide value) {
+    return static_cast<std::uint64_t>(value >> word_bits);
+}
+
+Wide table_step_scaled() {
+    return from_words(tables::ln_two[0], tables::ln_two[1]) >> 1;
+}
+
+// |x| * 2^114, truncated.
+Wide magnitude_scaled(double magnitude) {
+    const DoubleParts parts = parts_of(magnitude);
+    const int place = parts.exponent + reduction_fraction_bits;
+    if (place >= 0) {
+        return Wide{parts.integer} << place;
+    }
+    return -place < word_bits ? Wide{parts.integer >> -place} : 0;
+}
+
+// |M| ln(2)/256 in units of 2^-114, truncated.
+Wide multiple_of_step(std::int64_t steps) {
+    constexpr int shift = step_fraction_bits - reduction_fraction_bits;
+    const Wide step = table_step_scaled();
+    const auto count = static_cast<std::uint64_t>(steps < 0 ? -steps : steps);
+    return ((Wide{count} * high_word(step)) << (word_bits - shift)) +
+           ((Wide{count} * static_cast<std::uint64_t>(step)) >> shift);
+}
+
+// value * s, s a fraction of one word, truncated to 128 bits.
+Wide multiply_by_word(Wide value, std::uint64_t s) {
+    return Wide{high_word(value)} * s +
+           ((Wide{static_cast<std::uint64_t>(value)} * s) >> word_bits);
+}
+
+// E(s) = sum s^n H[n], n <= fast_series_degree, for s = the top word of r.
+Wide half_exponential_series(std::uint64_t s) {
+    const auto& coefficients = half_reciprocals<2>;
+    std::uint64_t tail = coefficients[fast_series_degree][0];
+    for (int n = fast_series_degree - 1; n >= fast_single_word_degree; --n) {
+        tail = coefficients[n][0] + high_word(Wide{tail} * s);
+    }
+    // The single words' product is exact in two.
+    const auto& first_wide = coefficients[fast_single_word_degree - 1];
+    Wide sum = from_words(first_wide[0], first_wide[1]) + Wide{tail} * s;
+    for (int n = fast_single_word_degree - 2; n >= 0; --n) {
+        sum = from_words(coefficients[n][0], coefficients[n][1]) + multiply_by_word(sum, s);
+    }
+    return sum;
+}
+
+// The top 128 bits of a * b, both in [1/2, 1), normalised, and the number of leading zeros
+// (1 or 2) the exact product had.
+struct NormalisedProduct {
+    Wide value;
+    int zeros;
+};
+
+NormalisedProduct multiply_normalised(Wide a, Wide b) {
+    const std::uint64_t a_high = high_word(a);
+    const auto a_low = static_cast<std::uint64_t>(a);
+    const std::uint64_t b_high = high_word(b);
+    const auto b_low = static_cast<std::uint64_t>(b);
+    const Wide cross_one = Wide{a_high} * b_low;
+    const Wide cross_two = Wide{a_low} * b_high;
+    const Wide middle = Wide{static_cast<std::uint64_t>(cross_one)} +
+                        static_cast<std::uint64_t>(cross_two) + high_word(Wide{a_low} * b_low);
+    const Wide top =
+        Wide{a_high} * b_high + high_word(cross_one) + high_word(cross_two) + high_word(middle);
+    const int zeros = std::countl_zero(high_word(top));
+    const auto below = static_cast<std::uint64_t>(middle);
+    return {(top << zeros) | (below >> (word_bits - zeros)), zeros};
+}
+
 }  // namespace
+
+Approximation<2> fast_exponential_approximation(double x) {
+    const bool negative = x < 0;
+    const Wide magnitude = magnitude_scaled(negative ? -x : x);
+    const double quotient = x * table_steps_per_ln_two;
+    auto steps = static_cast<std::int64_t>(quotient);
+    steps -= static_cast<double>(steps) > quotient ? 1 : 0;
+    Wide multiple = multiple_of_step(steps);
+    if (negative ? multiple < magnitude : magnitude < multiple) {
+        --steps;
+        multiple = multiple_of_step(steps);
+    }
+    // r = x - M ln(2)/256 >= 0 in units of 2^-128, its last 14 bits zero.
+    const Wide r = (negative ? multiple - magnitude : magnitude - multiple)
+                   << (2 * word_bits - reduction_fraction_bits);
+    const std::uint64_t s = high_word(r);
+    const auto t = static_cast<std::uint64_t>(r);
+    // E(s) (1 + t): exp t = 1 + t within t^2 < 2^-128.
+    Wide half = half_exponential_series(s);
+    half += high_word(Wide{high_word(half)} * t);
+    const auto& entry = tables::half_powers_of_two[steps & table_mask];
+    const NormalisedProduct product = multiply_normalised(from_words(entry[0], entry[1]), half);
+    const auto power = static_cast<int>(steps >> tables::exponential_table_bits);
+    return {false,
+            {high_word(product.value), static_cast<std::uint64_t>(product.value)},
+            power + 2 - product.zeros};
+}
 
 template <int N>
 Approximation<N> exponential_approximation(double x) {
@@ -120,11 +250,19 @@ SoftExtended rounded_exp(double x) {
     if (x < elementary::underflow_threshold) {
         return SoftExtended::zero(false);
     }
-    return elementary::round_correctly(
-        [x](auto precision) {
-            return elementary::exponential_approximation<decltype(precision)::value>(x);
-        },
-        elementary::error_bounds::exponential);
+    const auto accurate = [x](auto precision) {
+        return elementary::exponential_approximation<decltype(precision)::value>(x);
+    };
+    if (x < elementary::fast_exponential_low) {
+        return elementary::round_correctly(accurate, elementary::error_bounds::exponential);
+    }
+    if (const auto rounded =
+            elementary::round_if_far_from_midpoint(elementary::fast_exponential_approximation(x),
+                                                   elementary::error_bounds::fast_exponential)) {
+        return *rounded;
+    }
+    elementary::count_retry();
+    return elementary::round_accurately(accurate, elementary::error_bounds::exponential);
 }
 
 }  // namespace ext

@@ -278,10 +278,6 @@ SoftExtended SoftExtended::nan(bool negative, std::uint64_t significand) {
     return {Kind::nan, negative, significand, 0};
 }
 
-SoftExtended SoftExtended::finite(bool negative, std::uint64_t significand, int exponent) {
-    return {Kind::finite, negative, significand, exponent};
-}
-
 SoftExtended operator+(SoftExtended a, SoftExtended b) {
     if (is_nan(a) || is_nan(b)) {
         return propagate_nan(a, b);

@@ -44,7 +44,9 @@ class SoftExtended {
     static SoftExtended nan(bool negative, std::uint64_t significand);
     // significand * 2^(exponent - 63); bit 63 of the significand must be set, also for a
     // subnormal value (its exponent is then below -16382 and its low bits are zero).
-    static SoftExtended finite(bool negative, std::uint64_t significand, int exponent);
+    static SoftExtended finite(bool negative, std::uint64_t significand, int exponent) {
+        return {Kind::finite, negative, significand, exponent};
+    }
 
     Kind kind() const { return kind_; }
     bool is_negative() const { return negative_; }

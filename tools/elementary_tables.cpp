@@ -1,6 +1,7 @@
 // Prints extended/elementary_tables.cpp: the bits of 2/pi, pi/4 and ln 2 that the sine, cosine
-// and exponential use, computed with GNU MPFR to 256 bits more than are printed and truncated
-// (rounded towards zero) to whole 64-bit words, most significant word first.
+// and exponential use, and the exponential's table of 2^(j/256) / 2, computed with GNU MPFR to
+// 256 bits more than are printed and truncated (rounded towards zero) to whole 64-bit words,
+// most significant word first.
 //   g++ -O2 tools/elementary_tables.cpp -lmpfr -lgmp -o /tmp/elementary_tables
 //   /tmp/elementary_tables > extended/elementary_tables.cpp
 #include <gmp.h>
@@ -18,9 +19,14 @@ constexpr int constant_words = 18;
 constexpr int word_bits = 64;
 constexpr int hex_per_word = word_bits / 4;
 constexpr int spare_bits = 256;
+// 2^(j / 2^exponential_table_bits) / 2 for every j below 2^exponential_table_bits, each in
+// exponential_table_words words (extended/elementary_tables.hpp).
+constexpr int exponential_table_bits = 8;
+constexpr int exponential_table_words = 2;
 
-// The first `words` words of the binary fraction of value, which must lie in [0, 1).
-void print_fraction(const char* name, const mpfr_t value, int words) {
+// The first `words` words of the binary fraction of value, which must lie in [0, 1), separated
+// by commas.
+void print_words(const mpfr_t value, int words) {
     mpfr_t scaled;
     mpfr_init2(scaled, words * word_bits + spare_bits);
     mpfr_mul_2ui(scaled, value, static_cast<unsigned long>(words * word_bits), MPFR_RNDZ);
@@ -31,13 +37,32 @@ void print_fraction(const char* name, const mpfr_t value, int words) {
     const size_t length = mpz_sizeinbase(integer, 16);
     std::memset(digits, '0', sizeof digits);
     mpz_get_str(digits + words * hex_per_word - length, 16, integer);
-    std::printf("const std::uint64_t %s[] = {\n", name);
     for (int i = 0; i < words; ++i) {
-        std::printf("    0x%.*sULL,\n", hex_per_word, digits + i * hex_per_word);
+        std::printf("%s0x%.*sULL", i == 0 ? "" : ", ", hex_per_word, digits + i * hex_per_word);
     }
-    std::printf("};\n");
     mpz_clear(integer);
     mpfr_clear(scaled);
+}
+
+void print_fraction(const char* name, const mpfr_t value, int words) {
+    std::printf("const std::uint64_t %s[] = {\n", name);
+    print_words(value, words);
+    std::printf(",\n};\n");
+}
+
+void print_exponential_table(mpfr_t value) {
+    constexpr int entries = 1 << exponential_table_bits;
+    std::printf("const std::uint64_t half_powers_of_two[][%d] = {\n", exponential_table_words);
+    for (int j = 0; j < entries; ++j) {
+        mpfr_set_ui(value, static_cast<unsigned long>(j), MPFR_RNDN);
+        mpfr_div_2ui(value, value, exponential_table_bits, MPFR_RNDN);
+        mpfr_exp2(value, value, MPFR_RNDN);
+        mpfr_div_2ui(value, value, 1, MPFR_RNDN);
+        std::printf("{");
+        print_words(value, exponential_table_words);
+        std::printf("},\n");
+    }
+    std::printf("};\n");
 }
 
 }  // namespace
@@ -61,6 +86,8 @@ int main() {
     std::printf("\n");
     mpfr_const_log2(value, MPFR_RNDN);
     print_fraction("ln_two", value, constant_words);
+    std::printf("\n");
+    print_exponential_table(value);
     std::printf("\n}  // namespace ext::tables\n");
     mpfr_clear(value);
     return 0;

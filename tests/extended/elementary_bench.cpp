@@ -1,11 +1,16 @@
 // Nanoseconds per call of the correctly rounded functions (a benchmark, not a test):
-//   elementary_bench [hard_cases.txt]
-// Fast path: random arguments of the ranges peakseek uses and of the whole double range.
-// Accurate path: those of the kept hard cases that the first precision cannot decide.
-// Then the software model's +, * and / on random operands, for the cost of its rounding.
-#include <bit>
+//   elementary_bench [hard_cases.txt [peakseek_arguments]]
+// Beside the C library's sinl, cosl and expl on the same arguments, in alternating runs, the
+// medians of several rounds and of their ratios: random doubles in [-20, 20] and in
+// [-10^6, 10^6], and the arguments peakseek passed (lines "sin 0x1.8p+1", written by
+// peakseek_traced; tools/elementary_figures.sh collects them over the differential dialogues).
+// Then ours alone over the whole double range, and those of the kept hard cases that the first
+// step cannot decide; then the software model's +, * and / on random operands, for the cost of
+// its rounding.
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bit_copy.hpp"
 #include "elementary.hpp"
 #include "soft_extended.hpp"
 
@@ -68,7 +74,7 @@ std::vector<double> hard_arguments(const char* path, const std::string& function
         std::string bits;
         fields >> name >> bits;
         if (name == function) {
-            arguments.push_back(std::bit_cast<double>(std::strtoull(bits.c_str(), nullptr, 16)));
+            arguments.push_back(ext::bit_copy<double>(std::strtoull(bits.c_str(), nullptr, 16)));
         }
     }
     return arguments;
@@ -91,6 +97,108 @@ std::vector<double> accurate_path_arguments(Function function,
 void report(const char* name, const char* kind, const Measurement& m) {
     std::printf("%-4s %-34s %8.0f ns/call  %10" PRIu64 " calls, %" PRIu64 " on the accurate path\n",
                 name, kind, m.nanoseconds_per_call, m.calls, m.retried);
+}
+
+// ---- Beside the C library ----
+
+using LibraryFunction = long double (*)(long double);
+using Clock = std::chrono::steady_clock;
+constexpr int side_by_side_rounds = 15;
+// Calls per function and round, whatever the number of arguments, made in blocks of `block`
+// arguments, ours and the library's in turns (the order alternating), so that the machine's
+// changing load touches both alike.
+constexpr int calls_per_round = 200000;
+constexpr std::size_t block = 256;
+
+struct Pair {
+    double ours_nanoseconds;
+    double library_nanoseconds;
+    std::uint64_t retried;
+};
+
+Pair measure_pair(Function ours, LibraryFunction library, const std::vector<double>& arguments,
+                  int repeats) {
+    const ext::AccuratePathCounts before = ext::accurate_path_counts();
+    std::uint64_t sink = 0;
+    long double library_sink = 0;
+    Clock::duration ours_time{};
+    Clock::duration library_time{};
+    bool ours_first = true;
+    for (int r = 0; r < repeats; ++r) {
+        for (std::size_t first = 0; first < arguments.size(); first += block) {
+            const std::size_t last = std::min(first + block, arguments.size());
+            for (int turn = 0; turn < 2; ++turn) {
+                const auto start = Clock::now();
+                if ((turn == 0) == ours_first) {
+                    for (std::size_t i = first; i < last; ++i) {
+                        sink += ours(arguments[i]).significand();
+                    }
+                    ours_time += Clock::now() - start;
+                } else {
+                    for (std::size_t i = first; i < last; ++i) {
+                        library_sink += library(static_cast<long double>(arguments[i]));
+                    }
+                    library_time += Clock::now() - start;
+                }
+            }
+            ours_first = !ours_first;
+        }
+    }
+    if (sink == 1 || library_sink == 1) {
+        std::puts("");
+    }
+    const double calls = static_cast<double>(repeats) * static_cast<double>(arguments.size());
+    const std::chrono::duration<double, std::nano> ours_ns = ours_time;
+    const std::chrono::duration<double, std::nano> library_ns = library_time;
+    return {ours_ns.count() / calls, library_ns.count() / calls,
+            ext::accurate_path_counts().retried - before.retried};
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void report_side_by_side(const char* name, Function ours, LibraryFunction library, const char* kind,
+                         const std::vector<double>& arguments) {
+    if (arguments.empty()) {
+        return;
+    }
+    const int repeats = std::max<int>(1, calls_per_round / static_cast<int>(std::min<std::size_t>(
+                                                               arguments.size(), calls_per_round)));
+    std::vector<double> our_times;
+    std::vector<double> library_times;
+    std::vector<double> ratios;
+    std::uint64_t retried = 0;
+    for (int round = 0; round < side_by_side_rounds; ++round) {
+        const Pair p = measure_pair(ours, library, arguments, repeats);
+        our_times.push_back(p.ours_nanoseconds);
+        library_times.push_back(p.library_nanoseconds);
+        ratios.push_back(p.ours_nanoseconds / p.library_nanoseconds);
+        retried += p.retried;
+    }
+    const double calls =
+        static_cast<double>(side_by_side_rounds) * repeats * static_cast<double>(arguments.size());
+    std::printf(
+        "%-4s %-22s ours %6.1f ns, %sl %6.1f ns, ratio %.2f (medians of %d rounds); "
+        "%.0f calls, %" PRIu64 " on the accurate path\n",
+        name, kind, median(our_times), name, median(library_times), median(ratios),
+        side_by_side_rounds, calls, retried);
+}
+
+// The arguments of one function in a peakseek_traced file.
+std::vector<double> traced_arguments(const char* path, const std::string& function) {
+    std::ifstream in(path);
+    std::vector<double> arguments;
+    std::string name;
+    std::string value;
+    while (in >> name >> value) {
+        if (name == function) {
+            arguments.push_back(std::strtod(value.c_str(), nullptr));
+        }
+    }
+    return arguments;
 }
 
 // Nanoseconds per operation of the software model: a product, a sum and a quotient of random
@@ -122,20 +230,30 @@ int main(int argc, char** argv) {
     struct Entry {
         const char* name;
         Function function;
+        LibraryFunction library;
         double wide_low;
         double wide_high;
     };
     // The wide range: huge arguments for the sine and cosine, the whole finite range of the
     // 80-bit result for the exponential.
     const Entry entries[] = {
-        {"sin", ext::rounded_sin, -1e300, 1e300},
-        {"cos", ext::rounded_cos, -1e300, 1e300},
-        {"exp", ext::rounded_exp, -11400, 11357},
+        {"sin", ext::rounded_sin, sinl, -1e300, 1e300},
+        {"cos", ext::rounded_cos, cosl, -1e300, 1e300},
+        {"exp", ext::rounded_exp, expl, -11400, 11357},
     };
+    constexpr double moderate = 20;
+    constexpr double large = 1e6;
     for (const Entry& e : entries) {
-        constexpr double moderate = 40;
-        report(e.name, "random, |x| < 40",
-               measure(e.function, uniform_arguments(-moderate, moderate, sample), repetitions));
+        report_side_by_side(e.name, e.function, e.library, "random, |x| <= 20",
+                            uniform_arguments(-moderate, moderate, sample));
+        report_side_by_side(e.name, e.function, e.library, "random, |x| <= 10^6",
+                            uniform_arguments(-large, large, sample));
+        if (argc > 2) {
+            report_side_by_side(e.name, e.function, e.library, "peakseek's arguments",
+                                traced_arguments(argv[2], e.name));
+        }
+    }
+    for (const Entry& e : entries) {
         report(
             e.name, "random, wide range",
             measure(e.function, uniform_arguments(e.wide_low, e.wide_high, sample), repetitions));

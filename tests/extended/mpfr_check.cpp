@@ -1,10 +1,12 @@
 // Compares the correctly rounded sine, cosine and exponential with GNU MPFR, bit for bit, over
 // random arguments in every range that matters, measures the error of the approximations they
 // round from at every precision against their proven bounds, and searches for hard cases.
-//   mpfr_check [count [seed]]   count arguments per function (default 10^7), split over the
-//                               ranges below; exits 1 on any difference, on any result the
-//                               widest precision left undecided and on any error above its
-//                               bound
+//   mpfr_check [count [seed [function]]]
+//                               count arguments per function (default 10^7), split over the
+//                               ranges below, for sin, cos and exp and the powers of ten, or
+//                               for the one function named; exits 1 on any difference, on any
+//                               result the widest precision left undecided and on any error
+//                               above its bound
 //   mpfr_check --search count   prints the hardest of `count` candidates per function as lines
 //                               of hard_cases.txt
 #include <algorithm>
@@ -111,10 +113,12 @@ constexpr int precision_count = 4;
 constexpr int precision_words[precision_count] = {2, 4, 8, 16};
 
 // The largest error seen at each precision, in units of the approximation's last word, and the
-// argument that gave it.
+// argument that gave it; for the exponential also of its first step.
 struct LargestErrors {
     double ulps[precision_count];
     double argument[precision_count];
+    double first_step_ulps;
+    double first_step_argument;
 };
 
 std::uint64_t error_bound(Function function) {
@@ -157,11 +161,26 @@ void record_error(int index, Function function, double x, const mpfr_reference::
     }
 }
 
+void record_first_step_error(double x, const mpfr_reference::ExactValue& exact,
+                             LargestErrors& largest) {
+    constexpr int words = 2;
+    const elementary::Approximation<words> a = elementary::fast_exponential_approximation(x);
+    const double ulps = exact.error_in_units(a.negative, a.words.data(), words,
+                                             a.exponent - words * ext::multiword::word_bits);
+    if (ulps > largest.first_step_ulps) {
+        largest.first_step_ulps = ulps;
+        largest.first_step_argument = x;
+    }
+}
+
 void record_errors(Function function, double x, LargestErrors& largest) {
     if (!is_approximated(function, x)) {
         return;
     }
     const mpfr_reference::ExactValue exact(function, x);
+    if (function == Function::exp && x >= elementary::fast_exponential_low) {
+        record_first_step_error(x, exact, largest);
+    }
     record_error<2>(0, function, x, exact, largest);
     record_error<4>(1, function, x, exact, largest);
     record_error<8>(2, function, x, exact, largest);
@@ -178,6 +197,14 @@ long report_errors(Function function, const LargestErrors& largest) {
                     mpfr_reference::name_of(function),
                     precision_words[i] * ext::multiword::word_bits, largest.ulps[i], bound,
                     largest.argument[i], above ? "  ABOVE THE BOUND" : "");
+        exceeded += above ? 1 : 0;
+    }
+    if (function == Function::exp) {
+        const auto first_bound = static_cast<double>(elementary::error_bounds::fast_exponential);
+        const bool above = largest.first_step_ulps > first_bound;
+        std::printf("exp: first step, 128 bits, largest error %.0f ulps (bound %.0f) at %a%s\n",
+                    largest.first_step_ulps, first_bound, largest.first_step_argument,
+                    above ? "  ABOVE THE BOUND" : "");
         exceeded += above ? 1 : 0;
     }
     return exceeded;
@@ -349,13 +376,27 @@ int main(int argc, char** argv) {
     }
     const long count = argc > 1 ? std::strtol(argv[1], nullptr, 10) : default_count;
     const auto seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 20261216ULL;
+    const char* only = argc > 3 ? argv[3] : nullptr;
+    // Each range's line as it ends: a run of 10^7 takes long.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Engine engine(seed);
     constexpr int range_count = 7;
     long failures = 0;
-    failures += check(Function::sin, trigonometric_ranges, range_count, count, engine);
-    failures += check(Function::cos, trigonometric_ranges, range_count, count, engine);
-    failures += check(Function::exp, exponential_ranges, range_count, count, engine);
-    failures += check_powers_of_ten();
+    bool checked = false;
+    for (const Function function : {Function::sin, Function::cos, Function::exp}) {
+        if (only == nullptr || std::strcmp(only, mpfr_reference::name_of(function)) == 0) {
+            const Range* ranges =
+                function == Function::exp ? exponential_ranges : trigonometric_ranges;
+            failures += check(function, ranges, range_count, count, engine);
+            checked = true;
+        }
+    }
+    if (only == nullptr) {
+        failures += check_powers_of_ten();
+    } else if (!checked) {
+        std::fprintf(stderr, "mpfr_check: no function %s (sin, cos or exp)\n", only);
+        return 2;
+    }
     std::printf("%s\n", failures == 0
                             ? "no differences, all decided, all errors within their bounds"
                             : "FAILURES FOUND");
