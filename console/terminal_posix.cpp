@@ -373,9 +373,13 @@ bool output_is_terminal() {
 // Standard output is the key terminal when it is this process's controlling terminal, the one
 // /dev/tty names: tcgetpgrp answers only for that terminal (ENOTTY for any other). The session
 // (tcgetsid) would say the same, but qemu-user does not report it.
+namespace {
+
 bool output_is_key_terminal() {
     return output_is_terminal() && tcgetpgrp(STDOUT_FILENO) != -1;
 }
+
+}  // namespace
 
 void tell_key_terminal(std::string_view line) {
     if (output_is_key_terminal()) {
