@@ -162,4 +162,11 @@ Approximation<N> exponential_approximation(double x);
 inline constexpr double fast_exponential_low = -11355;
 Approximation<2> fast_exponential_approximation(double x);
 
+// The sine's and cosine's first step, within error_bounds::fast_trigonometric, for a non-zero
+// x below fast_trigonometric_high in magnitude; none there when x lies so near a multiple of
+// pi/128 that the step's reduction leaves too few bits, and none beyond.
+inline constexpr double fast_trigonometric_high = 0x1p28;
+std::optional<Approximation<2>> fast_sine_approximation(double x);
+std::optional<Approximation<2>> fast_cosine_approximation(double x);
+
 }  // namespace ext::elementary

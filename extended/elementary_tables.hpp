@@ -22,4 +22,11 @@ inline constexpr int exponential_table_bits = 8;
 inline constexpr int exponential_table_words = 2;
 extern const std::uint64_t half_powers_of_two[1 << exponential_table_bits][exponential_table_words];
 
+// sin(j pi/128) and cos(j pi/128) for 0 < j < 2^rotation_table_bits, two words each, at index
+// j - 1: the sine's and cosine's first step.
+inline constexpr int rotation_table_bits = 6;
+inline constexpr int rotation_table_words = 4;
+extern const std::uint64_t
+    step_sines_cosines[(1 << rotation_table_bits) - 1][rotation_table_words];
+
 }  // namespace ext::tables

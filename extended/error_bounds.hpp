@@ -111,6 +111,64 @@ inline constexpr double fast_half_exponential =
 // product normalised and truncated to 128 bits adds one ulp.
 inline constexpr double fast_exponential_total = 2 * (1 + fast_half_exponential) + truncation;
 
+// ---- The sine's and cosine's first step (sine_cosine.cpp, fast_sine_approximation) ----
+// Counted in units u = 2^-128 of the 128-bit fractions it computes with; a relative error is
+// counted as its multiple of 2^-128 too.
+
+// r's relative error: the reduction errs by less than 1 + 2^-30 units of 2^-133 (pi/4 cut after
+// its third word, times k < 2^34, and that product's truncation), and r has at least 2^113.
+inline constexpr double fast_reduced_relative = 1.0001 * 32768;
+// w = r^2 2^12 <= 0.6169 (|r| <= pi/256 (1 + 2^-17)): the square truncated (3 u) and shifted
+// (1 u), and twice r's relative error.
+inline constexpr double largest_fast_square = 0.6169;
+inline constexpr double fast_square =
+    4 * truncation + 2 * fast_reduced_relative * largest_fast_square;
+// The single-word tail, c_2 - w c_3 + w^2 c_4 - w^3 c_5 scaled by 2^tail_scale: each step a
+// truncated coefficient and product (2 units of its word), carried shrunk by w; w's own error
+// (its top word only) times the partial sums, below 2^-12, adds 0.01.
+inline constexpr double rotation_tail_words = 2 * truncation / (1 - largest_fast_square) + 0.01;
+// The terms left out, c_6 w^4 and beyond, in u: c_6 = 2^-72 / factorial.
+constexpr double rotation_terms_left_out(double factorial) {
+    return power(largest_fast_square, 4) * (word_unit / 256) / factorial;
+}
+// The series 2^12 (1 - sin(r)/r) and 2^12 (1 - cos r) = w (c_0 - w (c_1 - w tail)): the tail's
+// error (its word's unit is tail_unit u) and the terms left out; c_1 - w tail with c_1's
+// truncation (1.01 u), the product's and the shift's (2 u) and the tail's error times w; then
+// c_0 (4 u) - w times that (3 u), and w times the result (3 u), each adding w's error times the
+// factor it multiplies.
+constexpr double fast_deficit(double tail_unit, double left_out, double linear_coefficient,
+                              double constant_coefficient) {
+    const double tail = rotation_tail_words * tail_unit + left_out;
+    const double linear = 1.01 + 2 * truncation + largest_fast_square * tail + 0.01;
+    const double constant = 2 * coefficient + 3 * truncation + largest_fast_square * linear +
+                            fast_square * linear_coefficient;
+    return 3 * truncation + largest_fast_square * constant + fast_square * constant_coefficient;
+}
+inline constexpr double fast_sine_deficit =
+    fast_deficit(268435456.0, rotation_terms_left_out(1307674368000.0), 1.0 / 491520, 1.0 / 6);
+inline constexpr double fast_cosine_deficit =
+    fast_deficit(2147483648.0, rotation_terms_left_out(87178291200.0), 1.0 / 98304, 1.0 / 2);
+// The deficits count 2^-12 times in sin r = r (1 - 2^-12 d) and cos r = 1 - 2^-12 d.
+inline constexpr double deficit_weight = 1.0 / 4096;
+// sin r's relative error: r's, and the product m d (3 u) and its shift (1 u) with d's error,
+// at the scale of r's mantissa m, over sin r's mantissa, at least 0.4999.
+inline constexpr double fast_sine_relative =
+    fast_reduced_relative + (4 * truncation + deficit_weight * fast_sine_deficit) / 0.4999;
+// Near a multiple of pi/2, sin r rounded from its own mantissa: at most its relative error
+// in ulps; cos r = 1 - 2^-12 d in [1/2, 1), with the shift's truncation.
+inline constexpr double fast_sine_of_reduced_total = fast_sine_relative;
+inline constexpr double fast_cosine_of_reduced_total =
+    deficit_weight * fast_cosine_deficit + truncation;
+// Elsewhere sin(a + r) = sin a cos r + cos a sin r (or the cosine's rotation), the table's
+// entries within 1 u: a cos r = a - a 2^-12 d with the entry's error, a product (3 u), a shift
+// (1 u) and d's; b sin |r| with sin r <= 0.01228, the entry's error times it, a product and a
+// shift (3/64 + 1 u) and sin r's relative error. The value is at least sin(pi/256) (1 - 2^-16)
+// > 2^-7, so normalising multiplies the error by 64 at most.
+inline constexpr double largest_fast_sine = 0.01228;
+inline constexpr double fast_along = 1 + 4 * truncation + deficit_weight * fast_cosine_deficit;
+inline constexpr double fast_across = largest_fast_sine * (1 + fast_sine_relative) + 1.05;
+inline constexpr double fast_rotated_total = 64 * (fast_along + fast_across);
+
 // ---- The bounds the rounding test uses ----
 
 // The sine and the cosine of x each evaluate sin r or cos r, by x's quadrant.
@@ -118,11 +176,17 @@ inline constexpr std::uint64_t trigonometric = 25;
 inline constexpr std::uint64_t exponential = 14;
 // The exponential's first step, in ulps of its 128 bits.
 inline constexpr std::uint64_t fast_exponential = 67000;
+// The sine's and cosine's first step, in ulps of its 128 bits.
+inline constexpr std::uint64_t fast_trigonometric = 42000000;
 
 static_assert(sine_total <= trigonometric && cosine_total <= trigonometric,
               "the bound of sine and cosine does not cover their error");
 static_assert(exponential_total <= exponential, "the exponential's bound does not cover its error");
 static_assert(fast_exponential_total <= fast_exponential,
               "the exponential's first step's bound does not cover its error");
+static_assert(fast_sine_of_reduced_total <= fast_trigonometric &&
+                  fast_cosine_of_reduced_total <= fast_trigonometric &&
+                  fast_rotated_total <= fast_trigonometric,
+              "the bound of the sine's and cosine's first step does not cover its error");
 
 }  // namespace ext::elementary::error_bounds

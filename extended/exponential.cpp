@@ -29,6 +29,9 @@
 namespace ext::elementary {
 namespace {
 
+using multiword::from_words;
+using multiword::high_word;
+using multiword::multiply_by_word;
 using multiword::Wide;
 using multiword::word_bits;
 using multiword::Words;
@@ -100,14 +103,6 @@ constexpr int step_fraction_bits = 135;
 constexpr int fast_series_degree = 10;
 constexpr int fast_single_word_degree = 7;
 
-Wide from_words(std::uint64_t high, std::uint64_t low) {
-    return (Wide{high} << word_bits) | low;
-}
-
-std::uint64_t high_word(Wide value) {
-    return static_cast<std::uint64_t>(value >> word_bits);
-}
-
 Wide table_step_scaled() {
     return from_words(tables::ln_two[0], tables::ln_two[1]) >> 1;
 }
@@ -129,12 +124,6 @@ Wide multiple_of_step(std::int64_t steps) {
     const auto count = static_cast<std::uint64_t>(steps < 0 ? -steps : steps);
     return ((Wide{count} * high_word(step)) << (word_bits - shift)) +
            ((Wide{count} * static_cast<std::uint64_t>(step)) >> shift);
-}
-
-// value * s, s a fraction of one word, truncated to 128 bits.
-Wide multiply_by_word(Wide value, std::uint64_t s) {
-    return Wide{high_word(value)} * s +
-           ((Wide{static_cast<std::uint64_t>(value)} * s) >> word_bits);
 }
 
 // E(s) = sum s^n H[n], n <= fast_series_degree, for s = the top word of r.

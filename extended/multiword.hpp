@@ -24,6 +24,32 @@ constexpr int bit_length(Wide value) {
     return high != 0 ? 2 * word_bits - std::countl_zero(high) : word_bits - std::countl_zero(low);
 }
 
+// ---- Two words in one 128-bit integer, for the first steps ----
+
+constexpr Wide from_words(std::uint64_t high, std::uint64_t low) {
+    return (Wide{high} << word_bits) | low;
+}
+
+constexpr std::uint64_t high_word(Wide value) {
+    return static_cast<std::uint64_t>(value >> word_bits);
+}
+
+// value * s for a fraction value of two words and s of one, truncated to two words: less than
+// one unit of the last below the exact product.
+constexpr Wide multiply_by_word(Wide value, std::uint64_t s) {
+    return Wide{high_word(value)} * s +
+           ((Wide{static_cast<std::uint64_t>(value)} * s) >> word_bits);
+}
+
+// a * b for fractions of two words, truncated to two: the product of the low words and the
+// low halves of the cross products are dropped, less than three units of the last word.
+constexpr Wide multiply_high(Wide a, Wide b) {
+    const std::uint64_t a_high = high_word(a);
+    const std::uint64_t b_high = high_word(b);
+    return Wide{a_high} * b_high + high_word(Wide{a_high} * static_cast<std::uint64_t>(b)) +
+           high_word(Wide{static_cast<std::uint64_t>(a)} * b_high);
+}
+
 // N words, a fraction or an integer by use.
 template <std::size_t N>
 using Words = std::array<std::uint64_t, N>;

@@ -10,10 +10,23 @@
 // Evaluation: with u = r^2, sin r = 2r * S and cos r = 2C, where S = sum (-u)^j H[2j+1] and
 // C = sum (-u)^j H[2j] with H[n] = 1/(2 n!) (series.hpp), both by Horner's scheme. The errors
 // of the steps are added up in error_bounds.hpp.
+//
+// That is the accurate path. The first step, for |x| below 2^28, is cheaper: Cody and Waite's
+// reduction in 128-bit integers, |x| = k pi/128 + r with k the integer nearest |x| 128/pi, so
+// |r| <= pi/256, and k = 64 q + j, so that sin |x| is +-sin or +-cos (by the quadrant q) of
+// j pi/128 + r; sin and cos of j pi/128 come from a table (elementary_tables.cpp), and
+// sin(a + r) = sin a cos r + cos a sin r, cos(a + r) = cos a cos r - sin a sin r. The series
+// give 1 - sin(r)/r and 1 - cos r, both below 2^-13, so their errors count 2^-12 times; their
+// terms of degree 4 and up (r^4 u^2) are summed in single words. Near a multiple of pi/128,
+// where the 128-bit reduction leaves r too few significant bits, the accurate path is taken.
+// The errors are added up in error_bounds.hpp (error_bounds::fast_trigonometric_total): near
+// 2^25 ulps of 128 bits, so that a result is left to the accurate path about once in 10^11
+// calls.
 #include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "elementary.hpp"
 #include "elementary_rounding.hpp"
@@ -151,12 +164,231 @@ Approximation<N> rotation_approximation(double magnitude, unsigned quadrant_offs
     return rotate(reduced, (reduced.quadrant + quadrant_offset) & 3);
 }
 
+// The first step's rounding when it decides; else the accurate path, which counts as a retry
+// inside the first step's range (near a multiple of pi/128 or a midpoint).
+template <typename Approximate>
+SoftExtended round_from_first_step(const std::optional<Approximation<2>>& first,
+                                   Approximate accurate, double x) {
+    if (first) {
+        if (const auto rounded =
+                round_if_far_from_midpoint(*first, error_bounds::fast_trigonometric)) {
+            return *rounded;
+        }
+    }
+    if (std::fabs(x) >= fast_trigonometric_high) {
+        return round_correctly(accurate, error_bounds::trigonometric);
+    }
+    count_retry();
+    return round_accurately(accurate, error_bounds::trigonometric);
+}
+
 // The x87 library's results: a NaN argument comes back (quiet), an infinite one is invalid.
 SoftExtended of_non_finite(double x) {
     return std::isnan(x) ? SoftExtended(x) : SoftExtended::default_nan();
 }
 
+
+// ---- The first step ----
+
+using multiword::from_words;
+using multiword::high_word;
+using multiword::multiply_by_word;
+using multiword::multiply_high;
+using multiword::Wide;
+
+constexpr int wide_bits = 2 * word_bits;
+// Steps of pi/128: 2^6 to a quadrant, the table's j pi/128 for 0 < j < 64.
+constexpr int step_bits = tables::rotation_table_bits;
+constexpr unsigned step_mask = (1U << step_bits) - 1;
+constexpr double steps_per_radian = 40.74366543152521;  // 128/pi
+// Below pi/256 = 0.012272, |x| is its own reduced argument.
+constexpr double fast_reduction_low = 0.01227;
+// r is formed in units of 2^-133: |r| 2^133 <= 2^126.7, so that a difference modulo 2^128
+// read as a signed integer is r. k pi/128 2^133 = k (pi/4) 2^128: pi/4's first two words are
+// its integer, the third its fraction.
+constexpr int reduced_fraction_bits = 133;
+// r needs this many significant bits of the 128-bit reduction, which errs by less than one unit:
+// at least 2^113 units, its relative error stays below 2^-113 (error_bounds::fast_reduced_relative).
+constexpr int reduced_significant_bits = 114;
+// The series are in w = r^2 2^12 <= 0.6169, and give 2^12 times 1 - sin(r)/r and 1 - cos r.
+constexpr int deficit_scale = 12;
+
+// |r| = mantissa * 2^-(128 + shift), the mantissa's top bit set (shift >= 6); |x| is
+// (64 quadrant + step) pi/128 + r modulo 2 pi.
+struct FastReduced {
+    Wide mantissa;
+    int shift;
+    bool negative;
+    unsigned quadrant;
+    unsigned step;
+};
+
+int wide_leading_zeros(Wide value) {
+    return wide_bits - multiword::bit_length(value);
+}
+
+std::optional<FastReduced> fast_reduce(double magnitude) {
+    const DoubleParts parts = parts_of(magnitude);
+    if (magnitude < fast_reduction_low) {
+        const int zeros = std::countl_zero(parts.integer) + word_bits;
+        return FastReduced{Wide{parts.integer} << zeros, zeros - parts.exponent - wide_bits, false,
+                           0, 0};
+    }
+    // |x| 128/pi is below 2^34, within 2^-18 in double: |r| <= pi/256 (1 + 2^-17).
+    constexpr double half = 0.5;
+    const auto k = static_cast<std::uint64_t>(magnitude * steps_per_radian + half);
+    // |x| >= 2^-7 has no bits below 2^-60, so |x| 2^133 is exact modulo 2^128.
+    const int place = parts.exponent + reduced_fraction_bits;
+    const Wide scaled = place < wide_bits ? Wide{parts.integer} << place : 0;
+    const Wide multiple = k * from_words(tables::pi_over_four[0], tables::pi_over_four[1]) +
+                          high_word(Wide{k} * tables::pi_over_four[2]);
+    const Wide difference = scaled - multiple;
+    const bool negative = (difference >> (wide_bits - 1)) != 0;
+    const Wide reduced = negative ? -difference : difference;
+    const int zeros = wide_leading_zeros(reduced);
+    if (zeros > wide_bits - reduced_significant_bits) {
+        return std::nullopt;
+    }
+    constexpr int unit_shift = reduced_fraction_bits - wide_bits;
+    return FastReduced{reduced << zeros, zeros + unit_shift, negative,
+                       static_cast<unsigned>(k >> step_bits) & 3,
+                       static_cast<unsigned>(k) & step_mask};
+}
+
+// w = r^2 2^12 as a fraction: the square of the mantissa truncated (less than 3 units), shifted.
+Wide scaled_square(const FastReduced& r) {
+    const std::uint64_t high = high_word(r.mantissa);
+    const Wide square = Wide{high} * high +
+                        (Wide{high_word(Wide{high} * static_cast<std::uint64_t>(r.mantissa))} << 1);
+    const int distance = 2 * r.shift - deficit_scale;
+    return distance < wide_bits ? square >> distance : 0;
+}
+
+// 2^12 (1 - sin(r)/r) = w sum (-w)^i c_i with c_i = 2^(-12 i)/(2i + 3)!, and 2^12 (1 - cos r)
+// the same with c_i = 2^(-12 i)/(2i + 2)!, for i <= 5 (the terms left out are below 2^-111):
+// c_0 and c_1 in two words, c_2 to c_5 in single words scaled by 2^tail_scale so that c_2 has
+// its top bit within the first. From H[n] = 1/(2 n!) (series.hpp): c_i = H[first + 2i] 2^(1 - 12i).
+struct DeficitSeries {
+    Wide constant;
+    Wide linear;
+    std::uint64_t tail[4];
+    int tail_scale;
+};
+
+constexpr Wide shifted_reciprocal(int n, int shift) {
+    const auto& h = half_reciprocals<2>[n];
+    const Wide value = from_words(h[0], h[1]);
+    return shift >= 0 ? value << shift : value >> -shift;
+}
+
+constexpr DeficitSeries deficit_series(int first, int tail_scale) {
+    DeficitSeries series{shifted_reciprocal(first, 1),
+                         shifted_reciprocal(first + 2, 1 - deficit_scale),
+                         {},
+                         tail_scale};
+    for (int i = 2; i <= 5; ++i) {
+        series.tail[i - 2] =
+            high_word(shifted_reciprocal(first + 2 * i, 1 - deficit_scale * i + tail_scale));
+    }
+    return series;
+}
+
+constexpr int sine_tail_scale = 36;
+constexpr int cosine_tail_scale = 33;
+constexpr DeficitSeries sine_deficit_series = deficit_series(3, sine_tail_scale);
+constexpr DeficitSeries cosine_deficit_series = deficit_series(2, cosine_tail_scale);
+
+// By Horner's scheme: each partial sum is positive, the terms falling by 2^-12 at least.
+Wide deficit(const DeficitSeries& series, Wide w) {
+    const std::uint64_t w_high = high_word(w);
+    std::uint64_t tail = series.tail[3];
+    for (int i = 2; i >= 0; --i) {
+        tail = series.tail[i] - high_word(Wide{w_high} * tail);
+    }
+    const Wide linear = series.linear - (multiply_by_word(w, tail) >> series.tail_scale);
+    const Wide constant = series.constant - multiply_high(w, linear);
+    return multiply_high(w, constant);
+}
+
+Approximation<2> normalised_fraction(bool negative, Wide value, int exponent) {
+    const int zeros = wide_leading_zeros(value);
+    const Wide normalised = value << zeros;
+    return {negative,
+            {high_word(normalised), static_cast<std::uint64_t>(normalised)},
+            exponent - zeros};
+}
+
+// sin r: the mantissa times 1 - sin(r)/r, at r's scale, within one bit of normalised.
+Wide sine_mantissa(const FastReduced& r, Wide w) {
+    const Wide sine_deficit = deficit(sine_deficit_series, w);
+    return r.mantissa - (multiply_high(r.mantissa, sine_deficit) >> deficit_scale);
+}
+
+Approximation<2> fast_sine_of_reduced(const FastReduced& r, Wide w) {
+    return normalised_fraction(r.negative, sine_mantissa(r, w), -r.shift);
+}
+
+// cos r = 1 - d: 1 itself (one word 2^63, exponent 1) when d is below the last bit.
+Approximation<2> fast_cosine_of_reduced(Wide w) {
+    const Wide complement = deficit(cosine_deficit_series, w) >> deficit_scale;
+    if (complement == 0) {
+        return {false, {std::uint64_t{1} << (word_bits - 1), 0}, 1};
+    }
+    return normalised_fraction(false, -complement, 0);
+}
+
+// sin(a + r) (cos(a + r) for `cosine`), a = step pi/128 with 0 < step < 64: at least
+// sin(pi/256), so the sum and difference below stay positive.
+Approximation<2> fast_rotated(const FastReduced& r, Wide w, bool cosine) {
+    const auto& entry = tables::step_sines_cosines[r.step - 1];
+    const Wide sine_step = from_words(entry[0], entry[1]);
+    const Wide cosine_step = from_words(entry[2], entry[3]);
+    const Wide along_factor = cosine ? cosine_step : sine_step;
+    const Wide across_factor = cosine ? sine_step : cosine_step;
+    const Wide cosine_deficit = deficit(cosine_deficit_series, w);
+    // a cos r and b sin |r|.
+    const Wide along =
+        along_factor - (multiply_high(along_factor, cosine_deficit) >> deficit_scale);
+    const Wide across = multiply_high(across_factor, sine_mantissa(r, w)) >> r.shift;
+    const bool add = r.negative == cosine;
+    return normalised_fraction(false, add ? along + across : along - across, 0);
+}
+
+// sin |x| for quadrant_offset 0, cos |x| for 1.
+std::optional<Approximation<2>> fast_rotation(double magnitude, unsigned quadrant_offset) {
+    if (magnitude >= fast_trigonometric_high) {
+        return std::nullopt;
+    }
+    const std::optional<FastReduced> reduced = fast_reduce(magnitude);
+    if (!reduced) {
+        return std::nullopt;
+    }
+    const unsigned quadrant = (reduced->quadrant + quadrant_offset) & 3;
+    const bool cosine = (quadrant & 1) != 0;
+    const Wide w = scaled_square(*reduced);
+    Approximation<2> approximation{};
+    if (reduced->step != 0) {
+        approximation = fast_rotated(*reduced, w, cosine);
+    } else {
+        approximation = cosine ? fast_cosine_of_reduced(w) : fast_sine_of_reduced(*reduced, w);
+    }
+    approximation.negative = approximation.negative != ((quadrant & 2) != 0);
+    return approximation;
+}
+
 }  // namespace
+
+std::optional<Approximation<2>> fast_sine_approximation(double x) {
+    std::optional<Approximation<2>> approximation = fast_rotation(x < 0 ? -x : x, 0);
+    if (approximation) {
+        approximation->negative = approximation->negative != (x < 0);
+    }
+    return approximation;
+}
+
+std::optional<Approximation<2>> fast_cosine_approximation(double x) {
+    return fast_rotation(x < 0 ? -x : x, 1);
+}
 
 template <int N>
 Approximation<N> sine_approximation(double x) {
@@ -191,11 +423,12 @@ SoftExtended rounded_sin(double x) {
     if (x == 0) {
         return SoftExtended(x);
     }
-    return elementary::round_correctly(
+    return elementary::round_from_first_step(
+        elementary::fast_sine_approximation(x),
         [x](auto precision) {
             return elementary::sine_approximation<decltype(precision)::value>(x);
         },
-        elementary::error_bounds::trigonometric);
+        x);
 }
 
 SoftExtended rounded_cos(double x) {
@@ -205,11 +438,12 @@ SoftExtended rounded_cos(double x) {
     if (x == 0) {
         return SoftExtended(1);
     }
-    return elementary::round_correctly(
+    return elementary::round_from_first_step(
+        elementary::fast_cosine_approximation(x),
         [x](auto precision) {
             return elementary::cosine_approximation<decltype(precision)::value>(x);
         },
-        elementary::error_bounds::trigonometric);
+        x);
 }
 
 }  // namespace ext

@@ -1,5 +1,6 @@
 // Prints extended/elementary_tables.cpp: the bits of 2/pi, pi/4 and ln 2 that the sine, cosine
-// and exponential use, and the exponential's table of 2^(j/256) / 2, computed with GNU MPFR to
+// and exponential use, the exponential's table of 2^(j/256) / 2 and the sine's and cosine's of
+// sin and cos of j pi/128, computed with GNU MPFR to
 // 256 bits more than are printed and truncated (rounded towards zero) to whole 64-bit words,
 // most significant word first.
 //   g++ -O2 tools/elementary_tables.cpp -lmpfr -lgmp -o /tmp/elementary_tables
@@ -23,6 +24,10 @@ constexpr int spare_bits = 256;
 // exponential_table_words words (extended/elementary_tables.hpp).
 constexpr int exponential_table_bits = 8;
 constexpr int exponential_table_words = 2;
+// sin and cos of j pi / 2^(rotation_table_bits + 1) for 0 < j < 2^rotation_table_bits, two
+// words each (extended/elementary_tables.hpp).
+constexpr int rotation_table_bits = 6;
+constexpr int rotation_table_words = 4;
 
 // The first `words` words of the binary fraction of value, which must lie in [0, 1), separated
 // by commas.
@@ -65,6 +70,27 @@ void print_exponential_table(mpfr_t value) {
     std::printf("};\n");
 }
 
+void print_rotation_table(mpfr_t angle) {
+    constexpr int entries = 1 << rotation_table_bits;
+    mpfr_t value;
+    mpfr_init2(value, mpfr_get_prec(angle));
+    std::printf("const std::uint64_t step_sines_cosines[][%d] = {\n", rotation_table_words);
+    for (int j = 1; j < entries; ++j) {
+        mpfr_const_pi(angle, MPFR_RNDN);
+        mpfr_mul_ui(angle, angle, static_cast<unsigned long>(j), MPFR_RNDN);
+        mpfr_div_2ui(angle, angle, rotation_table_bits + 1, MPFR_RNDN);
+        std::printf("{");
+        mpfr_sin(value, angle, MPFR_RNDN);
+        print_words(value, rotation_table_words / 2);
+        std::printf(", ");
+        mpfr_cos(value, angle, MPFR_RNDN);
+        print_words(value, rotation_table_words / 2);
+        std::printf("},\n");
+    }
+    std::printf("};\n");
+    mpfr_clear(value);
+}
+
 }  // namespace
 
 int main() {
@@ -88,6 +114,8 @@ int main() {
     print_fraction("ln_two", value, constant_words);
     std::printf("\n");
     print_exponential_table(value);
+    std::printf("\n");
+    print_rotation_table(value);
     std::printf("\n}  // namespace ext::tables\n");
     mpfr_clear(value);
     return 0;

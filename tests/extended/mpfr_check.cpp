@@ -16,7 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,11 +47,11 @@ double uniform(Engine& engine, double low, double high) {
     return std::uniform_real_distribution<double>(low, high)(engine);
 }
 
-// A double within a few ulps of k pi/2 for a random k below 2^max_bits.
-double near_multiple_of_half_pi(Engine& engine, int max_bits) {
+// A double within a few ulps of k * step for a random k below 2^max_bits.
+double near_multiple(Engine& engine, double step, int max_bits) {
     std::uniform_int_distribution<int> bits(1, max_bits);
     const auto k = static_cast<double>(engine() >> (64 - bits(engine)));
-    double x = k * half_pi;
+    double x = k * step;
     for (auto steps = static_cast<int>(engine() % 9) - 4; steps != 0; steps += steps > 0 ? -1 : 1) {
         x = std::nextafter(x, steps > 0 ? INFINITY : -INFINITY);
     }
@@ -76,7 +78,10 @@ const Range trigonometric_ranges[] = {
      [](Engine& e) { return random_double_between_powers(e, -1074, 0); }},
     {"moderate, |x| < 8", [](Engine& e) { return uniform(e, -8, 8); }},
     {"peakseek's phases, |x| < 200", [](Engine& e) { return uniform(e, -200, 200); }},
-    {"near multiples of pi/2", [](Engine& e) { return near_multiple_of_half_pi(e, 40); }},
+    {"near multiples of pi/2", [](Engine& e) { return near_multiple(e, half_pi, 40); }},
+    // The first step's table steps (pi/128) and the midpoints between them, where it reduces.
+    {"near multiples of pi/256, |x| < 2^29",
+     [](Engine& e) { return near_multiple(e, half_pi / 128, 36); }},
     {"large, 2^3 to 2^60", [](Engine& e) { return random_double_between_powers(e, 3, 60); }},
     {"huge, 2^60 to 2^1024", [](Engine& e) { return random_double_between_powers(e, 60, 1024); }},
     {"any finite bit pattern", any_finite_double},
@@ -92,6 +97,13 @@ const Range exponential_ranges[] = {
     {"towards overflow, 11350 to 11357", [](Engine& e) { return uniform(e, 11350, 11357); }},
     {"any finite bit pattern", any_finite_double},
 };
+
+std::span<const Range> ranges_of(Function function) {
+    if (function == Function::exp) {
+        return exponential_ranges;
+    }
+    return trigonometric_ranges;
+}
 
 ext::SoftExtended ours(Function function, double x) {
     switch (function) {
@@ -161,12 +173,36 @@ void record_error(int index, Function function, double x, const mpfr_reference::
     }
 }
 
-void record_first_step_error(double x, const mpfr_reference::ExactValue& exact,
+// The first step's approximation of x, if it gives one there.
+std::optional<elementary::Approximation<2>> first_step(Function function, double x) {
+    switch (function) {
+        case Function::sin:
+            return elementary::fast_sine_approximation(x);
+        case Function::cos:
+            return elementary::fast_cosine_approximation(x);
+        case Function::exp:
+            break;
+    }
+    if (x < elementary::fast_exponential_low) {
+        return std::nullopt;
+    }
+    return elementary::fast_exponential_approximation(x);
+}
+
+std::uint64_t first_step_bound(Function function) {
+    return function == Function::exp ? elementary::error_bounds::fast_exponential
+                                     : elementary::error_bounds::fast_trigonometric;
+}
+
+void record_first_step_error(Function function, double x, const mpfr_reference::ExactValue& exact,
                              LargestErrors& largest) {
     constexpr int words = 2;
-    const elementary::Approximation<words> a = elementary::fast_exponential_approximation(x);
-    const double ulps = exact.error_in_units(a.negative, a.words.data(), words,
-                                             a.exponent - words * ext::multiword::word_bits);
+    const std::optional<elementary::Approximation<words>> a = first_step(function, x);
+    if (!a) {
+        return;
+    }
+    const double ulps = exact.error_in_units(a->negative, a->words.data(), words,
+                                             a->exponent - words * ext::multiword::word_bits);
     if (ulps > largest.first_step_ulps) {
         largest.first_step_ulps = ulps;
         largest.first_step_argument = x;
@@ -178,9 +214,7 @@ void record_errors(Function function, double x, LargestErrors& largest) {
         return;
     }
     const mpfr_reference::ExactValue exact(function, x);
-    if (function == Function::exp && x >= elementary::fast_exponential_low) {
-        record_first_step_error(x, exact, largest);
-    }
+    record_first_step_error(function, x, exact, largest);
     record_error<2>(0, function, x, exact, largest);
     record_error<4>(1, function, x, exact, largest);
     record_error<8>(2, function, x, exact, largest);
@@ -199,14 +233,12 @@ long report_errors(Function function, const LargestErrors& largest) {
                     largest.argument[i], above ? "  ABOVE THE BOUND" : "");
         exceeded += above ? 1 : 0;
     }
-    if (function == Function::exp) {
-        const auto first_bound = static_cast<double>(elementary::error_bounds::fast_exponential);
-        const bool above = largest.first_step_ulps > first_bound;
-        std::printf("exp: first step, 128 bits, largest error %.0f ulps (bound %.0f) at %a%s\n",
-                    largest.first_step_ulps, first_bound, largest.first_step_argument,
-                    above ? "  ABOVE THE BOUND" : "");
-        exceeded += above ? 1 : 0;
-    }
+    const auto first_bound = static_cast<double>(first_step_bound(function));
+    const bool above = largest.first_step_ulps > first_bound;
+    std::printf("%s: first step, 128 bits, largest error %.0f ulps (bound %.0f) at %a%s\n",
+                mpfr_reference::name_of(function), largest.first_step_ulps, first_bound,
+                largest.first_step_argument, above ? "  ABOVE THE BOUND" : "");
+    exceeded += above ? 1 : 0;
     return exceeded;
 }
 
@@ -224,11 +256,12 @@ void print_value(const char* label, ext::SoftExtended value) {
 }
 
 // The number of failures: differences, undecided results and errors above the bound.
-long check(Function function, const Range* ranges, int range_count, long count, Engine& engine) {
+long check(Function function, std::span<const Range> ranges, long count, Engine& engine) {
+    const auto range_count = static_cast<long>(ranges.size());
     long differences = 0;
     LargestErrors largest{};
     const ext::AccuratePathCounts before = ext::accurate_path_counts();
-    for (int r = 0; r < range_count; ++r) {
+    for (long r = 0; r < range_count; ++r) {
         const long per_range = count / range_count + (r < count % range_count ? 1 : 0);
         long range_differences = 0;
         for (long i = 0; i < per_range; ++i) {
@@ -287,9 +320,8 @@ double structured_candidate(Engine& engine) {
 }
 
 double random_candidate(Function function, Engine& engine) {
-    const Range* ranges = function == Function::exp ? exponential_ranges : trigonometric_ranges;
-    constexpr int range_count = 7;
-    return ranges[engine() % range_count].draw(engine);
+    const std::span<const Range> ranges = ranges_of(function);
+    return ranges[engine() % ranges.size()].draw(engine);
 }
 
 using Hardest = std::vector<std::pair<int, double>>;
@@ -380,14 +412,11 @@ int main(int argc, char** argv) {
     // Each range's line as it ends: a run of 10^7 takes long.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Engine engine(seed);
-    constexpr int range_count = 7;
     long failures = 0;
     bool checked = false;
     for (const Function function : {Function::sin, Function::cos, Function::exp}) {
         if (only == nullptr || std::strcmp(only, mpfr_reference::name_of(function)) == 0) {
-            const Range* ranges =
-                function == Function::exp ? exponential_ranges : trigonometric_ranges;
-            failures += check(function, ranges, range_count, count, engine);
+            failures += check(function, ranges_of(function), count, engine);
             checked = true;
         }
     }
