@@ -17,8 +17,8 @@
 // j pi/128 + r; sin and cos of j pi/128 come from a table (elementary_tables.cpp), and
 // sin(a + r) = sin a cos r + cos a sin r, cos(a + r) = cos a cos r - sin a sin r. The series
 // give 1 - sin(r)/r and 1 - cos r, both below 2^-13, so their errors count 2^-12 times; their
-// terms of degree 4 and up (r^4 u^2) are summed in single words. Near a multiple of pi/128,
-// where the 128-bit reduction leaves r too few significant bits, the accurate path is taken.
+// terms of degree 4 and up are summed in single words. Near a multiple of pi/2, where the
+// 128-bit reduction leaves r, the result, too few significant bits, the accurate path is taken.
 // The errors are added up in error_bounds.hpp (error_bounds::fast_trigonometric_total): near
 // 2^25 ulps of 128 bits, so that a result is left to the accurate path about once in 10^11
 // calls.
@@ -207,14 +207,15 @@ constexpr double fast_reduction_low = 0.01227;
 // read as a signed integer is r. k pi/128 2^133 = k (pi/4) 2^128: pi/4's first two words are
 // its integer, the third its fraction.
 constexpr int reduced_fraction_bits = 133;
-// r needs this many significant bits of the 128-bit reduction, which errs by less than one unit:
-// at least 2^113 units, its relative error stays below 2^-113 (error_bounds::fast_reduced_relative).
+// Where r is the result (step 0), it needs this many significant bits of the 128-bit reduction,
+// which errs by less than one unit: at least 2^113 units, its relative error stays below 2^-113
+// (error_bounds::fast_reduced_relative).
 constexpr int reduced_significant_bits = 114;
 // The series are in w = r^2 2^12 <= 0.6169, and give 2^12 times 1 - sin(r)/r and 1 - cos r.
 constexpr int deficit_scale = 12;
 
-// |r| = mantissa * 2^-(128 + shift), the mantissa's top bit set (shift >= 6); |x| is
-// (64 quadrant + step) pi/128 + r modulo 2 pi.
+// |r| = mantissa * 2^-(128 + shift) with 6 <= shift <= 19, the mantissa's top bit set unless
+// shift is 19 and step non-zero; |x| is (64 quadrant + step) pi/128 + r modulo 2 pi.
 struct FastReduced {
     Wide mantissa;
     int shift;
@@ -245,14 +246,20 @@ std::optional<FastReduced> fast_reduce(double magnitude) {
     const Wide difference = scaled - multiple;
     const bool negative = (difference >> (wide_bits - 1)) != 0;
     const Wide reduced = negative ? -difference : difference;
-    const int zeros = wide_leading_zeros(reduced);
-    if (zeros > wide_bits - reduced_significant_bits) {
-        return std::nullopt;
+    const unsigned step = static_cast<unsigned>(k) & step_mask;
+    constexpr int most_zeros = wide_bits - reduced_significant_bits;
+    int zeros = wide_leading_zeros(reduced);
+    if (zeros > most_zeros) {
+        // Beside a table step r's error counts absolutely (it is below 2^-133), and sin r and
+        // cos r need no normalised mantissa; alone, r is the result and needs its bits.
+        if (step == 0) {
+            return std::nullopt;
+        }
+        zeros = most_zeros;
     }
     constexpr int unit_shift = reduced_fraction_bits - wide_bits;
     return FastReduced{reduced << zeros, zeros + unit_shift, negative,
-                       static_cast<unsigned>(k >> step_bits) & 3,
-                       static_cast<unsigned>(k) & step_mask};
+                       static_cast<unsigned>(k >> step_bits) & 3, step};
 }
 
 // w = r^2 2^12 as a fraction: the square of the mantissa truncated (less than 3 units), shifted.
