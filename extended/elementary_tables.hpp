@@ -26,7 +26,6 @@ extern const std::uint64_t half_powers_of_two[1 << exponential_table_bits][expon
 // j - 1: the sine's and cosine's first step.
 inline constexpr int rotation_table_bits = 6;
 inline constexpr int rotation_table_words = 4;
-extern const std::uint64_t
-    step_sines_cosines[(1 << rotation_table_bits) - 1][rotation_table_words];
+extern const std::uint64_t step_sines_cosines[(1 << rotation_table_bits) - 1][rotation_table_words];
 
 }  // namespace ext::tables

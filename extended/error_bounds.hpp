@@ -164,8 +164,8 @@ inline constexpr double fast_cosine_of_reduced_total =
 // (1 u) and d's; b sin |r| with sin r <= 0.01228, the entry's error times it, a product and a
 // shift (3/64 + 1 u) and sin r's relative error times sin r. (Where r is too near zero to be
 // normalised, its error is below 2^-133 absolutely, and that of sin r below 2^-6 times that of
-// its mantissa, less than the relative bound allows at sin r's largest.) The value is at least sin(pi/256) (1 - 2^-16)
-// > 2^-7, so normalising multiplies the error by 64 at most.
+// its mantissa, less than the relative bound allows at sin r's largest.) The value is at least
+// sin(pi/256) (1 - 2^-16) > 2^-7, so normalising multiplies the error by 64 at most.
 inline constexpr double largest_fast_sine = 0.01228;
 inline constexpr double fast_along = 1 + 4 * truncation + deficit_weight * fast_cosine_deficit;
 inline constexpr double fast_across = largest_fast_sine * (1 + fast_sine_relative) + 1.05;

@@ -187,7 +187,6 @@ SoftExtended of_non_finite(double x) {
     return std::isnan(x) ? SoftExtended(x) : SoftExtended::default_nan();
 }
 
-
 // ---- The first step ----
 
 using multiword::from_words;

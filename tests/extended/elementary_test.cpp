@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "elementary.hpp"
+#include "elementary_rounding.hpp"
+#include "error_bounds.hpp"
 #include "extended.hpp"
 #include "fields.hpp"
 
@@ -217,6 +219,74 @@ TEST(ElementaryFunctions, HardestCasesFoundAgainstMpfr) {
         const Results results = evaluate(c);
         EXPECT_EQ(fields(results.soft), c.expected);
         EXPECT_EQ(extended_fields(results.extended), c.expected);
+    }
+}
+
+// ---- The sine's and cosine's first step ----
+
+// Where the first step decides, it rounds as the accurate path does, on every table step of
+// pi/128 in every quadrant and beside the midpoints between steps (where k's choice may go
+// either way), and it declines only next to a multiple of pi/2, where r alone is the result.
+// Besides: the arguments small enough to need no reduction, and the ends of the step's range.
+std::vector<double> first_step_arguments() {
+    constexpr double step = 0.02454369260617026;  // pi/128
+    constexpr int steps = 4 * 64;
+    std::vector<double> arguments = {0x1p-1074,
+                                     0x1p-60,
+                                     0x1p-33,
+                                     0x1p-20,
+                                     0.0122718463030851,
+                                     0.012271846303085,
+                                     0x1.fffffffffffffp+27,
+                                     0x1p28};
+    for (int k = 1; k <= steps + 1; ++k) {
+        for (const double offset : {-0.5, -0.49999, -1e-9, 1e-9, 0.3, 0.49999, 0.5}) {
+            arguments.push_back((k + offset) * step);
+            arguments.push_back((k + 0x1p27 + offset) * step);
+        }
+    }
+    return arguments;
+}
+
+template <typename First, typename Accurate>
+void expect_first_step_rounds_as_accurate(First first, Accurate accurate, double x,
+                                          bool may_decline) {
+    namespace elementary = ext::elementary;
+    const auto approximation = first(x);
+    ASSERT_TRUE(approximation.has_value() || may_decline);
+    if (!approximation) {
+        return;
+    }
+    const auto rounded = elementary::round_if_far_from_midpoint(
+        *approximation, elementary::error_bounds::fast_trigonometric);
+    ASSERT_TRUE(rounded.has_value());
+    const SoftExtended expected =
+        elementary::round_from_wider(accurate, elementary::error_bounds::trigonometric);
+    EXPECT_EQ(fields(*rounded), fields(expected));
+}
+
+TEST(ElementaryFunctions, FirstStepRoundsAsTheAccuratePath) {
+    namespace elementary = ext::elementary;
+    constexpr double half_pi = 1.5707963267948966;
+    for (const double magnitude : first_step_arguments()) {
+        for (const double x : {magnitude, -magnitude}) {
+            SCOPED_TRACE(x);
+            const double quadrants = std::fabs(x) / half_pi;
+            const bool beside_half_pi = std::fabs(quadrants - std::round(quadrants)) < 1e-6;
+            const bool in_range = std::fabs(x) < elementary::fast_trigonometric_high;
+            if (!in_range) {
+                EXPECT_FALSE(elementary::fast_sine_approximation(x).has_value());
+                continue;
+            }
+            expect_first_step_rounds_as_accurate(
+                elementary::fast_sine_approximation,
+                [x](auto p) { return elementary::sine_approximation<decltype(p)::value>(x); }, x,
+                beside_half_pi);
+            expect_first_step_rounds_as_accurate(
+                elementary::fast_cosine_approximation,
+                [x](auto p) { return elementary::cosine_approximation<decltype(p)::value>(x); }, x,
+                beside_half_pi);
+        }
     }
 }
 
