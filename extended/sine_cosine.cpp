@@ -13,15 +13,15 @@
 //
 // That is the accurate path. The first step, for |x| below 2^28, is cheaper: Cody and Waite's
 // reduction in 128-bit integers, |x| = k pi/128 + r with k the integer nearest |x| 128/pi, so
-// |r| <= pi/256, and k = 64 q + j, so that sin |x| is +-sin or +-cos (by the quadrant q) of
-// j pi/128 + r; sin and cos of j pi/128 come from a table (elementary_tables.cpp), and
-// sin(a + r) = sin a cos r + cos a sin r, cos(a + r) = cos a cos r - sin a sin r. The series
-// give 1 - sin(r)/r and 1 - cos r, both below 2^-13, so their errors count 2^-12 times; their
-// terms of degree 4 and up are summed in single words. Near a multiple of pi/2, where the
-// 128-bit reduction leaves r, the result, too few significant bits, the accurate path is taken.
-// The errors are added up in error_bounds.hpp (error_bounds::fast_trigonometric_total): near
-// 2^25 ulps of 128 bits, so that a result is left to the accurate path about once in 10^11
-// calls.
+// |r| <= pi/256 (below pi/256 r = |x|), and k = 64 q + j, so that sin |x| is +-sin or +-cos (by
+// the quadrant q) of j pi/128 + r; sin and cos of j pi/128 come from a table
+// (elementary_tables.cpp), and sin(a + r) = sin a cos r + cos a sin r, cos(a + r) =
+// cos a cos r - sin a sin r. The series give 1 - sin(r)/r and 1 - cos r, both below 2^-13, so
+// that their errors count 2^-12 times; their terms in r^6 and beyond are summed in single words.
+// Near a multiple of pi/2, where r is the result and the 128-bit reduction leaves it too few
+// significant bits, the accurate path is taken. The errors are added up in error_bounds.hpp
+// (fast_rotated_total and the two beside it): near 2^25 ulps of 128 bits, so that a result is
+// left to the accurate path about once in 2 * 10^11 calls.
 #include <bit>
 #include <cassert>
 #include <cmath>
