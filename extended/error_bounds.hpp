@@ -162,9 +162,10 @@ inline constexpr double fast_cosine_of_reduced_total =
 // Elsewhere sin(a + r) = sin a cos r + cos a sin r (or the cosine's rotation), the table's
 // entries within 1 u: a cos r = a - a 2^-12 d with the entry's error, a product (3 u), a shift
 // (1 u) and d's; b sin |r| with sin r <= 0.01228, the entry's error times it, a product and a
-// shift (3/64 + 1 u) and sin r's relative error times sin r. (Where r is too near zero to be
+// shift (3/64 + 1 u) and sin r's relative error times sin r. (Where r, below 2^-20, is not
 // normalised, its error is below 2^-133 absolutely, and that of sin r below 2^-6 times that of
-// its mantissa, less than the relative bound allows at sin r's largest.) The value is at least
+// its mantissa, less than the relative bound allows at sin r's largest; w's error is below
+// 2^-12 u. So too for cos r alone.) The value is at least
 // sin(pi/256) (1 - 2^-16) > 2^-7, so normalising multiplies the error by 64 at most.
 inline constexpr double largest_fast_sine = 0.01228;
 inline constexpr double fast_along = 1 + 4 * truncation + deficit_weight * fast_cosine_deficit;

@@ -18,10 +18,11 @@
 // (elementary_tables.cpp), and sin(a + r) = sin a cos r + cos a sin r, cos(a + r) =
 // cos a cos r - sin a sin r. The series give 1 - sin(r)/r and 1 - cos r, both below 2^-13, so
 // that their errors count 2^-12 times; their terms in r^6 and beyond are summed in single words.
-// Near a multiple of pi/2, where r is the result and the 128-bit reduction leaves it too few
-// significant bits, the accurate path is taken. The errors are added up in error_bounds.hpp
-// (fast_rotated_total and the two beside it): near 2^25 ulps of 128 bits, so that a result is
-// left to the accurate path about once in 2 * 10^11 calls.
+// Near a multiple of pi, where the sine is sin r and the 128-bit reduction leaves r too few
+// significant bits (near an odd multiple of pi/2 the cosine's), the accurate path is taken. The
+// errors are added up in error_bounds.hpp (fast_rotated_total and the two beside it): near 2^25
+// ulps of 128 bits, so that a result is left to the accurate path about once in 2 * 10^11 calls.
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cmath>
@@ -206,19 +207,22 @@ constexpr double fast_reduction_low = 0.01227;
 // read as a signed integer is r. k pi/128 2^133 = k (pi/4) 2^128: pi/4's first two words are
 // its integer, the third its fraction.
 constexpr int reduced_fraction_bits = 133;
-// Where r is the result (step 0), it needs this many significant bits of the 128-bit reduction,
-// which errs by less than one unit: at least 2^113 units, its relative error stays below 2^-113
-// (error_bounds::fast_reduced_relative).
+// Where r is the result (sin r at step 0), it needs this many significant bits of the 128-bit
+// reduction, which errs by less than one unit: at least 2^113 units, so that its relative error
+// stays below 2^-113 (error_bounds::fast_reduced_relative).
 constexpr int reduced_significant_bits = 114;
 // The series are in w = r^2 2^12 <= 0.6169, and give 2^12 times 1 - sin(r)/r and 1 - cos r.
 constexpr int deficit_scale = 12;
 
-// |r| = mantissa * 2^-(128 + shift) with 6 <= shift <= 19, the mantissa's top bit set unless
-// shift is 19 and step non-zero; |x| is (64 quadrant + step) pi/128 + r modulo 2 pi.
+// |r| = mantissa * 2^-(128 + shift), 6 <= shift <= 19 after a reduction; |x| is
+// (64 quadrant + step) pi/128 + r modulo 2 pi. The mantissa is normalised (its top bit set)
+// unless r is below 2^-20, where sin r and cos r beside a table step, and cos r alone, take r's
+// error absolutely (it is below 2^-133); sin r alone, the result, would need r's bits.
 struct FastReduced {
     Wide mantissa;
     int shift;
     bool negative;
+    bool normalised;
     unsigned quadrant;
     unsigned step;
 };
@@ -227,12 +231,12 @@ int wide_leading_zeros(Wide value) {
     return wide_bits - multiword::bit_length(value);
 }
 
-std::optional<FastReduced> fast_reduce(double magnitude) {
+FastReduced fast_reduce(double magnitude) {
     const DoubleParts parts = parts_of(magnitude);
     if (magnitude < fast_reduction_low) {
         const int zeros = std::countl_zero(parts.integer) + word_bits;
-        return FastReduced{Wide{parts.integer} << zeros, zeros - parts.exponent - wide_bits, false,
-                           0, 0};
+        return FastReduced{
+            Wide{parts.integer} << zeros, zeros - parts.exponent - wide_bits, false, true, 0, 0};
     }
     // |x| 128/pi is below 2^34, within 2^-18 in double: |r| <= pi/256 (1 + 2^-17).
     constexpr double half = 0.5;
@@ -247,18 +251,15 @@ std::optional<FastReduced> fast_reduce(double magnitude) {
     const Wide reduced = negative ? -difference : difference;
     const unsigned step = static_cast<unsigned>(k) & step_mask;
     constexpr int most_zeros = wide_bits - reduced_significant_bits;
-    int zeros = wide_leading_zeros(reduced);
-    if (zeros > most_zeros) {
-        // Beside a table step r's error counts absolutely (it is below 2^-133), and sin r and
-        // cos r need no normalised mantissa; alone, r is the result and needs its bits.
-        if (step == 0) {
-            return std::nullopt;
-        }
-        zeros = most_zeros;
-    }
+    const int leading_zeros = wide_leading_zeros(reduced);
+    const int zeros = std::min(leading_zeros, most_zeros);
     constexpr int unit_shift = reduced_fraction_bits - wide_bits;
-    return FastReduced{reduced << zeros, zeros + unit_shift, negative,
-                       static_cast<unsigned>(k >> step_bits) & 3, step};
+    return FastReduced{reduced << zeros,
+                       zeros + unit_shift,
+                       negative,
+                       leading_zeros <= most_zeros,
+                       static_cast<unsigned>(k >> step_bits) & 3,
+                       step};
 }
 
 // w = r^2 2^12 as a fraction: the square of the mantissa truncated (less than 3 units), shifted.
@@ -365,18 +366,19 @@ std::optional<Approximation<2>> fast_rotation(double magnitude, unsigned quadran
     if (magnitude >= fast_trigonometric_high) {
         return std::nullopt;
     }
-    const std::optional<FastReduced> reduced = fast_reduce(magnitude);
-    if (!reduced) {
-        return std::nullopt;
-    }
-    const unsigned quadrant = (reduced->quadrant + quadrant_offset) & 3;
+    const FastReduced reduced = fast_reduce(magnitude);
+    const unsigned quadrant = (reduced.quadrant + quadrant_offset) & 3;
     const bool cosine = (quadrant & 1) != 0;
-    const Wide w = scaled_square(*reduced);
+    const Wide w = scaled_square(reduced);
     Approximation<2> approximation{};
-    if (reduced->step != 0) {
-        approximation = fast_rotated(*reduced, w, cosine);
+    if (reduced.step != 0) {
+        approximation = fast_rotated(reduced, w, cosine);
+    } else if (cosine) {
+        approximation = fast_cosine_of_reduced(w);
+    } else if (reduced.normalised) {
+        approximation = fast_sine_of_reduced(reduced, w);
     } else {
-        approximation = cosine ? fast_cosine_of_reduced(w) : fast_sine_of_reduced(*reduced, w);
+        return std::nullopt;
     }
     approximation.negative = approximation.negative != ((quadrant & 2) != 0);
     return approximation;

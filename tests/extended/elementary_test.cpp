@@ -226,7 +226,7 @@ TEST(ElementaryFunctions, HardestCasesFoundAgainstMpfr) {
 
 // Where the first step decides, it rounds as the accurate path does, on every table step of
 // pi/128 in every quadrant and beside the midpoints between steps (where k's choice may go
-// either way), and it declines only next to a multiple of pi/2, where r alone is the result.
+// either way), and it declines only where r alone is the result and has too few bits.
 // Besides: the arguments small enough to need no reduction, and the ends of the step's range.
 std::vector<double> first_step_arguments() {
     constexpr double step = 0.02454369260617026;  // pi/128
@@ -271,8 +271,12 @@ TEST(ElementaryFunctions, FirstStepRoundsAsTheAccuratePath) {
     for (const double magnitude : first_step_arguments()) {
         for (const double x : {magnitude, -magnitude}) {
             SCOPED_TRACE(x);
+            // Where r alone is the result and small: the sine beside a multiple of pi, the
+            // cosine beside an odd multiple of pi/2.
             const double quadrants = std::fabs(x) / half_pi;
-            const bool beside_half_pi = std::fabs(quadrants - std::round(quadrants)) < 1e-6;
+            const double nearest = std::round(quadrants);
+            const bool beside = std::fabs(quadrants - nearest) < 1e-6;
+            const bool odd = std::fmod(nearest, 2) != 0;
             const bool in_range = std::fabs(x) < elementary::fast_trigonometric_high;
             if (!in_range) {
                 EXPECT_FALSE(elementary::fast_sine_approximation(x).has_value());
@@ -281,11 +285,11 @@ TEST(ElementaryFunctions, FirstStepRoundsAsTheAccuratePath) {
             expect_first_step_rounds_as_accurate(
                 elementary::fast_sine_approximation,
                 [x](auto p) { return elementary::sine_approximation<decltype(p)::value>(x); }, x,
-                beside_half_pi);
+                beside && !odd);
             expect_first_step_rounds_as_accurate(
                 elementary::fast_cosine_approximation,
                 [x](auto p) { return elementary::cosine_approximation<decltype(p)::value>(x); }, x,
-                beside_half_pi);
+                beside && odd);
         }
     }
 }
