@@ -154,8 +154,9 @@ inline constexpr double deficit_weight = 1.0 / 4096;
 // at the scale of r's mantissa m, over sin r's mantissa, at least 0.4999.
 inline constexpr double fast_sine_relative =
     fast_reduced_relative + (4 * truncation + deficit_weight * fast_sine_deficit) / 0.4999;
-// Near a multiple of pi/2, sin r rounded from its own mantissa: at most its relative error
-// in ulps; cos r = 1 - 2^-12 d in [1/2, 1), with the shift's truncation.
+// At step 0 (near a multiple of pi/2) the result is sin r, rounded from its own mantissa: at
+// most its relative error in ulps; or cos r = 1 - 2^-12 d in [1/2, 1], with the shift's
+// truncation.
 inline constexpr double fast_sine_of_reduced_total = fast_sine_relative;
 inline constexpr double fast_cosine_of_reduced_total =
     deficit_weight * fast_cosine_deficit + truncation;

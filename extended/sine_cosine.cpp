@@ -166,7 +166,7 @@ Approximation<N> rotation_approximation(double magnitude, unsigned quadrant_offs
 }
 
 // The first step's rounding when it decides; else the accurate path, which counts as a retry
-// inside the first step's range (near a multiple of pi/128 or a midpoint).
+// inside the first step's range (a result near a midpoint, or r alone the result and small).
 template <typename Approximate>
 SoftExtended round_from_first_step(const std::optional<Approximation<2>>& first,
                                    Approximate accurate, double x) {
