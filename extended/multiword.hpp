@@ -44,10 +44,10 @@ constexpr Wide multiply_by_word(Wide value, std::uint64_t s) {
 // a * b for fractions of two words, truncated to two: the product of the low words and the
 // low halves of the cross products are dropped, less than three units of the last word.
 constexpr Wide multiply_high(Wide a, Wide b) {
-    const std::uint64_t a_high = high_word(a);
-    const std::uint64_t b_high = high_word(b);
-    return Wide{a_high} * b_high + high_word(Wide{a_high} * static_cast<std::uint64_t>(b)) +
-           high_word(Wide{static_cast<std::uint64_t>(a)} * b_high);
+    const Wide highs = static_cast<Wide>(high_word(a)) * high_word(b);
+    const Wide cross_a = static_cast<Wide>(high_word(a)) * static_cast<std::uint64_t>(b);
+    const Wide cross_b = static_cast<Wide>(static_cast<std::uint64_t>(a)) * high_word(b);
+    return highs + high_word(cross_a) + high_word(cross_b);
 }
 
 // N words, a fraction or an integer by use.

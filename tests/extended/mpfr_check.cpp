@@ -262,10 +262,11 @@ long check(Function function, std::span<const Range> ranges, long count, Engine&
     LargestErrors largest{};
     const ext::AccuratePathCounts before = ext::accurate_path_counts();
     for (long r = 0; r < range_count; ++r) {
+        const Range& range = ranges[static_cast<std::size_t>(r)];
         const long per_range = count / range_count + (r < count % range_count ? 1 : 0);
         long range_differences = 0;
         for (long i = 0; i < per_range; ++i) {
-            const double x = ranges[r].draw(engine);
+            const double x = range.draw(engine);
             const ext::SoftExtended expected = mpfr_reference::rounded(function, x);
             const ext::SoftExtended got = ours(function, x);
             record_errors(function, x, largest);
@@ -280,8 +281,7 @@ long check(Function function, std::span<const Range> ranges, long count, Engine&
             }
         }
         std::printf("%s %-40s %10ld arguments, %ld differences\n",
-                    mpfr_reference::name_of(function), ranges[r].name, per_range,
-                    range_differences);
+                    mpfr_reference::name_of(function), range.name, per_range, range_differences);
     }
     const ext::AccuratePathCounts after = ext::accurate_path_counts();
     const std::uint64_t undecided = after.undecided - before.undecided;
@@ -321,7 +321,8 @@ double structured_candidate(Engine& engine) {
 
 double random_candidate(Function function, Engine& engine) {
     const std::span<const Range> ranges = ranges_of(function);
-    return ranges[engine() % ranges.size()].draw(engine);
+    const Range& range = ranges[engine() % ranges.size()];
+    return range.draw(engine);
 }
 
 using Hardest = std::vector<std::pair<int, double>>;
