@@ -64,17 +64,30 @@ std::vector<double> uniform_arguments(double low, double high, int count) {
     return arguments;
 }
 
-std::vector<double> hard_arguments(const char* path, const std::string& function) {
+// The arguments of one function in a file whose lines begin "name argument": the hard cases
+// give the argument's bits in hexadecimal, peakseek_traced the value itself ("0x1.8p+1").
+using ArgumentField = double (*)(const std::string&);
+
+double argument_from_bits(const std::string& field) {
+    return ext::bit_copy<double>(std::strtoull(field.c_str(), nullptr, 16));
+}
+
+double argument_from_value(const std::string& field) {
+    return std::strtod(field.c_str(), nullptr);
+}
+
+std::vector<double> arguments_in(const char* path, const std::string& function,
+                                 ArgumentField argument) {
     std::ifstream in(path);
     std::vector<double> arguments;
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
         std::string name;
-        std::string bits;
-        fields >> name >> bits;
+        std::string field;
+        fields >> name >> field;
         if (name == function) {
-            arguments.push_back(ext::bit_copy<double>(std::strtoull(bits.c_str(), nullptr, 16)));
+            arguments.push_back(argument(field));
         }
     }
     return arguments;
@@ -187,20 +200,6 @@ void report_side_by_side(const char* name, Function ours, LibraryFunction librar
         side_by_side_rounds, calls, retried);
 }
 
-// The arguments of one function in a peakseek_traced file.
-std::vector<double> traced_arguments(const char* path, const std::string& function) {
-    std::ifstream in(path);
-    std::vector<double> arguments;
-    std::string name;
-    std::string value;
-    while (in >> name >> value) {
-        if (name == function) {
-            arguments.push_back(std::strtod(value.c_str(), nullptr));
-        }
-    }
-    return arguments;
-}
-
 // Nanoseconds per operation of the software model: a product, a sum and a quotient of random
 // moderate operands, each rounded once.
 void report_soft_operations() {
@@ -250,7 +249,7 @@ int main(int argc, char** argv) {
                             uniform_arguments(-large, large, sample));
         if (argc > 2) {
             report_side_by_side(e.name, e.function, e.library, "peakseek's arguments",
-                                traced_arguments(argv[2], e.name));
+                                arguments_in(argv[2], e.name, argument_from_value));
         }
     }
     for (const Entry& e : entries) {
@@ -258,8 +257,8 @@ int main(int argc, char** argv) {
             e.name, "random, wide range",
             measure(e.function, uniform_arguments(e.wide_low, e.wide_high, sample), repetitions));
         if (argc > 1) {
-            const std::vector<double> hard =
-                accurate_path_arguments(e.function, hard_arguments(argv[1], e.name));
+            const std::vector<double> hard = accurate_path_arguments(
+                e.function, arguments_in(argv[1], e.name, argument_from_bits));
             if (!hard.empty()) {
                 report(e.name, "hard cases, fast then accurate path",
                        measure(e.function, hard,
