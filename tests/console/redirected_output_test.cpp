@@ -88,9 +88,9 @@ TEST(RedirectedOutput, IsPlainCompleteText) {
     }
 }
 
-// Typed at a terminal, "printf '1 4\n' | gaussinv > inverse.txt" left the screen blank until a
-// key was pressed. The terminal now gets one line saying that a key ends the program, and the
-// file stays exactly what it was.
+// Typed at a terminal, "printf '1 4\n' | gaussinv > inverse.txt" would otherwise leave the screen
+// blank while the program waits for its closing key: the terminal gets one line saying that a
+// key ends the program, and the file stays exactly what the program wrote.
 TEST(RedirectedOutput, TerminalIsToldThatAKeyEndsTheProgram) {
     constexpr std::string_view closing_key_note =
         "Nacisnij dowolny klawisz aby zakonczyc program\n";
