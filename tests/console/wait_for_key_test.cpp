@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <sys/stat.h>
-
 #include <csignal>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "pty_session.hpp"
+#include "shell_script.hpp"
 
 namespace {
 
@@ -174,29 +172,24 @@ TEST(WaitForKeySignals, SignalsIgnoredAtStartStayIgnored) {
 // group, under job control) and then reads a line in the foreground. SIGTTOU is ignored, as a
 // shell or a wrapper may leave it, so the kernel would not stop a background job that changes
 // the terminal's settings: only the key wait's own check keeps it off the terminal.
+// The job reports its own status: the shell may have reaped it before a wait asks.
 std::string background_job_script() {
-    std::string path = ::testing::TempDir() + "numlab_background_key_wait.sh";
-    std::ofstream script(path);
-    // The job reports its own status: the shell may have reaped it before a wait asks.
-    script << "#!/bin/sh\n"
-              "set -m\n"
-              "trap '' TTOU\n"
-              "{ echo go | '"
-           << program_path("key_probe")
-           << "'; echo \"background ended: $?\"; } &\n"
-              "printf 'line? '\n"
-              "read -r line\n"
-              "echo \"foreground read: $line\"\n"
-              "wait\n";
-    script.close();
-    chmod(path.c_str(), S_IRWXU);
-    return path;
+    return "set -m\n"
+           "trap '' TTOU\n"
+           "{ echo go | " +
+           testing_support::shell_quoted(program_path("key_probe")) +
+           "; echo \"background ended: $?\"; } &\n"
+           "printf 'line? '\n"
+           "read -r line\n"
+           "echo \"foreground read: $line\"\n"
+           "wait";
 }
 
 // A program in the background does not wait: its key wait ends at once, as without a
 // terminal, and the keys typed meanwhile belong to the foreground.
 TEST(WaitForKeyInBackground, EndsAtOnceAndLeavesTheTerminalToTheForeground) {
-    PtySession session(background_job_script());
+    const testing_support::ShellScript script(background_job_script());
+    PtySession session(script.path());
     // The job and the shell write in either order.
     ASSERT_TRUE(session.expect_output([](std::string_view seen) {
         return seen.find("key=-1\r\nbackground ended: 255\r\n") != std::string_view::npos &&

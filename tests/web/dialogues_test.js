@@ -53,11 +53,7 @@ function pastedLargestMatrix() {
 
 // Starts of every magnitude with accuracies 3 to 15, the same on every run.
 function randomStarts(count, seed) {
-  let state = seed;
-  const next = () => {
-    state = (state * 1103515245 + 12345) % 2147483648;
-    return state / 2147483648;
-  };
+  const next = web.generator(seed);
   const cases = [];
   for (let k = 0; k < count; k++) {
     const exponent = Math.floor(next() * 601) - 300;

@@ -7,21 +7,12 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const web = require('./support.js');
 
-// A fixed sequence, so that a failure can be replayed.
-function generator(seed) {
-  let state = seed;
-  return () => {
-    state = (state * 1103515245 + 12345) % 2147483648;
-    return state / 2147483648;
-  };
-}
-
 function between(next, low, high) {
   return low + Math.floor(next() * (high - low + 1));
 }
 
 function peakseekCases(count) {
-  const next = generator(2024);
+  const next = web.generator(2024);
   const cases = [];
   for (let k = 0; k < count; k++) {
     const sign = next() < 0.5 ? '-' : '';
@@ -37,7 +28,7 @@ function peakseekCases(count) {
 }
 
 function sumorderCases(count) {
-  const next = generator(7);
+  const next = web.generator(7);
   const ranges = [[0, 1], [1, 10], [10, 100], [100, 1000]];
   const cases = [];
   for (let k = 0; k < count; k++) {
@@ -48,7 +39,7 @@ function sumorderCases(count) {
 }
 
 function gaussinvCases(count) {
-  const next = generator(99);
+  const next = web.generator(99);
   const cases = [];
   for (let k = 0; k < count; k++) {
     const n = between(next, 1, 9);

@@ -215,11 +215,6 @@ async function startProgram(page, program) {
   await page.click(`#programs button[data-program="${program}"]`);
 }
 
-module.exports = {
-  launchBrowser, openPage, sharedPage, runInPage, runOnLinux, runScripted, startProgram, pageUrl,
-  writtenSoFar, waitInPage, exitStatus, pageScreen, typeInto, rows, columns,
-};
-
 // What the program run started at transcript part `from` wrote, as plain text without control
 // sequences.
 async function textSince(page, from) {
@@ -242,5 +237,17 @@ async function pasteRun(page, program, input) {
   return textSince(page, from);
 }
 
-module.exports.textSince = textSince;
-module.exports.pasteRun = pasteRun;
+// A fixed sequence of numbers in [0, 1), so that a failure can be replayed.
+function generator(seed) {
+  let state = seed;
+  return () => {
+    state = (state * 1103515245 + 12345) % 2147483648;
+    return state / 2147483648;
+  };
+}
+
+module.exports = {
+  launchBrowser, openPage, sharedPage, runInPage, runOnLinux, runScripted, startProgram, pageUrl,
+  writtenSoFar, waitInPage, exitStatus, pageScreen, typeInto, rows, columns, textSince, pasteRun,
+  generator,
+};
