@@ -117,9 +117,10 @@ void run_inversion() {
     show_input_table();
     invert_matrix();
     hand_residual_to_page(input_matrix, augmented_matrix, row_count);
+    const bool singular = has_zero_left_row(augmented_matrix, row_count);
     // Where nothing can be cleared (a file, a pipe) the report comes straight under the input
     // table: the right half would stay there under "Macierz odwrotna" and read as an inverse.
-    if (!console::output_is_terminal() && has_zero_left_row(augmented_matrix, row_count)) {
+    if (!console::output_is_terminal() && singular) {
         write_no_inverse_report();
         return;
     }
@@ -128,7 +129,7 @@ void run_inversion() {
     if (has_non_finite_element(augmented_matrix, row_count)) {
         console::write_line(beyond_single_precision);
     }
-    if (has_zero_left_row(augmented_matrix, row_count)) {
+    if (singular) {
         report_no_inverse();
     }
 }

@@ -1,10 +1,7 @@
 #include "number_word.hpp"
 
-#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 
 #include "console.hpp"
@@ -42,21 +39,10 @@ void convert_fixed_text(std::string_view text, double& value) {
     std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
 }
 #else
-// The libc++ of emscripten 3.1.6 (the web build) has no from_chars for reals. strtod rounds as
-// correctly; what from_chars would refuse as out of range (a result that overflows, or that
-// underflows to zero from a digit other than 0) leaves value as it was, as from_chars does.
+// The libc++ of emscripten 3.1.6 (the web build) has no from_chars for reals; the console's
+// strtod rounds as correctly, and the words converted here are too short to leave the range.
 void convert_fixed_text(std::string_view text, double& value) {
-    // Far beyond max_word_length, the longest word the dialogue converts.
-    constexpr std::size_t max_real_text_length = 1023;
-    char terminated[max_real_text_length + 1];
-    const std::size_t length = std::min(text.size(), max_real_text_length);
-    text.copy(terminated, length);
-    terminated[length] = '\0';
-    const double converted = std::strtod(terminated, nullptr);
-    const bool nonzero_digit = text.find_first_of("123456789") != std::string_view::npos;
-    if (std::isfinite(converted) && (converted != 0.0 || !nonzero_digit)) {
-        value = converted;
-    }
+    console::parse_decimal_real(text, value);
 }
 #endif
 

@@ -10,15 +10,12 @@
 'use strict';
 
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
+const { launchBrowser } = require('../tests/web/support.js');
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const loads = Number(process.argv[3] || 11);
 const dimension = 35;
-const flags = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
 function siteBytes(directory) {
   return fs.readdirSync(directory, { withFileTypes: true }).reduce((sum, entry) => {
@@ -90,9 +87,7 @@ async function largestDialogueRatio(browser) {
 }
 
 (async () => {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'numlab-figures-'));
-  const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true,
-    args: [...flags, '--user-data-dir=' + profile] });
+  const browser = await launchBrowser();
   try {
     const bytes = siteBytes(site);
     console.log(`site: ${bytes} bytes (${(bytes / 1048576).toFixed(2)} MiB; goal below 2 MB)`);
@@ -106,6 +101,5 @@ async function largestDialogueRatio(browser) {
       + ` ${(ratio.page / ratio.xterm).toFixed(2)} (goal at most 3)`);
   } finally {
     await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
 })();

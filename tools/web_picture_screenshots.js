@@ -5,15 +5,11 @@
 // usage: NODE_PATH=web/node_modules node tools/web_picture_screenshots.js build-web/site web
 'use strict';
 
-const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
+const { launchBrowser } = require('../tests/web/support.js');
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const output = path.resolve(process.argv[3] || 'web');
-const flags = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
 const hilbert = Array.from({ length: 6 }, (_, i) => Array.from({ length: 6 },
   (__, j) => (1 / (i + j + 1)).toPrecision(9)).join(' ')).join('\n');
@@ -42,13 +38,10 @@ async function shoot(browser, run) {
 }
 
 (async () => {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'numlab-screenshot-'));
-  const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true,
-    args: [...flags, '--user-data-dir=' + profile] });
+  const browser = await launchBrowser();
   try {
     for (const run of runs) await shoot(browser, run);
   } finally {
     await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10 });
   }
 })();

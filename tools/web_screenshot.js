@@ -4,23 +4,17 @@
 // usage: NODE_PATH=web/node_modules node tools/web_screenshot.js build-web/site web/screenshot.png
 'use strict';
 
-const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
+const { launchBrowser } = require('../tests/web/support.js');
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const output = path.resolve(process.argv[3] || 'web/screenshot.png');
-const flags = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
 const screenShows = (text) => [...document.querySelectorAll('.xterm-rows > div')]
   .some((row) => row.textContent.includes(text));
 
 (async () => {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'numlab-screenshot-'));
-  const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true,
-    args: [...flags, '--user-data-dir=' + profile] });
+  const browser = await launchBrowser();
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: 900, height: 760 });
@@ -34,6 +28,5 @@ const screenShows = (text) => [...document.querySelectorAll('.xterm-rows > div')
     console.log(`wrote ${output}`);
   } finally {
     await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10 });
   }
 })();
