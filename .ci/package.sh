@@ -126,7 +126,7 @@ check_install_and_remove() {
 install_missing
 
 echo "=== release build"
-cmake --preset release >/dev/null && cmake --build --preset release
+(cmake --preset release >/dev/null && cmake --build --preset release)
 check_installation
 
 echo "=== Debian package"
