@@ -21,6 +21,7 @@ constexpr int exit_status_done = 1;
 constexpr std::string_view entry_heading = "Wpisywanie macierzy";
 constexpr std::string_view dimension_prompt = "Podaj wymiar macierzy: ";
 constexpr std::string_view refusal = "Podana liczba jest niepoprawna";
+constexpr std::string_view key_note = "Nacisnij dowolny klawisz aby kontynuowac...";
 constexpr std::string_view no_data = "Brak danych";
 constexpr std::string_view input_heading = "Macierz wejsciowa";
 constexpr std::string_view inverse_heading = "Macierz odwrotna";
@@ -33,11 +34,13 @@ enum class Entry { complete, input_ended };
 
 // A refused word gets the message and a key wait, and takes the rest of its line with it, so
 // that "2,5 1" does not make a 1 x 1 matrix; a dimension above the limit is asked again without
-// a message; 0 or below ends the entry with no matrix.
+// a message; 0 or below ends the entry with no matrix. The wait says so on screen: unwarned,
+// the user would type the next answer, whose first character would be taken as the key.
 Entry read_dimension() {
     const auto ask = [] { console::write_text(dimension_prompt); };
     const auto refuse = [](const console::Word& word) {
         console::refuse_rest_of_line(refusal, word, console::Asked::integer);
+        console::write_line(key_note);
         console::wait_for_key();
     };
     do {
@@ -58,7 +61,9 @@ void write_element_prompt(int row, int column) {
 
 // The table is drawn afresh before every attempt, so a refusal is written under the new table,
 // just above the repeated prompt: written where the word was typed, the next attempt's clearing
-// would take it off the screen before anyone could read it.
+// would take it off the screen before anyone could read it. The rest of the refused word's line
+// goes with it, for its words were meant for the cells after the refused one, and their redraws
+// would take the message away as well.
 Entry read_element(int row, int column) {
     console::Word refused;
     bool last_refused = false;
@@ -73,6 +78,7 @@ Entry read_element(int row, int column) {
     const auto refuse = [&](const console::Word& word) {
         refused = word;
         last_refused = true;
+        console::drop_rest_of_line();
     };
     return console::ask_until_accepted(ask, parse_element_word, refuse, input_matrix[row][column])
                ? Entry::complete

@@ -17,6 +17,8 @@ using namespace std::chrono_literals;
 constexpr std::string_view entry_heading = "Wpisywanie macierzy\n";
 constexpr std::string_view dimension_prompt = "Podaj wymiar macierzy: ";
 constexpr std::string_view refusal = "Podana liczba jest niepoprawna\n";
+// Under a refused dimension, before the key wait that lets the message be read.
+constexpr std::string_view key_note = "Nacisnij dowolny klawisz aby kontynuowac...\n";
 constexpr std::string_view no_data = "Brak danych\n";
 // On a line of its own, not on the prompt's.
 constexpr std::string_view input_ended = "\nKoniec danych wejsciowych\n";
@@ -283,8 +285,10 @@ const DimensionCase dimension_cases[] = {
     {"digits before a minus sign", "3-7", DimensionOutcome::refused, 0},
     {"trailing minus sign", "3-", DimensionOutcome::refused, 0},
     {"lone minus sign", "-", DimensionOutcome::refused, 0},
-    // The rest of the refused word's line goes with it: the 1 must not make a 1 x 1 matrix.
+    // The rest of the refused word's line goes with it: the 1 must not make a 1 x 1 matrix,
+    // and the x must not bring a second refusal and a second key wait.
     {"decimal comma, the rest of its line dropped", "2,5 1", DimensionOutcome::refused, 0},
+    {"letter, the rest of its line dropped", "x x 1", DimensionOutcome::refused, 0},
     {"sixteen characters", "0000000000000035", DimensionOutcome::refused, 0},
     {"longer than the reading buffer", std::string(2000, '1'), DimensionOutcome::refused, 0},
 };
@@ -300,7 +304,7 @@ std::string dimension_screen(const DimensionCase& c) {
         case DimensionOutcome::asked_again:
             return first + retry;
         default:
-            return first + std::string(refusal) + retry;
+            return first + std::string(refusal) + std::string(key_note) + retry;
     }
 }
 
@@ -320,7 +324,10 @@ TEST(GaussinvDimension, WordRules) {
         if (c.outcome == DimensionOutcome::refused) {
             ASSERT_TRUE(session.expect(refusal));
             ASSERT_TRUE(session.expect_raw_mode());
-            EXPECT_TRUE(session.output().ends_with(refusal)) << "asked again before the key";
+            // Nothing else on screen says that a key is awaited, and a key typed unwarned would
+            // be the first character of the next answer.
+            EXPECT_TRUE(session.output().ends_with(std::string(refusal) + std::string(key_note)))
+                << session.output();
             session.send("x");
         }
         if (c.outcome != DimensionOutcome::no_data) {
@@ -400,6 +407,47 @@ TEST(GaussinvElement, RefusalIsGoneOnceAWordIsAccepted) {
     ASSERT_TRUE(session.expect(element_prompt(0, 1)));
     const std::string zero = "      0.00";
     EXPECT_EQ(session.screen(), table(2, {"      2.00", zero, zero, zero}) + element_prompt(0, 1));
+}
+
+struct RefusedLineCase {
+    const char* name;
+    // Typed at a1 1 of a 2 x 2 matrix; its first word is refused.
+    std::string line;
+    std::string_view hint;
+};
+
+const RefusedLineCase refused_line_cases[] = {
+    {"decimal comma", "1,5 2 3 4", comma_hint},
+    {"letter", "x 2 3 4", ""},
+};
+
+// The words after a refused element were typed for the cells after it: they must not fill the
+// cells from the refused one on, and their redraws must not take the message and the hint off
+// the screen before anyone has read them.
+TEST(GaussinvElement, RefusedWordTakesTheRestOfItsLine) {
+    const std::string zero = "      0.00";
+    for (const auto& c : refused_line_cases) {
+        SCOPED_TRACE(c.name);
+        PtySession session(program_path("gaussinv"));
+        ASSERT_TRUE(session.expect(dimension_prompt));
+        session.send("2\n");
+        ASSERT_TRUE(session.expect(element_prompt(0, 0)));
+        session.send(c.line + "\n");
+        const std::string asked_again =
+            std::string(refusal) + std::string(c.hint) + element_prompt(0, 0);
+        ASSERT_TRUE(session.expect(asked_again));
+        session.send("5 6 7 8\n");
+        EXPECT_EQ(press_key_at_end(session), exit_status_done);
+        // The next answer is typed on the same screen, right after the message.
+        EXPECT_NE(
+            session.output().find(table(2, {zero, zero, zero, zero}) + asked_again + "5 6 7 8\n"),
+            std::string::npos)
+            << session.output();
+        EXPECT_TRUE(session.screen().starts_with(
+            "Macierz wejsciowa\n" +
+            table(2, {"      5.00", "      6.00", "      7.00", "      8.00"})))
+            << session.screen();
+    }
 }
 
 struct Answer {
