@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pty_session.hpp"
+#include "shell_script.hpp"
 
 namespace {
 
@@ -20,6 +21,9 @@ constexpr std::string_view refusal = "Podana liczba jest niepoprawna\n";
 // Under a refused dimension, before the key wait that lets the message be read.
 constexpr std::string_view key_note = "Nacisnij dowolny klawisz aby kontynuowac...\n";
 constexpr std::string_view no_data = "Brak danych\n";
+constexpr std::string_view comma_hint = "Uzyj kropki dziesietnej zamiast przecinka, np. 0.5\n";
+constexpr std::string_view zero_determinant = "Wyznacznik danej macierzy jest rowny 0\n";
+constexpr std::string_view no_inverse = "Macierz nie posiada macierzy do niej odwrotnej\n";
 // On a line of its own, not on the prompt's.
 constexpr std::string_view input_ended = "\nKoniec danych wejsciowych\n";
 constexpr std::string_view end_of_input_key = "\x04";
@@ -340,8 +344,6 @@ TEST(GaussinvDimension, WordRules) {
     }
 }
 
-constexpr std::string_view comma_hint = "Uzyj kropki dziesietnej zamiast przecinka, np. 0.5\n";
-
 struct ElementCase {
     const char* name;
     std::string word;
@@ -546,6 +548,52 @@ TEST(GaussinvLargest, ThirtyFiveByThirtyFiveEndToEnd) {
     EXPECT_EQ(press_key_at_end(session), exit_status_done);
     EXPECT_EQ(session.screen(), "Macierz wejsciowa\n" + table(n, input_cells) +
                                     "Macierz odwrotna\n" + table(n, inverse_cells));
+}
+
+// Output to a file, typed at a terminal as README shows it: nothing can be cleared there, so
+// every redraw of the entry would stay, one after another (a 35 x 35 matrix left 33.7 MB). The
+// file holds what its reader needs, and the terminal only the line that a key ends the program.
+struct FileCase {
+    const char* name;
+    std::string input;
+    int exit_status;
+    std::string file;
+};
+
+const std::string inverse_of_4_7_2_6 =
+    "Macierz wejsciowa\n" + table(2, {"      4.00", "      7.00", "      2.00", "      6.00"}) +
+    "Macierz odwrotna\n" + table(2, {"      0.60", "     -0.70", "     -0.20", "      0.40"});
+
+const FileCase file_cases[] = {
+    {"inverse", "2  4 7 2 6\n", exit_status_done, inverse_of_4_7_2_6},
+    // The report comes under the input table: a right half under "Macierz odwrotna" would read
+    // as an inverse.
+    {"no inverse", "2  1 2 2 4\n", exit_status_done,
+     "Macierz wejsciowa\n" + table(2, {"      1.00", "      2.00", "      2.00", "      4.00"}) +
+         std::string(zero_determinant) + std::string(no_inverse)},
+    // A refusal tells the reader that a word was left out, with the rest of its line; a refused
+    // dimension waits for no key, which nothing on the terminal would ask for.
+    {"refused words", "2,5 1\n2\n1,5 2\n4 7 2 6\n", exit_status_done,
+     std::string(refusal) + std::string(refusal) + std::string(comma_hint) + inverse_of_4_7_2_6},
+    {"no matrix", "0\n", exit_status_done, std::string(no_data)},
+};
+
+TEST(GaussinvToAFile, HoldsTheTablesOnly) {
+    constexpr std::string_view closing_key_note =
+        "Nacisnij dowolny klawisz aby zakonczyc program\n";
+    for (const auto& c : file_cases) {
+        SCOPED_TRACE(c.name);
+        const testing_support::TemporaryFile file;
+        const testing_support::ShellScript shell(
+            "printf %s " + testing_support::shell_quoted(c.input) + " | " +
+            testing_support::shell_quoted(program_path("gaussinv")) + " > " +
+            testing_support::shell_quoted(file.path()));
+        PtySession session(shell.path());
+        ASSERT_TRUE(session.expect(closing_key_note)) << session.output();
+        EXPECT_EQ(press_key_at_end(session), c.exit_status);
+        EXPECT_EQ(session.output(), closing_key_note);
+        EXPECT_EQ(file.contents(), c.file);
+    }
 }
 
 }  // namespace
