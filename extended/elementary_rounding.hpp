@@ -8,7 +8,7 @@
 #include <optional>
 #include <type_traits>
 
-#include "bit_copy.hpp"
+#include "library_fallbacks.hpp"
 #include "multiword.hpp"
 #include "soft_extended.hpp"
 

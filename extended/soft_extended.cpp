@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-#include "bit_copy.hpp"
+#include "library_fallbacks.hpp"
 
 namespace ext {
 namespace {

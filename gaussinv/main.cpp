@@ -21,6 +21,7 @@ constexpr int exit_status_done = 1;
 constexpr std::string_view entry_heading = "Wpisywanie macierzy";
 constexpr std::string_view dimension_prompt = "Podaj wymiar macierzy: ";
 constexpr std::string_view refusal = "Podana liczba jest niepoprawna";
+constexpr std::string_view key_note = "Nacisnij dowolny klawisz aby kontynuowac...";
 constexpr std::string_view no_data = "Brak danych";
 constexpr std::string_view input_heading = "Macierz wejsciowa";
 constexpr std::string_view inverse_heading = "Macierz odwrotna";
@@ -31,14 +32,32 @@ constexpr std::string_view no_inverse = "Macierz nie posiada macierzy do niej od
 
 enum class Entry { complete, input_ended };
 
+// Where nothing is cleared (output to a file or a pipe), every redraw of the entry would stay
+// in the output, one after another: a 35 x 35 matrix left 33.7 MB, its inverse from line 88,275.
+// There the entry writes only its refusals, which tell the reader that words were left out, and
+// the tables and the report that follow are what the reader needs.
+bool entry_on_screen() {
+    return console::output_is_terminal();
+}
+
 // A refused word gets the message and a key wait, and takes the rest of its line with it, so
 // that "2,5 1" does not make a 1 x 1 matrix; a dimension above the limit is asked again without
-// a message; 0 or below ends the entry with no matrix.
+// a message; 0 or below ends the entry with no matrix. The wait says so on screen: unwarned,
+// the user would type the next answer, whose first character would be taken as the key. It is
+// there for the message to be read, so output that is not on screen gets no wait.
 Entry read_dimension() {
-    const auto ask = [] { console::write_text(dimension_prompt); };
-    const auto refuse = [](const console::Word& word) {
+    const bool on_screen = entry_on_screen();
+    const auto ask = [on_screen] {
+        if (on_screen) {
+            console::write_text(dimension_prompt);
+        }
+    };
+    const auto refuse = [on_screen](const console::Word& word) {
         console::refuse_rest_of_line(refusal, word, console::Asked::integer);
-        console::wait_for_key();
+        if (on_screen) {
+            console::write_line(key_note);
+            console::wait_for_key();
+        }
     };
     do {
         if (!console::ask_until_accepted(ask, parse_dimension_word, refuse, row_count)) {
@@ -58,21 +77,30 @@ void write_element_prompt(int row, int column) {
 
 // The table is drawn afresh before every attempt, so a refusal is written under the new table,
 // just above the repeated prompt: written where the word was typed, the next attempt's clearing
-// would take it off the screen before anyone could read it.
+// would take it off the screen before anyone could read it. The rest of the refused word's line
+// goes with it, for its words were meant for the cells after the refused one, and their redraws
+// would take the message away as well.
 Entry read_element(int row, int column) {
+    const bool on_screen = entry_on_screen();
     console::Word refused;
     bool last_refused = false;
     const auto ask = [&] {
-        console::clear_screen();
-        show_input_table();
+        if (on_screen) {
+            console::clear_screen();
+            show_input_table();
+        }
         if (last_refused) {
             console::write_refusal(refusal, refused, console::Asked::real);
+            last_refused = false;
         }
-        write_element_prompt(row, column);
+        if (on_screen) {
+            write_element_prompt(row, column);
+        }
     };
     const auto refuse = [&](const console::Word& word) {
         refused = word;
         last_refused = true;
+        console::drop_rest_of_line();
     };
     return console::ask_until_accepted(ask, parse_element_word, refuse, input_matrix[row][column])
                ? Entry::complete
@@ -82,7 +110,9 @@ Entry read_element(int row, int column) {
 Entry enter_matrix() {
     clear_input_matrix();
     console::clear_screen();
-    console::write_line(entry_heading);
+    if (entry_on_screen()) {
+        console::write_line(entry_heading);
+    }
     if (read_dimension() == Entry::input_ended) {
         return Entry::input_ended;
     }

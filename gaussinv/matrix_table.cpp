@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "console.hpp"
 #include "extended.hpp"
+#include "library_fallbacks.hpp"
 
 namespace gaussinv {
 namespace {
@@ -73,23 +72,10 @@ void write_table_end(int columns) {
     console::end_line();
 }
 
-#if defined(__cpp_lib_to_chars)
 std::size_t fixed_digits(double value, char (&digits)[cell_capacity]) {
-    const auto result = std::to_chars(digits, digits + cell_capacity, value,
-                                      std::chars_format::fixed, cell_decimals);
+    const auto result = ext::fixed_to_chars(digits, digits + cell_capacity, value, cell_decimals);
     return static_cast<std::size_t>(result.ptr - digits);
 }
-#else
-// The libc++ of emscripten 3.1.6 (the web build) has no to_chars for reals; its C library's
-// printf rounds the exact binary value the same way, to nearest with ties to even.
-std::size_t fixed_digits(double value, char (&digits)[cell_capacity]) {
-    char terminated[cell_capacity + 1];
-    const int written = std::snprintf(terminated, sizeof terminated, "%.*f", cell_decimals, value);
-    const auto length = static_cast<std::size_t>(written > 0 ? written : 0);
-    std::copy_n(terminated, length, digits);
-    return length;
-}
-#endif
 
 }  // namespace
 

@@ -1,11 +1,11 @@
 #include "number_word.hpp"
 
-#include <charconv>
 #include <cstdint>
 #include <limits>
 
 #include "console.hpp"
 #include "extended.hpp"
+#include "library_fallbacks.hpp"
 
 namespace gaussinv {
 namespace {
@@ -34,17 +34,9 @@ std::size_t real_prefix_length(std::string_view word, bool& digits) {
     return pos;
 }
 
-#if defined(__cpp_lib_to_chars)
 void convert_fixed_text(std::string_view text, double& value) {
-    std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    ext::fixed_from_chars(text.data(), text.data() + text.size(), value);
 }
-#else
-// The libc++ of emscripten 3.1.6 (the web build) has no from_chars for reals; the console's
-// strtod rounds as correctly, and the words converted here are too short to leave the range.
-void convert_fixed_text(std::string_view text, double& value) {
-    console::parse_decimal_real(text, value);
-}
-#endif
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Output speed of gaussinv's largest dialogue: a 35 x 35 matrix typed ahead from a file, the
-# table redrawn before each of the 1225 elements (about 33 MB), output thrown away. The cost
-# of the whole process is compared with cat writing the same bytes, side by side in one run;
-# the target is a ratio of at most 3.
+# Cost of gaussinv's largest matrix: a 35 x 35 matrix typed ahead from a file, output thrown
+# away. Not a terminal, the output holds only the input table and the inverse (55 KB); the table
+# redrawn before each element goes to a terminal alone. The cost of the whole process is
+# compared with cat writing the same bytes, side by side in one run; the target is a ratio of
+# at most 3.
 #
 # usage: tools/gaussinv_bench.sh [path/to/gaussinv] [repetitions]
 set -euo pipefail

@@ -2,8 +2,9 @@
 # Start-up cost, output speed and peak memory of the four programs, each against its floor:
 #  - each small program's scripted run (answers from a file, output thrown away) side by side
 #    with an empty C program compiled here, in one hyperfine run: at most 1.3 times its time;
-#  - gaussinv's largest dialogue (35 x 35, about 33 MB of redrawn tables) side by side with cat
-#    of the same output: at most 1.5 times;
+#  - gaussinv's largest matrix (35 x 35, read from a file; the output, not a terminal, holds the
+#    input table and the inverse, 55 KB) side by side with cat of the same output: at most 1.5
+#    times;
 #  - peak memory (maximum resident set) of every scripted run: below 4 MiB.
 # hyperfine runs without a shell (-N): a shell's start-up, which it would have to estimate and
 # subtract, is noisier than the small programs themselves. Each command is therefore started by

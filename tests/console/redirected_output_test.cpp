@@ -15,12 +15,9 @@ using testing_support::run_without_terminal;
 
 constexpr int no_key = 255;  // wait_for_key's -1 as an exit status
 
-// gaussinv's whole output for the 1 x 1 matrix 4.
+// gaussinv's whole output for the 1 x 1 matrix 4: with nothing cleared, the entry's prompts and
+// redrawn tables would pile up in the output, so only the tables come.
 const std::string one_by_one_inverse =
-    "Wpisywanie macierzy\n"
-    "Podaj wymiar macierzy: "
-    "-----------\n|      0.00|\n-----------\n\n"
-    "a1 1 = "
     "Macierz wejsciowa\n"
     "-----------\n|      4.00|\n-----------\n\n"
     "Macierz odwrotna\n"
@@ -56,10 +53,6 @@ const RedirectedCase redirected_cases[] = {
     // Nothing can be cleared in a file: a matrix without an inverse gets the report under its
     // table, and no right half that would read as an inverse.
     {"gaussinv_without_inverse", "gaussinv", "1 0\n", 1,
-     "Wpisywanie macierzy\n"
-     "Podaj wymiar macierzy: "
-     "-----------\n|      0.00|\n-----------\n\n"
-     "a1 1 = "
      "Macierz wejsciowa\n"
      "-----------\n|      0.00|\n-----------\n\n"
      "Wyznacznik danej macierzy jest rowny 0\n"
@@ -114,9 +107,9 @@ TEST(RedirectedOutput, TerminalIsToldThatAKeyEndsTheProgram) {
     }
 }
 
-// The largest dialogue writes its table before each of the 1225 elements: about 33 MB, all of
-// which must arrive, the last table whole.
-TEST(RedirectedOutput, LargestMatrixArrivesWhole) {
+// The largest dialogue drew its table before each of the 1225 elements, 33.7 MB in all; the
+// output holds the input table and the inverse, whole, and nothing else.
+TEST(RedirectedOutput, LargestMatrixIsItsTwoTables) {
     constexpr int n = 35;
     std::string input = std::to_string(n);
     for (int i = 0; i < n; ++i) {
@@ -125,18 +118,19 @@ TEST(RedirectedOutput, LargestMatrixArrivesWhole) {
         }
         input += "\n";
     }
+    const std::string dashes = std::string(static_cast<std::size_t>(11) * n, '-') + "\n";
+    std::string identity;
+    for (int i = 0; i < n; ++i) {
+        identity += dashes + "|";
+        for (int j = 0; j < n; ++j) {
+            identity += i == j ? "      1.00|" : "      0.00|";
+        }
+        identity += "\n";
+    }
+    identity += dashes + "\n";
     const auto run = run_without_terminal(program_path("gaussinv"), input);
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
-    const std::string dashes(static_cast<std::size_t>(11) * n, '-');
-    std::string last_row = "|";
-    for (int j = 0; j < n; ++j) {
-        last_row += j == n - 1 ? "      1.00|" : "      0.00|";
-    }
-    const std::string inverse_end = last_row + "\n" + dashes + "\n\n";
-    EXPECT_TRUE(run.output.ends_with(inverse_end)) << run.output.substr(run.output.size() - 500);
-    EXPECT_NE(run.output.find("Macierz odwrotna\n"), std::string::npos);
-    EXPECT_NE(run.output.find("a35 35 = "), std::string::npos);
+    EXPECT_EQ(run.output, "Macierz wejsciowa\n" + identity + "Macierz odwrotna\n" + identity);
 }
 
 }  // namespace

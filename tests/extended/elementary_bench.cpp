@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "bit_copy.hpp"
 #include "elementary.hpp"
+#include "library_fallbacks.hpp"
 #include "soft_extended.hpp"
 
 namespace {

@@ -2,8 +2,8 @@
 // word with an independent split of the bytes into words and lines: every call reads exactly
 // one word, so a dialogue that answers each refused word with one message writes no more
 // messages than words were typed, and stops when the input ends; a number comes only from a
-// word typed whole that is a number by the rules, and has that word's value. In peakseek and
-// sumorder, and at gaussinv's dimension prompt, a refused word takes the rest of its line with it.
+// word typed whole that is a number by the rules, and has that word's value. In every dialogue a
+// refused word takes the rest of its line with it.
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -21,14 +21,11 @@
 namespace fuzz {
 namespace {
 
-enum class AfterRefusal { next_word, next_line };
-
 template <typename Number>
 struct AnswerRule {
     bool (*parse)(std::string_view, Number&);
     // The value the word must give, or nothing for a word that must be refused.
     std::optional<Number> (*expected)(std::string_view word);
-    AfterRefusal after_refusal;
 };
 
 // Values no reading produces, so that a value written on a refusal shows.
@@ -88,10 +85,8 @@ class TypedInput {
             if (!expected) {
                 require(answer == console::Answer::refused, "a word that is no number is refused");
                 require(same_value(value, untouched<Number>()), "a refused word gives no number");
-                if (rule.after_refusal == AfterRefusal::next_line) {
-                    console::drop_rest_of_line(stream_.get());
-                    skip_line(typed.line);
-                }
+                console::drop_rest_of_line(stream_.get());
+                skip_line(typed.line);
                 continue;
             }
             require(answer == console::Answer::number, "a number typed whole is read");
@@ -148,10 +143,8 @@ std::optional<float> element_value(std::string_view word) {
 // The dialogue asks for the start point and then the exponent; asking in turn goes on to the
 // end of the input.
 void check_peakseek_read(const std::uint8_t* data, std::size_t size) {
-    const AnswerRule<double> start_point{console::parse_decimal_real, decimal_real,
-                                         AfterRefusal::next_line};
-    const AnswerRule<int> exponent{console::parse_decimal_int, decimal_int,
-                                   AfterRefusal::next_line};
+    const AnswerRule<double> start_point{console::parse_decimal_real, decimal_real};
+    const AnswerRule<int> exponent{console::parse_decimal_int, decimal_int};
     TypedInput input(data, size);
     double start = 0;
     int power = 0;
@@ -161,8 +154,7 @@ void check_peakseek_read(const std::uint8_t* data, std::size_t size) {
 }
 
 void check_sumorder_read(const std::uint8_t* data, std::size_t size) {
-    const AnswerRule<double> number{console::parse_decimal_real, decimal_real,
-                                    AfterRefusal::next_line};
+    const AnswerRule<double> number{console::parse_decimal_real, decimal_real};
     TypedInput input(data, size);
     double value = 0;
     while (input.ask(number, value)) {
@@ -173,10 +165,8 @@ void check_sumorder_read(const std::uint8_t* data, std::size_t size) {
 // The dimension is asked until it is at most the limit; a dimension of 0 or below ends the
 // entry, and the next run starts over with the dimension.
 void check_gaussinv_read(const std::uint8_t* data, std::size_t size) {
-    const AnswerRule<int> dimension_rule{gaussinv::parse_dimension_word, dimension_value,
-                                         AfterRefusal::next_line};
-    const AnswerRule<float> element_rule{gaussinv::parse_element_word, element_value,
-                                         AfterRefusal::next_word};
+    const AnswerRule<int> dimension_rule{gaussinv::parse_dimension_word, dimension_value};
+    const AnswerRule<float> element_rule{gaussinv::parse_element_word, element_value};
     TypedInput input(data, size);
     int dimension = 0;
     float element = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pty_session.hpp"
+#include "shell_script.hpp"
 
 namespace {
 
@@ -17,7 +18,12 @@ using namespace std::chrono_literals;
 constexpr std::string_view entry_heading = "Wpisywanie macierzy\n";
 constexpr std::string_view dimension_prompt = "Podaj wymiar macierzy: ";
 constexpr std::string_view refusal = "Podana liczba jest niepoprawna\n";
+// Under a refused dimension, before the key wait that lets the message be read.
+constexpr std::string_view key_note = "Nacisnij dowolny klawisz aby kontynuowac...\n";
 constexpr std::string_view no_data = "Brak danych\n";
+constexpr std::string_view comma_hint = "Uzyj kropki dziesietnej zamiast przecinka, np. 0.5\n";
+constexpr std::string_view zero_determinant = "Wyznacznik danej macierzy jest rowny 0\n";
+constexpr std::string_view no_inverse = "Macierz nie posiada macierzy do niej odwrotnej\n";
 // On a line of its own, not on the prompt's.
 constexpr std::string_view input_ended = "\nKoniec danych wejsciowych\n";
 constexpr std::string_view end_of_input_key = "\x04";
@@ -283,8 +289,10 @@ const DimensionCase dimension_cases[] = {
     {"digits before a minus sign", "3-7", DimensionOutcome::refused, 0},
     {"trailing minus sign", "3-", DimensionOutcome::refused, 0},
     {"lone minus sign", "-", DimensionOutcome::refused, 0},
-    // The rest of the refused word's line goes with it: the 1 must not make a 1 x 1 matrix.
+    // The rest of the refused word's line goes with it: the 1 must not make a 1 x 1 matrix,
+    // and the x must not bring a second refusal and a second key wait.
     {"decimal comma, the rest of its line dropped", "2,5 1", DimensionOutcome::refused, 0},
+    {"letter, the rest of its line dropped", "x x 1", DimensionOutcome::refused, 0},
     {"sixteen characters", "0000000000000035", DimensionOutcome::refused, 0},
     {"longer than the reading buffer", std::string(2000, '1'), DimensionOutcome::refused, 0},
 };
@@ -300,7 +308,7 @@ std::string dimension_screen(const DimensionCase& c) {
         case DimensionOutcome::asked_again:
             return first + retry;
         default:
-            return first + std::string(refusal) + retry;
+            return first + std::string(refusal) + std::string(key_note) + retry;
     }
 }
 
@@ -320,7 +328,10 @@ TEST(GaussinvDimension, WordRules) {
         if (c.outcome == DimensionOutcome::refused) {
             ASSERT_TRUE(session.expect(refusal));
             ASSERT_TRUE(session.expect_raw_mode());
-            EXPECT_TRUE(session.output().ends_with(refusal)) << "asked again before the key";
+            // Nothing else on screen says that a key is awaited, and a key typed unwarned would
+            // be the first character of the next answer.
+            EXPECT_TRUE(session.output().ends_with(std::string(refusal) + std::string(key_note)))
+                << session.output();
             session.send("x");
         }
         if (c.outcome != DimensionOutcome::no_data) {
@@ -332,8 +343,6 @@ TEST(GaussinvDimension, WordRules) {
         EXPECT_EQ(session.screen(), dimension_screen(c));
     }
 }
-
-constexpr std::string_view comma_hint = "Uzyj kropki dziesietnej zamiast przecinka, np. 0.5\n";
 
 struct ElementCase {
     const char* name;
@@ -400,6 +409,47 @@ TEST(GaussinvElement, RefusalIsGoneOnceAWordIsAccepted) {
     ASSERT_TRUE(session.expect(element_prompt(0, 1)));
     const std::string zero = "      0.00";
     EXPECT_EQ(session.screen(), table(2, {"      2.00", zero, zero, zero}) + element_prompt(0, 1));
+}
+
+struct RefusedLineCase {
+    const char* name;
+    // Typed at a1 1 of a 2 x 2 matrix; its first word is refused.
+    std::string line;
+    std::string_view hint;
+};
+
+const RefusedLineCase refused_line_cases[] = {
+    {"decimal comma", "1,5 2 3 4", comma_hint},
+    {"letter", "x 2 3 4", ""},
+};
+
+// The words after a refused element were typed for the cells after it: they must not fill the
+// cells from the refused one on, and their redraws must not take the message and the hint off
+// the screen before anyone has read them.
+TEST(GaussinvElement, RefusedWordTakesTheRestOfItsLine) {
+    const std::string zero = "      0.00";
+    for (const auto& c : refused_line_cases) {
+        SCOPED_TRACE(c.name);
+        PtySession session(program_path("gaussinv"));
+        ASSERT_TRUE(session.expect(dimension_prompt));
+        session.send("2\n");
+        ASSERT_TRUE(session.expect(element_prompt(0, 0)));
+        session.send(c.line + "\n");
+        const std::string asked_again =
+            std::string(refusal) + std::string(c.hint) + element_prompt(0, 0);
+        ASSERT_TRUE(session.expect(asked_again));
+        session.send("5 6 7 8\n");
+        EXPECT_EQ(press_key_at_end(session), exit_status_done);
+        // The next answer is typed on the same screen, right after the message.
+        EXPECT_NE(
+            session.output().find(table(2, {zero, zero, zero, zero}) + asked_again + "5 6 7 8\n"),
+            std::string::npos)
+            << session.output();
+        EXPECT_TRUE(session.screen().starts_with(
+            "Macierz wejsciowa\n" +
+            table(2, {"      5.00", "      6.00", "      7.00", "      8.00"})))
+            << session.screen();
+    }
 }
 
 struct Answer {
@@ -498,6 +548,52 @@ TEST(GaussinvLargest, ThirtyFiveByThirtyFiveEndToEnd) {
     EXPECT_EQ(press_key_at_end(session), exit_status_done);
     EXPECT_EQ(session.screen(), "Macierz wejsciowa\n" + table(n, input_cells) +
                                     "Macierz odwrotna\n" + table(n, inverse_cells));
+}
+
+// Output to a file, typed at a terminal as README shows it: nothing can be cleared there, so
+// every redraw of the entry would stay, one after another (a 35 x 35 matrix left 33.7 MB). The
+// file holds what its reader needs, and the terminal only the line that a key ends the program.
+struct FileCase {
+    const char* name;
+    std::string input;
+    int exit_status;
+    std::string file;
+};
+
+const std::string inverse_of_4_7_2_6 =
+    "Macierz wejsciowa\n" + table(2, {"      4.00", "      7.00", "      2.00", "      6.00"}) +
+    "Macierz odwrotna\n" + table(2, {"      0.60", "     -0.70", "     -0.20", "      0.40"});
+
+const FileCase file_cases[] = {
+    {"inverse", "2  4 7 2 6\n", exit_status_done, inverse_of_4_7_2_6},
+    // The report comes under the input table: a right half under "Macierz odwrotna" would read
+    // as an inverse.
+    {"no inverse", "2  1 2 2 4\n", exit_status_done,
+     "Macierz wejsciowa\n" + table(2, {"      1.00", "      2.00", "      2.00", "      4.00"}) +
+         std::string(zero_determinant) + std::string(no_inverse)},
+    // A refusal tells the reader that a word was left out, with the rest of its line; a refused
+    // dimension waits for no key, which nothing on the terminal would ask for.
+    {"refused words", "2,5 1\n2\n1,5 2\n4 7 2 6\n", exit_status_done,
+     std::string(refusal) + std::string(refusal) + std::string(comma_hint) + inverse_of_4_7_2_6},
+    {"no matrix", "0\n", exit_status_done, std::string(no_data)},
+};
+
+TEST(GaussinvToAFile, HoldsTheTablesOnly) {
+    constexpr std::string_view closing_key_note =
+        "Nacisnij dowolny klawisz aby zakonczyc program\n";
+    for (const auto& c : file_cases) {
+        SCOPED_TRACE(c.name);
+        const testing_support::TemporaryFile file;
+        const testing_support::ShellScript shell(
+            "printf %s " + testing_support::shell_quoted(c.input) + " | " +
+            testing_support::shell_quoted(program_path("gaussinv")) + " > " +
+            testing_support::shell_quoted(file.path()));
+        PtySession session(shell.path());
+        ASSERT_TRUE(session.expect(closing_key_note)) << session.output();
+        EXPECT_EQ(press_key_at_end(session), c.exit_status);
+        EXPECT_EQ(session.output(), closing_key_note);
+        EXPECT_EQ(file.contents(), c.file);
+    }
 }
 
 }  // namespace
