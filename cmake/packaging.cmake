@@ -70,6 +70,10 @@ else()
   install(FILES ${pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES README.md packaging/copyright ${packaged_dir}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # What the README links to, where its links expect it: the documents in docs/ and the
+  # pictures it shows, which are all of web/*.png.
+  install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.md")
+  install(DIRECTORY web/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/web FILES_MATCHING PATTERN "*.png")
 endif()
 
 set(CPACK_PACKAGE_NAME numlab)
