@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The release build and the Debian package: builds the preset "release" (build-release/),
-# checks the install rules, the manual pages and that the programs need only the C library,
-# makes the .deb with CPack, checks its contents, runs lintian on it, installs and removes it,
-# and prints the benchmark figures of the release build. Installs dpkg-dev (dpkg-shlibdeps),
-# lintian (which brings man-db and groff) and hyperfine only when they are missing.
+# checks the install rules, the links of the installed documents, the manual pages and that the
+# programs need only the C library, makes the .deb with CPack, checks its contents, runs lintian
+# on it, installs and removes it, and prints the benchmark figures of the release build.
+# Installs dpkg-dev (dpkg-shlibdeps), lintian (which brings man-db and groff) and hyperfine only
+# when they are missing.
 # The zip of a Windows build is checked where that build is made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,6 +29,8 @@ expected_files() {
         printf 'bin/%s\n' "${programs[@]}"
         printf 'share/man/man1/%s.1.gz\n' "${programs[@]}"
         printf 'share/doc/numlab/%s\n' README.md changelog.gz copyright
+        (cd docs && printf 'share/doc/numlab/docs/%s\n' *.md)
+        (cd web && printf 'share/doc/numlab/web/%s\n' *.png)
     } | LC_ALL=C sort
 }
 
@@ -90,11 +93,27 @@ check_rendered_pages() {
     done
 }
 
+# Every relative link of the installed documents, pictures included, names an installed file:
+# the README points into docs/ and web/ as in the source tree.
+check_document_links() {
+    local document target missing=0
+    while IFS= read -r document; do
+        while IFS= read -r target; do
+            target=${target%%#*}
+            [ -e "$(dirname "$document")/$target" ] && continue
+            echo "${document#"$1"/} links $target, which is not installed" >&2
+            missing=1
+        done < <(grep -oE '\]\([^)]+\)' "$document" | sed 's/^](//; s/)$//' | grep -vE '^([a-z]+:|#)')
+    done < <(find "$1/share/doc/numlab" -name '*.md')
+    return "$missing"
+}
+
 check_installation() {
     local prefix
     prefix=$(mktemp -d)
     cmake --install "$build" --prefix "$prefix" >/dev/null
     diff <(expected_files) <(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+    check_document_links "$prefix"
     check_only_c_library "$prefix/bin"
     check_manual_pages "$prefix"
     check_rendered_pages "$prefix"

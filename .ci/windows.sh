@@ -45,6 +45,25 @@ check_system_libraries_only() {
     done
 }
 
+# README.txt is read in Notepad: Windows line ends on every line, the UTF-8 byte-order mark
+# that makes every Notepad read it as UTF-8, and no Markdown link, since what the README links
+# to (docs/, the pictures) is not in the zip.
+check_readme_text() {
+    local readme=$1
+    if grep -qv $'\r$' "$readme"; then
+        echo "README.txt in the zip has lines without Windows line ends"
+        return 1
+    fi
+    if [ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" != efbbbf ]; then
+        echo "README.txt in the zip does not start with a UTF-8 byte-order mark"
+        return 1
+    fi
+    if grep -nE '\]\([^)]*\)' "$readme"; then
+        echo "README.txt in the zip has Markdown links"
+        return 1
+    fi
+}
+
 # The zip holds exactly the four programs, the README and the manual pages as text (with
 # Windows line ends), a program from it runs, and its --help names its page.
 check_zip() {
@@ -64,6 +83,7 @@ check_zip() {
     for exe in "$unpacked"/*/*.exe; do
         check_system_libraries_only "$exe"
     done
+    check_readme_text "$unpacked"/*/README.txt
     if ! grep -q $'^       peakseek - find a local extremum.*\r$' "$unpacked"/*/peakseek.txt; then
         echo "peakseek.txt in the zip is not the manual page as text with Windows line ends"
         return 1

@@ -15,7 +15,14 @@ if(EMSCRIPTEN)
 elseif(WIN32)
   # A flat zip: the programs beside the README, which Windows users open with a double click.
   install(TARGETS ${NUMLAB_PROGRAMS} RUNTIME DESTINATION .)
-  install(FILES README.md DESTINATION . RENAME README.txt)
+
+  # The README as a text for Notepad, its links made plain: what they point to is not in the zip.
+  set(readme_text ${CMAKE_BINARY_DIR}/packaged/README.txt)
+  add_custom_command(OUTPUT ${readme_text}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/README.md -DOUTPUT=${readme_text}
+      -P ${PROJECT_SOURCE_DIR}/cmake/readme_as_text.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/cmake/readme_as_text.cmake
+    VERBATIM)
 
   # Windows has no man: each manual page goes beside its program as text, peakseek.txt and so
   # on, which "--help" names.
@@ -32,8 +39,8 @@ elseif(WIN32)
       VERBATIM)
     list(APPEND text_pages ${page})
   endforeach()
-  add_custom_target(text_manual_pages ALL DEPENDS ${text_pages})
-  install(FILES ${text_pages} DESTINATION .)
+  add_custom_target(text_documents ALL DEPENDS ${readme_text} ${text_pages})
+  install(FILES ${readme_text} ${text_pages} DESTINATION .)
 else()
   install(TARGETS ${NUMLAB_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -63,6 +70,10 @@ else()
   install(FILES ${pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES README.md packaging/copyright ${packaged_dir}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # What the README links to, where its links expect it: the documents in docs/ and the
+  # pictures it shows, which are all of web/*.png.
+  install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.md")
+  install(DIRECTORY web/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/web FILES_MATCHING PATTERN "*.png")
 endif()
 
 set(CPACK_PACKAGE_NAME numlab)
