@@ -78,6 +78,10 @@ const LineCase line_cases[] = {
     {"ctrl_w_erases_the_last_word", "ab cd \x17\r", "ab cd \b \b\b \b\b \b\n", {"ab \n"}},
     {"ctrl_d_on_an_empty_line_is_the_end_of_input", "\x04", "", {""}},
     {"ctrl_d_sends_the_line_without_its_end", "5\x04\x04", "5", {"5", ""}},
+    // A ^D right after a line end still ends the input once that line is read; each further
+    // ^D is one more end of input.
+    {"ctrl_d_after_a_line_end_is_the_end_of_input", "1\n\x04", "1\n", {"1\n", ""}},
+    {"each_ctrl_d_after_a_line_end_counts", "1\n\x04\x04", "1\n", {"1\n", "", ""}},
     {"ctrl_s_and_ctrl_q_are_taken_silently",
      "\x13\x11"
      "1\r",
