@@ -389,9 +389,13 @@ void tell_key_terminal(std::string_view line) {
     if (fd < 0) {
         return;
     }
-    // The terminal is in its own mode here, which turns the line feed into a line end.
-    static_cast<void>(write(fd, line.data(), line.size()));
-    static_cast<void>(write(fd, "\n", 1));
+    // A background job's wait ends at once, so there is nothing to announce; and under
+    // "stty tostop" its write would stop the job until it is brought to the foreground.
+    if (in_foreground(fd)) {
+        // The terminal is in its own mode here, which turns the line feed into a line end.
+        static_cast<void>(write(fd, line.data(), line.size()));
+        static_cast<void>(write(fd, "\n", 1));
+    }
     close(fd);
 }
 
