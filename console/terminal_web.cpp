@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "ansi_terminal.hpp"
 #include "console.hpp"
 #include "key_decoder.hpp"
 #include "line_discipline.hpp"
@@ -41,12 +42,7 @@ EM_ASYNC_JS(int, terminal_wait_for_byte, (int milliseconds), {
 });
 // clang-format on
 
-constexpr char clear_sequence[] = "\x1b[H\x1b[2J";
 constexpr int wait_forever = -1;
-
-// How long a lone ESC waits for the rest of a sequence before it counts as the Escape key; as
-// on Linux (terminal_posix.cpp).
-constexpr int escape_wait_ms = 75;
 
 constexpr __wasi_fd_t standard_input = 0;
 constexpr __wasi_fd_t standard_output = 1;
@@ -146,7 +142,7 @@ class KeyboardBytes final : public console::KeyByteSource {
     }
     bool byte_follows() override {
         return line_discipline.has_unread() || terminal_pending() > 0 ||
-               terminal_wait_for_byte(escape_wait_ms) != 0;
+               terminal_wait_for_byte(console::escape_wait_ms) != 0;
     }
 };
 
