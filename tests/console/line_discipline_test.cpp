@@ -142,18 +142,23 @@ TEST(LineDisciplineLimits, ALineKeepsAtMost4095CharactersAndItsEnd) {
     EXPECT_EQ(lines[0], std::string(LineDiscipline::longest_line, '7') + "\n");
 }
 
-// A paste larger than the buffer waits, untaken, until reads make room; nothing is lost.
+// The buffer takes lines until a longest line might not fit; the caller keeps the rest of a
+// paste (terminal_driver_test.cpp), and what was taken comes back byte for byte once read.
 TEST(LineDisciplineLimits, NoRoomUntilReadsFreeTheBuffer) {
     LineDiscipline discipline;
-    const std::string line = std::string(99, '1') + "\n";
-    int taken = 0;
-    while (discipline.has_room()) {
+    std::string taken;
+    for (int i = 0; discipline.has_room(); ++i) {
+        const std::string line =
+            std::to_string(i) + std::string(95, static_cast<char>('a' + i % 26)) + "\n";
         type(discipline, line);
-        ++taken;
+        taken += line;
     }
-    EXPECT_GT(taken, 0);
-    const std::vector<std::string> lines = reads(discipline);
-    EXPECT_EQ(lines.size(), static_cast<std::size_t>(taken));
+    EXPECT_FALSE(taken.empty());
+    std::string read;
+    for (const std::string& line : reads(discipline)) {
+        read += line;
+    }
+    EXPECT_EQ(read, taken);
     EXPECT_TRUE(discipline.has_room());
 }
 
