@@ -20,10 +20,8 @@ using console::TerminalDriver;
 // takes brings the next. A wait with no burst left would never end.
 class ScriptedPage final : public PageTerminal {
   public:
-    explicit ScriptedPage(std::vector<std::string> bursts) {
-        for (const std::string& burst : bursts) {
-            bursts_.push_back(burst);
-        }
+    explicit ScriptedPage(const std::vector<std::string>& bursts)
+        : bursts_(bursts.begin(), bursts.end()) {
         arrive();
     }
     void write(std::string_view bytes) override { screen += bytes; }
