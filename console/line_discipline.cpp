@@ -116,15 +116,16 @@ std::size_t LineDiscipline::read(unsigned char* buffer, std::size_t capacity) {
     const bool marked = sent_mark_count_ > 0;
     const std::uint64_t stop = marked ? first_sent_mark() : complete_;
     std::size_t count = 0;
-    while (count < capacity && read_ < stop) {
+    bool line_ended = false;
+    while (count < capacity && read_ < stop && !line_ended) {
         const unsigned char byte = at(read_++);
         buffer[count++] = byte;
-        if (byte == line_feed) {
-            break;
-        }
+        line_ended = byte == line_feed;
     }
-    // A ^D has done its work once the read it ended has returned (empty: the end of input).
-    if (marked && read_ == stop) {
+    // A ^D has done its work once the read it ended has returned (empty: the end of input). A
+    // read that stopped at a line end just before the ^D was ended by the line end: the ^D
+    // still ends the next read, which returns nothing, as in "1\n" followed by ^D.
+    if (marked && read_ == stop && !line_ended) {
         drop_first_mark();
     }
     return count;

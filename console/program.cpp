@@ -15,6 +15,7 @@ constexpr std::string_view project_name = "numlab";
 constexpr std::string_view project_version = NUMLAB_VERSION;
 
 constexpr std::string_view help_option = "--help";
+constexpr std::string_view short_help_option = "-h";
 constexpr std::string_view version_option = "--version";
 
 // Used in messages until start_program names the program.
@@ -32,7 +33,7 @@ bool abbreviates(std::string_view argument, std::string_view option) {
 }
 
 Request classify(std::string_view argument) {
-    if (abbreviates(argument, help_option)) {
+    if (argument == short_help_option || abbreviates(argument, help_option)) {
         return Request::help;
     }
     if (abbreviates(argument, version_option)) {
@@ -62,13 +63,13 @@ void print_manual_pointer(const ProgramAbout& about) {
 void print_help(const ProgramAbout& about) {
     print(stdout, "Usage: ");
     print(stdout, about.name);
-    print(stdout, " [--help | --version]\n");
+    print(stdout, " [-h | --help | --version]\n");
     print(stdout, about.summary);
     print(stdout, "\n\nIts texts are in Polish");
     if (about.reads_numbers) {
         print(stdout,
-              ". It reads its numbers as white-space separated words from\n"
-              "standard input, so they may come from a file or a pipe as well:\n  ");
+              ". It reads its numbers as white-space separated words\n"
+              "from standard input, so they may come from a file or a pipe as well:\n  ");
         print(stdout, about.name);
         print(stdout, " < answers.txt\nIt");
     } else {
@@ -76,8 +77,8 @@ void print_help(const ProgramAbout& about) {
     }
     print(stdout,
           " ends by waiting for one key press on the terminal.\n\n"
-          "  --help     show this help and exit\n"
-          "  --version  show the program's version and exit\n\n");
+          "  -h, --help     show this help and exit\n"
+          "      --version  show the program's version and exit\n\n");
     print_manual_pointer(about);
 }
 

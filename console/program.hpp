@@ -1,9 +1,10 @@
 // The program as a process: its command line and what happens when its standard streams fail.
 //
-// Arguments follow the GNU conventions: "--help" prints a short usage and "--version" the
-// program's name and the project's version, both on standard output with status 0 and before
-// any dialogue; any other argument is refused on standard error with a one-line hint. Long
-// options may be abbreviated as long as they stay unambiguous ("--h", "--vers").
+// Arguments follow the GNU conventions: "--help" or "-h" prints a short usage (no line wider
+// than 80 columns) and "--version" the program's name and the project's version, both on
+// standard output with status 0 and before any dialogue; any other argument is refused on
+// standard error with a one-line hint. Long options may be abbreviated as long as they stay
+// unambiguous ("--h", "--vers").
 //
 // Streams follow coreutils' close_stdout: output that could not be written is never a
 // success. The first failed flush of standard output is reported once on standard error
@@ -34,7 +35,7 @@ struct ProgramAbout {
 };
 
 // Called first in main. Returns only when the dialogue is to run (no argument given); answers
-// "--help" and "--version" and refuses any other argument by ending the process.
+// "--help" ("-h") and "--version" and refuses any other argument by ending the process.
 void start_program(int argc, const char* const argv[], const ProgramAbout& about);
 
 // Gives standard output the programs' large buffer; start_program does, before anything is

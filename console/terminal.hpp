@@ -13,7 +13,8 @@ namespace console {
 bool read_key_press(DecodedKey& key);
 
 // Writes the line on the terminal the keys are read from, unless standard output is that
-// terminal; nothing when there is none.
+// terminal; nothing when there is none, or when no key wait can happen on it (a background
+// job's).
 void tell_key_terminal(std::string_view line);
 
 }  // namespace console

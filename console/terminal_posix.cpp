@@ -24,18 +24,13 @@
 #include <chrono>
 #include <csignal>
 
+#include "ansi_terminal.hpp"
 #include "console.hpp"
 #include "key_decoder.hpp"
 #include "terminal.hpp"
 
 namespace console {
 namespace {
-
-constexpr char clear_sequence[] = "\x1b[H\x1b[2J";
-
-// How long a lone ESC waits for the rest of a sequence before it counts as the Escape key.
-// Terminals send a sequence in one burst; a person cannot type a second key this fast.
-constexpr int escape_wait_ms = 75;
 
 // What the signal handlers work on. All of it is written only while the handled signals are
 // blocked, so a handler never sees it half-written; the handlers and the wait both read it.
@@ -389,9 +384,13 @@ void tell_key_terminal(std::string_view line) {
     if (fd < 0) {
         return;
     }
-    // The terminal is in its own mode here, which turns the line feed into a line end.
-    static_cast<void>(write(fd, line.data(), line.size()));
-    static_cast<void>(write(fd, "\n", 1));
+    // A background job's wait ends at once, so there is nothing to announce; and under
+    // "stty tostop" its write would stop the job until it is brought to the foreground.
+    if (in_foreground(fd)) {
+        // The terminal is in its own mode here, which turns the line feed into a line end.
+        static_cast<void>(write(fd, line.data(), line.size()));
+        static_cast<void>(write(fd, "\n", 1));
+    }
     close(fd);
 }
 

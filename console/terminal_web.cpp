@@ -1,6 +1,7 @@
 // The terminal side of the console support in a web page. The program runs as WebAssembly on
 // the page's own thread; the page's terminal (xterm.js) shows what it writes and hands over
-// the bytes typed, and this file is everything a terminal driver would be between the two.
+// the bytes typed, and the terminal driver (terminal_driver.hpp) is everything a terminal
+// driver would be between the two. This file only connects them.
 //
 // Escape sequences written:
 //   ESC [ H    cursor to the top-left cell
@@ -8,11 +9,10 @@
 //
 // The C library reads standard input and writes standard output through the two WASI calls
 // fd_read and fd_write, which are defined here rather than taken from emscripten's JavaScript:
-// a read of standard input goes through the canonical line discipline (line_discipline.hpp),
-// so typing, echo and editing behave as at a Linux terminal, and the bytes written reach the
-// screen as they are flushed. A read has to wait for the person at the keyboard without
-// blocking the page; Asyncify suspends the program in that one call (terminal_wait_for_byte)
-// and resumes it when a key arrives.
+// a read of standard input goes through the driver's canonical line discipline, so typing, echo and
+// editing behave as at a Linux terminal, and the bytes written reach the screen as they are
+// flushed. A read has to wait for the person at the keyboard without blocking the page; Asyncify
+// suspends the program in that one call (terminal_wait_for_byte) and resumes it when a key arrives.
 //
 // The page's side is Module.numlabTerminal (web/terminal.js): write(bytes), pending(),
 // takeByte() and waitForByte(milliseconds), which resolves true once a byte is there.
@@ -22,10 +22,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "ansi_terminal.hpp"
 #include "console.hpp"
-#include "key_decoder.hpp"
-#include "line_discipline.hpp"
 #include "terminal.hpp"
+#include "terminal_driver.hpp"
 
 namespace {
 
@@ -41,85 +41,41 @@ EM_ASYNC_JS(int, terminal_wait_for_byte, (int milliseconds), {
 });
 // clang-format on
 
-constexpr char clear_sequence[] = "\x1b[H\x1b[2J";
-constexpr int wait_forever = -1;
-
-// How long a lone ESC waits for the rest of a sequence before it counts as the Escape key; as
-// on Linux (terminal_posix.cpp).
-constexpr int escape_wait_ms = 75;
-
 constexpr __wasi_fd_t standard_input = 0;
 constexpr __wasi_fd_t standard_output = 1;
 constexpr __wasi_fd_t standard_error = 2;
 
-console::LineDiscipline line_discipline;
-console::KeyReader key_reader;
-
-void show(std::string_view text) {
-    terminal_write(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-}
-
-// The echo of the bytes cooked in one go reaches the screen in one write: a pasted block
-// would otherwise cost a write for each of its bytes.
-class ScreenEcho final : public console::Echo {
+class XtermPage final : public console::PageTerminal {
   public:
-    ScreenEcho() = default;
-    ScreenEcho(const ScreenEcho&) = delete;
-    ScreenEcho& operator=(const ScreenEcho&) = delete;
-    ~ScreenEcho() { flush(); }
-    void show(std::string_view text) override {
-        if (pending_.view().size() + text.size() > capacity) {
-            flush();
-        }
-        if (text.size() > capacity) {
-            ::show(text);
-        } else {
-            pending_.append(text);
-        }
+    void write(std::string_view bytes) override {
+        terminal_write(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     }
-    void flush() {
-        ::show(pending_.view());
-        pending_.clear();
+    bool byte_pending() override { return terminal_pending() > 0; }
+    unsigned char take_byte() override { return static_cast<unsigned char>(terminal_take_byte()); }
+    bool wait_for_byte(int milliseconds) override {
+        return terminal_wait_for_byte(milliseconds) != 0;
     }
-
-  private:
-    static constexpr std::size_t capacity = 4096;
-    console::FixedText<capacity> pending_;
 };
 
-// A signal key ends the program as the signal would: at once, without flushing what is
-// buffered or running the exit handlers; the echo of the key itself is shown first.
-void cook(unsigned char byte, ScreenEcho& echo) {
-    const console::LineSignal signal = line_discipline.take(byte, echo);
+XtermPage page;
+console::TerminalDriver driver(page);
+
+// One line at most, as from a terminal; the first buffer that takes bytes gets them. A signal
+// key ends the program as the signal would: at once, without flushing what is buffered or
+// running the exit handlers.
+std::size_t read_line(const __wasi_iovec_t* iovs, std::size_t iovs_len) {
+    std::size_t i = 0;
+    while (i < iovs_len && iovs[i].buf_len == 0) {
+        ++i;
+    }
+    unsigned char* buffer = i < iovs_len ? iovs[i].buf : nullptr;
+    const std::size_t capacity = i < iovs_len ? iovs[i].buf_len : 0;
+    console::LineSignal signal = console::LineSignal::none;
+    const std::size_t count = driver.read(buffer, capacity, signal);
     if (signal != console::LineSignal::none) {
-        echo.flush();
         std::_Exit(console::status_for(signal));
     }
-}
-
-// The terminal driver takes typed bytes as they come, echoing them, even those that answer
-// later questions; here that happens whenever the program asks for input.
-void cook_typed_bytes() {
-    ScreenEcho echo;
-    while (line_discipline.has_room() && terminal_pending() > 0) {
-        cook(static_cast<unsigned char>(terminal_take_byte()), echo);
-    }
-}
-
-std::size_t read_line(const __wasi_iovec_t* iovs, std::size_t iovs_len) {
-    while (!line_discipline.read_ready()) {
-        cook_typed_bytes();
-        if (!line_discipline.read_ready()) {
-            terminal_wait_for_byte(wait_forever);
-        }
-    }
-    // One line at most, as from a terminal; the first buffer that takes bytes gets them.
-    for (std::size_t i = 0; i < iovs_len; ++i) {
-        if (iovs[i].buf_len > 0) {
-            return line_discipline.read(iovs[i].buf, iovs[i].buf_len);
-        }
-    }
-    return 0;
+    return count;
 }
 
 std::size_t write_all(const __wasi_ciovec_t* iovs, std::size_t iovs_len) {
@@ -129,37 +85,6 @@ std::size_t write_all(const __wasi_ciovec_t* iovs, std::size_t iovs_len) {
         written += iovs[i].buf_len;
     }
     return written;
-}
-
-// In raw mode the bytes typed ahead and not yet read come first, then the keyboard's.
-class KeyboardBytes final : public console::KeyByteSource {
-  public:
-    bool read_byte(unsigned char& byte) override {
-        if (line_discipline.take_unread(byte)) {
-            return true;
-        }
-        while (terminal_pending() == 0) {
-            terminal_wait_for_byte(wait_forever);
-        }
-        byte = static_cast<unsigned char>(terminal_take_byte());
-        return true;
-    }
-    bool byte_follows() override {
-        return line_discipline.has_unread() || terminal_pending() > 0 ||
-               terminal_wait_for_byte(escape_wait_ms) != 0;
-    }
-};
-
-// The wait takes one key press; the rest of a pasted block is dropped with it, as the Linux
-// terminal's is, so that the screens stay alike.
-void discard_pending_input() {
-    unsigned char byte = 0;
-    while (line_discipline.take_unread(byte)) {
-    }
-    while (terminal_pending() > 0) {
-        terminal_take_byte();
-    }
-    key_reader = console::KeyReader{};
 }
 
 }  // namespace
@@ -197,14 +122,7 @@ bool output_is_terminal() {
 void tell_key_terminal(std::string_view /*line*/) {}
 
 bool read_key_press(DecodedKey& key) {
-    KeyboardBytes source;
-    while (key_reader.next_decision(source, key)) {
-        if (key.status == KeyStatus::key) {
-            discard_pending_input();
-            return true;
-        }
-    }
-    return false;
+    return driver.read_key_press(key);
 }
 
 }  // namespace console

@@ -78,6 +78,10 @@ const LineCase line_cases[] = {
     {"ctrl_w_erases_the_last_word", "ab cd \x17\r", "ab cd \b \b\b \b\b \b\n", {"ab \n"}},
     {"ctrl_d_on_an_empty_line_is_the_end_of_input", "\x04", "", {""}},
     {"ctrl_d_sends_the_line_without_its_end", "5\x04\x04", "5", {"5", ""}},
+    // A ^D right after a line end still ends the input once that line is read; each further
+    // ^D is one more end of input.
+    {"ctrl_d_after_a_line_end_is_the_end_of_input", "1\n\x04", "1\n", {"1\n", ""}},
+    {"each_ctrl_d_after_a_line_end_counts", "1\n\x04\x04", "1\n", {"1\n", "", ""}},
     {"ctrl_s_and_ctrl_q_are_taken_silently",
      "\x13\x11"
      "1\r",
@@ -138,18 +142,23 @@ TEST(LineDisciplineLimits, ALineKeepsAtMost4095CharactersAndItsEnd) {
     EXPECT_EQ(lines[0], std::string(LineDiscipline::longest_line, '7') + "\n");
 }
 
-// A paste larger than the buffer waits, untaken, until reads make room; nothing is lost.
+// The buffer takes lines until a longest line might not fit; the caller keeps the rest of a
+// paste (terminal_driver_test.cpp), and what was taken comes back byte for byte once read.
 TEST(LineDisciplineLimits, NoRoomUntilReadsFreeTheBuffer) {
     LineDiscipline discipline;
-    const std::string line = std::string(99, '1') + "\n";
-    int taken = 0;
-    while (discipline.has_room()) {
+    std::string taken;
+    for (int i = 0; discipline.has_room(); ++i) {
+        const std::string line =
+            std::to_string(i) + std::string(95, static_cast<char>('a' + i % 26)) + "\n";
         type(discipline, line);
-        ++taken;
+        taken += line;
     }
-    EXPECT_GT(taken, 0);
-    const std::vector<std::string> lines = reads(discipline);
-    EXPECT_EQ(lines.size(), static_cast<std::size_t>(taken));
+    EXPECT_FALSE(taken.empty());
+    std::string read;
+    for (const std::string& line : reads(discipline)) {
+        read += line;
+    }
+    EXPECT_EQ(read, taken);
     EXPECT_TRUE(discipline.has_room());
 }
 

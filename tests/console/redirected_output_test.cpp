@@ -14,6 +14,7 @@ using testing_support::program_path;
 using testing_support::run_without_terminal;
 
 constexpr int no_key = 255;  // wait_for_key's -1 as an exit status
+constexpr std::string_view closing_key_note = "Nacisnij dowolny klawisz aby zakonczyc program\n";
 
 // gaussinv's whole output for the 1 x 1 matrix 4: with nothing cleared, the entry's prompts and
 // redrawn tables would pile up in the output, so only the tables come.
@@ -85,8 +86,6 @@ TEST(RedirectedOutput, IsPlainCompleteText) {
 // blank while the program waits for its closing key: the terminal gets one line saying that a
 // key ends the program, and the file stays exactly what the program wrote.
 TEST(RedirectedOutput, TerminalIsToldThatAKeyEndsTheProgram) {
-    constexpr std::string_view closing_key_note =
-        "Nacisnij dowolny klawisz aby zakonczyc program\n";
     for (const RedirectedCase& c : redirected_cases) {
         if (std::string_view(c.name) != c.program) {
             continue;
@@ -103,6 +102,39 @@ TEST(RedirectedOutput, TerminalIsToldThatAKeyEndsTheProgram) {
         session.send("x");
         EXPECT_EQ(session.wait_exit(), c.exit_status == no_key ? 'x' : c.exit_status);
         EXPECT_EQ(session.output(), closing_key_note);
+        EXPECT_EQ(output.contents(), c.output);
+    }
+}
+
+// "gaussinv < in > out &" at a terminal with "stty tostop": the job has no keys coming to it,
+// so its wait ends at once, and it must not write the closing-key note either, since that
+// write would stop the job (SIGTTOU) until it is brought to the foreground.
+std::string background_job_script(const RedirectedCase& c, const std::string& output_path) {
+    using testing_support::shell_quoted;
+    return "stty tostop\n"
+           "set -m\n"
+           "printf %s " +
+           shell_quoted(c.input) + " | " + shell_quoted(program_path(c.program)) + " > " +
+           shell_quoted(output_path) +
+           " &\n"
+           "wait $!\n"
+           "echo \"job ended: $?\"";
+}
+
+TEST(RedirectedOutput, BackgroundJobLeavesTheTerminalAlone) {
+    for (const RedirectedCase& c : redirected_cases) {
+        if (std::string_view(c.name) != c.program) {
+            continue;
+        }
+        SCOPED_TRACE(c.name);
+        const testing_support::TemporaryFile output;
+        const testing_support::ShellScript shell(background_job_script(c, output.path()));
+        testing_support::PtySession session(shell.path());
+        EXPECT_EQ(session.wait_exit(), 0);
+        // The shell's own job report comes first.
+        const std::string shown = session.output();
+        EXPECT_TRUE(shown.ends_with("job ended: " + std::to_string(c.exit_status) + "\n")) << shown;
+        EXPECT_EQ(shown.find(closing_key_note), std::string::npos) << shown;
         EXPECT_EQ(output.contents(), c.output);
     }
 }

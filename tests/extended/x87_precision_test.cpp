@@ -29,11 +29,34 @@ bool keeps_sixty_four_bits() {
     return one + tiny != 1.0L;
 }
 
-TEST(X87Precision, SetUpGivesSixtyFourBitsToNearestAndKeepsTheMasks) {
+// Puts back the control word it found, however the scope is left: a failed ASSERT returns
+// at once, and a start case's word, with an exception unmasked, would stay loaded for the
+// tests that run next (and for GoogleTest's own arithmetic).
+class ControlWordKept {
+  public:
+    ControlWordKept() : found_(ext::x87_control_word()) {}
+    ~ControlWordKept() { ext::load_x87_control_word(found_); }
+    ControlWordKept(const ControlWordKept&) = delete;
+    ControlWordKept& operator=(const ControlWordKept&) = delete;
+
+  private:
+    unsigned found_;
+};
+
+// Each test leaves the control word as it found it, whether it passed or not.
+class X87Precision : public ::testing::Test {
+  protected:
+    void TearDown() override { EXPECT_EQ(ext::x87_control_word(), found_); }
+
+  private:
+    unsigned found_ = ext::x87_control_word();
+};
+
+TEST_F(X87Precision, SetUpGivesSixtyFourBitsToNearestAndKeepsTheMasks) {
     if (!ext::x87_in_use) {
         GTEST_SKIP() << "long double is not the x87's here";
     }
-    const unsigned found = ext::x87_control_word();
+    const ControlWordKept kept;
     for (const StartCase& c : start_cases) {
         SCOPED_TRACE(c.name);
         ext::load_x87_control_word(c.control_word);
@@ -44,7 +67,6 @@ TEST(X87Precision, SetUpGivesSixtyFourBitsToNearestAndKeepsTheMasks) {
         EXPECT_EQ(ext::x87_control_word() & ~precision_and_rounding_mask,
                   c.control_word & ~precision_and_rounding_mask);
     }
-    ext::load_x87_control_word(found);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -159,7 +160,7 @@ const Program programs[] = {
 };
 
 std::string usage_line(const std::string& name) {
-    return "Usage: " + name + " [--help | --version]\n";
+    return "Usage: " + name + " [-h | --help | --version]\n";
 }
 
 // --- Arguments ---------------------------------------------------------------------------
@@ -168,7 +169,7 @@ TEST(Arguments, HelpIsUsageOnStandardOutputAndNoDialogue) {
     for (const Program& program : programs) {
         SCOPED_TRACE(program.name);
         const std::string name = program.name;
-        for (const char* spelling : {"--help", "--h"}) {
+        for (const char* spelling : {"--help", "--h", "-h"}) {
             const Ended ended = run(name, {{spelling}, program.answers});
             EXPECT_EQ(ended.status, 0);
             EXPECT_EQ(ended.err, "");
@@ -178,6 +179,18 @@ TEST(Arguments, HelpIsUsageOnStandardOutputAndNoDialogue) {
             ASSERT_GE(ended.out.size(), last_line.size());
             EXPECT_EQ(ended.out.substr(ended.out.size() - last_line.size()), last_line);
             EXPECT_EQ(ended.out.find("< answers.txt") != std::string::npos, program.reads_numbers);
+        }
+    }
+}
+
+// A usage wider than a standard terminal wraps in the middle of its words.
+TEST(Arguments, HelpFitsEightyColumns) {
+    constexpr std::size_t terminal_width = 80;
+    for (const Program& program : programs) {
+        SCOPED_TRACE(program.name);
+        std::istringstream help(run(program.name, {{"--help"}, program.answers}).out);
+        for (std::string line; std::getline(help, line);) {
+            EXPECT_LE(line.size(), terminal_width) << line;
         }
     }
 }
@@ -208,10 +221,12 @@ const RefusalCase refusal_cases[] = {
     // A file named on the command line would otherwise look like the input it is not.
     {"file_operand", {"matrix.txt"}, "matrix.txt", true},
     {"unknown_option", {"--frobnicate"}, "--frobnicate", false},
-    {"short_option", {"-h"}, "-h", false},
+    {"short_option", {"-x"}, "-x", false},
+    {"short_help_joined_with_another", {"-hx"}, "-hx", false},
     {"first_argument_decides", {"extra", "--help"}, "extra", true},
     // An option takes nothing after it: the help was printed and the argument ignored.
     {"argument_after_help", {"--help", "extra"}, "extra", false},
+    {"argument_after_short_help", {"-h", "extra"}, "extra", false},
     {"option_after_version", {"--version", "--help"}, "--help", false},
 };
 
