@@ -99,7 +99,7 @@ async function checkStatedScales(page, figure) {
       for (const tick of labelled) {
         const at = pixelOf(tick.value, domain, range);
         assert.ok(Math.abs(at - tick.position) <= 0.5,
-          `${area.name}: ${axis} label ${tick.label} marked at ${tick.position}, its value at ${at}`);
+          `${area.name}: ${axis} label ${tick.label} marked at ${tick.position}, not ${at}`);
       }
     }
   }
