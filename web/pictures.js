@@ -119,9 +119,9 @@ function markReportedPoint(group, search, last, xScale, yScale, program, area) {
   svgElement(group, 'circle', { class: 'reported-point', 'data-x': search.point, cx: x, cy: y,
     r: 7, fill: 'none', stroke: '#000', 'stroke-width': 1.5 });
   const labelY = y > (area.top + area.bottom) / 2 ? y - 14 : y + 22;
+  const label = lastPointLabel(search, last);
   svgElement(group, 'text', { class: 'last-point', x, y: labelY, 'text-anchor': 'middle',
-    'font-weight': 'bold', stroke: '#fff', 'stroke-width': 3, 'paint-order': 'stroke' },
-  lastPointLabel(search, last));
+    'font-weight': 'bold', stroke: '#fff', 'stroke-width': 3, 'paint-order': 'stroke' }, label);
 }
 
 function drawLegend(svg, items) {
