@@ -2,8 +2,8 @@
 # The web build: the four programs compiled to WebAssembly with Debian's emscripten, the page
 # assembled in build-web/site and tested in Debian's headless Chromium against the Linux
 # programs; then the site's zip. Installs emscripten, Chromium, node with npm, libvterm and
-# GoogleTest only when they are missing, and the page's npm packages from the committed
-# package-lock.json (npm ci; puppeteer-core downloads no browser).
+# GoogleTest only when they are missing; the configure step installs the page's npm packages
+# from the committed package-lock.json (cmake/web_packages.cmake).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/install.sh
@@ -20,11 +20,11 @@ install_missing() {
 }
 
 install_missing
-npm ci --prefix web --ignore-scripts --no-audit --no-fund
 
 echo "=== web build, the page tested in headless Chromium"
-# Configure, build and test as the preset "web" in CMakePresets.json says (build-web/, the
-# site in build-web/site, the Linux programs the tests compare with in build-web/host).
+# The README's command as written: configure (the npm packages too), build and test as the
+# preset "web" in CMakePresets.json says (build-web/, the site in build-web/site, the Linux
+# programs the tests compare with in build-web/host).
 cmake --workflow --preset web
 
 # The zip holds the page's folder: index.html, its scripts (the pictures' too) and style,

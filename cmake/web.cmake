@@ -5,8 +5,11 @@
 set(NUMLAB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(NUMLAB_WEB_SOURCE ${PROJECT_SOURCE_DIR}/web)
 set(NUMLAB_XTERM_DIR ${NUMLAB_WEB_SOURCE}/node_modules/@xterm/xterm)
+include(${CMAKE_CURRENT_LIST_DIR}/web_packages.cmake)
+numlab_install_web_packages(${NUMLAB_WEB_SOURCE})
 if(NOT EXISTS ${NUMLAB_XTERM_DIR}/lib/xterm.js)
-  message(FATAL_ERROR "xterm.js is missing: run `npm ci --prefix web` (or .ci/web.sh) first")
+  message(FATAL_ERROR "xterm.js is missing from ${NUMLAB_WEB_SOURCE}/node_modules: "
+    "remove that folder and configure again, or run `npm ci --prefix web`")
 endif()
 
 # Asyncify lets a read of standard input wait for the keyboard on the page's own thread

@@ -110,6 +110,20 @@ function lastPointLabel(search, last) {
   return last.d2f > 0 ? 'minimum' : 'maksimum';
 }
 
+// The point the result line reports: after a halved last step the midpoint, which no row shows.
+// A search that ended on a row with no finite values reports that row's x, left out with a note.
+function markReportedPoint(group, search, last, xScale, yScale, program, area) {
+  if (search.end === 'notFinite') return;
+  const x = xScale(search.point);
+  const y = yScale(program._peakseek_f(search.point));
+  svgElement(group, 'circle', { class: 'reported-point', 'data-x': search.point, cx: x, cy: y,
+    r: 7, fill: 'none', stroke: '#000', 'stroke-width': 1.5 });
+  const labelY = y > (area.top + area.bottom) / 2 ? y - 14 : y + 22;
+  const label = lastPointLabel(search, last);
+  svgElement(group, 'text', { class: 'last-point', x, y: labelY, 'text-anchor': 'middle',
+    'font-weight': 'bold', stroke: '#fff', 'stroke-width': 3, 'paint-order': 'stroke' }, label);
+}
+
 function drawLegend(svg, items) {
   let x = 64;
   for (const { draw, text } of items) {
@@ -179,8 +193,9 @@ function curvePicture(search, rows, interval, program) {
   const x = xTicks(xScale);
   for (const [area, scale, name] of [[upper, fScale, 'f(x)'], [lower, dfScale, 'f′(x)']]) {
     const ticks = niceTicks(...scale.domain, area === upper ? 6 : 4);
-    leftAxis(svg, scale, ticks, ticks.map(tickText), area);
-    bottomAxis(svg, xScale, x.ticks, area === lower ? x.labels : x.ticks.map(() => ''), area);
+    leftAxis(svg, scale, ticks, ticks.map(tickText), area, name);
+    bottomAxis(svg, xScale, x.ticks, area === lower ? x.labels : x.ticks.map(() => ''), area,
+      x.label);
     svgElement(svg, 'text', { x: 14, y: (area.top + area.bottom) / 2, 'text-anchor': 'middle',
       transform: `rotate(-90 14 ${(area.top + area.bottom) / 2})` }, name);
   }
@@ -191,14 +206,7 @@ function curvePicture(search, rows, interval, program) {
   svgElement(top, 'path', { d: pathThrough(samples.map((s) => [xScale(s.x), fScale(s.f)])),
     fill: 'none', stroke: curveColour, 'stroke-width': 1.2 });
   drawPointsOnCurve(top, rows, xScale, fScale, program);
-  const last = rows[rows.length - 1];
-  svgElement(top, 'circle', { cx: xScale(last.x), cy: fScale(last.f), r: 7, fill: 'none',
-    stroke: '#000', 'stroke-width': 1.5 });
-  const lastY = fScale(last.f);
-  const labelY = lastY > (upper.top + upper.bottom) / 2 ? lastY - 14 : lastY + 22;
-  svgElement(top, 'text', { class: 'last-point', x: xScale(last.x), y: labelY,
-    'text-anchor': 'middle', 'font-weight': 'bold', stroke: '#fff', 'stroke-width': 3,
-    'paint-order': 'stroke' }, lastPointLabel(search, last));
+  markReportedPoint(top, search, rows[rows.length - 1], xScale, fScale, program, upper);
   const bottom = markArea(svg, lower, xScale, dfScale);
   bottom.classList.add('curve-df');
   svgElement(bottom, 'line', { x1: lower.left, x2: lower.right, y1: dfScale(0), y2: dfScale(0),
@@ -251,9 +259,9 @@ function convergencePicture(search, rows) {
   const every = Math.ceil((high - low) / 8);
   const decadeTicks = [];
   for (let decade = low; decade <= high; decade += every) decadeTicks.push(decade);
-  leftAxis(svg, yScale, decadeTicks, decadeTicks.map((d) => `1e${d}`), area);
+  leftAxis(svg, yScale, decadeTicks, decadeTicks.map((d) => `1e${d}`), area, '|f′(x_k)|');
   const kTicks = niceTicks(0, lastIndex, Math.min(lastIndex, 10)).filter(Number.isInteger);
-  bottomAxis(svg, kScale, kTicks, kTicks.map(String), area);
+  bottomAxis(svg, kScale, kTicks, kTicks.map(String), area, 'k');
   svgElement(svg, 'text', { x: (area.left + area.right) / 2, y: 240, 'text-anchor': 'middle' },
     'k (numer wiersza tabeli)');
   svgElement(svg, 'text', { x: 14, y: (area.top + area.bottom) / 2, 'text-anchor': 'middle',

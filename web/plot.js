@@ -62,28 +62,37 @@ function tickText(value) {
 const axisColour = '#000';
 const gridColour = '#ddd';
 
-// A left axis with ticks, labels and light grid lines across the plot area.
-function leftAxis(svg, scale, ticks, labels, area) {
-  svgElement(svg, 'line', { x1: area.left, y1: area.top, x2: area.left, y2: area.bottom,
+// A left axis with ticks, labels and light grid lines across the plot area. Each axis is a group
+// named after what it measures, each tick a mark and its label, so that a reader (or a test) can
+// check the labels against the marks' positions.
+function leftAxis(svg, scale, ticks, labels, area, name) {
+  const axis = svgElement(svg, 'g', { class: 'axis', 'data-axis': name });
+  svgElement(axis, 'line', { x1: area.left, y1: area.top, x2: area.left, y2: area.bottom,
     stroke: axisColour });
   ticks.forEach((tick, index) => {
     const y = scale(tick);
-    svgElement(svg, 'line', { x1: area.left, y1: y, x2: area.right, y2: y, stroke: gridColour });
-    svgElement(svg, 'line', { x1: area.left - 4, y1: y, x2: area.left, y2: y, stroke: axisColour });
-    svgElement(svg, 'text', { x: area.left - 6, y: y + 4, 'text-anchor': 'end' }, labels[index]);
+    svgElement(axis, 'line', { x1: area.left, y1: y, x2: area.right, y2: y, stroke: gridColour });
+    svgElement(axis, 'line', { class: 'tick', x1: area.left - 4, y1: y, x2: area.left, y2: y,
+      stroke: axisColour });
+    svgElement(axis, 'text', { class: 'tick-label', x: area.left - 6, y: y + 4,
+      'text-anchor': 'end' }, labels[index]);
   });
+  return axis;
 }
 
-function bottomAxis(svg, scale, ticks, labels, area) {
-  svgElement(svg, 'line', { x1: area.left, y1: area.bottom, x2: area.right, y2: area.bottom,
+function bottomAxis(svg, scale, ticks, labels, area, name) {
+  const axis = svgElement(svg, 'g', { class: 'axis', 'data-axis': name });
+  svgElement(axis, 'line', { x1: area.left, y1: area.bottom, x2: area.right, y2: area.bottom,
     stroke: axisColour });
   ticks.forEach((tick, index) => {
     const x = scale(tick);
-    svgElement(svg, 'line', { x1: x, y1: area.top, x2: x, y2: area.bottom, stroke: gridColour });
-    svgElement(svg, 'line', { x1: x, y1: area.bottom, x2: x, y2: area.bottom + 4,
+    svgElement(axis, 'line', { x1: x, y1: area.top, x2: x, y2: area.bottom, stroke: gridColour });
+    svgElement(axis, 'line', { class: 'tick', x1: x, y1: area.bottom, x2: x, y2: area.bottom + 4,
       stroke: axisColour });
-    svgElement(svg, 'text', { x, y: area.bottom + 16, 'text-anchor': 'middle' }, labels[index]);
+    svgElement(axis, 'text', { class: 'tick-label', x, y: area.bottom + 16,
+      'text-anchor': 'middle' }, labels[index]);
   });
+  return axis;
 }
 
 // The plot area and its scales, as attributes a reader (or a test) can map values back with.

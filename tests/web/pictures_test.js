@@ -1,8 +1,10 @@
 // The pictures beside the terminal, against the text the same run printed: peakseek's points
-// are the table's rows (count, order, position within a pixel), its halved steps are the ones
-// the table shows and its notes come where a curve would be nonsense; gaussinv's residual map is
-// zero where the single-precision inverse is exact and, for a Hilbert matrix, its largest
-// element is the residual the Linux build forms; a saved picture is a valid SVG file.
+// are the table's rows (count, order, position within a pixel of where the axes' labels put
+// their printed values), its halved steps are the ones the table shows, the ring and its label
+// stand at the point the result line reports, and its notes come where a curve would be
+// nonsense; gaussinv's residual map is zero where the single-precision inverse is exact and, for
+// a Hilbert matrix, its largest element is the residual the Linux build forms; a saved picture
+// is a valid SVG file.
 'use strict';
 
 const { test } = require('node:test');
@@ -51,6 +53,117 @@ function pixelOf(value, domain, range) {
   return range[0] + ((value - domain[0]) / (domain[1] - domain[0])) * (range[1] - range[0]);
 }
 
+// The labelled ticks of a figure's axes, as a reader sees them: each label's value and its mark's
+// position (x for a bottom axis, y for a left one). Both x axes of the curve share one scale,
+// named after the axis title, which gives the offset the labels count from ("x − 1000000").
+async function axisTicks(page, figure) {
+  const axes = await page.$$eval(`#${figure} g.axis`, (groups) => groups.map((axis) => ({
+    name: axis.dataset.axis,
+    ticks: [...axis.querySelectorAll('line.tick')].map((mark, index) => {
+      const vertical = mark.getAttribute('x1') === mark.getAttribute('x2');
+      return { label: axis.querySelectorAll('text.tick-label')[index].textContent,
+        position: Number(mark.getAttribute(vertical ? 'x1' : 'y1')) };
+    }),
+  })));
+  const byName = {};
+  for (const { name, ticks } of axes) {
+    const offset = /^x − (.+)$/.exec(name);
+    const key = offset ? 'x' : name;
+    const value = (label) => key === '|f′(x_k)|' ? Number(/^1e(-?\d+)$/.exec(label)[1])
+      : Number(label) + (offset ? Number(offset[1]) : 0);
+    byName[key] = [...(byName[key] ?? []), ...ticks.filter((tick) => tick.label !== '')
+      .map((tick) => ({ label: tick.label, value: value(tick.label), position: tick.position }))];
+  }
+  return byName;
+}
+
+// Which axes label each plot area: x across and the area's own values up.
+const areaAxes = { 'curve-f': ['x', 'f(x)'], 'curve-df': ['x', 'f′(x)'],
+  convergence: ['k', '|f′(x_k)|'] };
+
+// The scales a plot area states (data-*) put every tick label's value on its mark: the stated
+// scales, which the points are checked against, are the ones the axes show.
+async function checkStatedScales(page, figure) {
+  const ticks = await axisTicks(page, figure);
+  const areas = await page.$$eval(`#${figure} .plot-area`, (groups) => groups.map((area) => ({
+    name: [...area.classList].find((name) => name !== 'plot-area'),
+    x: [area.dataset.xDomain, area.dataset.xRange].map((text) => text.split(' ').map(Number)),
+    y: [area.dataset.yDomain, area.dataset.yRange].map((text) => text.split(' ').map(Number)),
+  })));
+  assert.ok(areas.length > 0);
+  for (const area of areas) {
+    for (const [axis, [domain, range]] of [[areaAxes[area.name][0], area.x],
+      [areaAxes[area.name][1], area.y]]) {
+      const labelled = ticks[axis] ?? [];
+      assert.ok(labelled.length >= 2, `${area.name}: ${axis} has ${labelled.length} labels`);
+      for (const tick of labelled) {
+        const at = pixelOf(tick.value, domain, range);
+        assert.ok(Math.abs(at - tick.position) <= 0.5,
+          `${area.name}: ${axis} label ${tick.label} marked at ${tick.position}, not ${at}`);
+      }
+    }
+  }
+}
+
+// f at pixel x along the curve's polyline.
+function curveAt(path, x) {
+  const points = [...path.matchAll(/[ML](-?[\d.]+),(-?[\d.]+)/g)].map(([, px, py]) =>
+    [Number(px), Number(py)]);
+  const k = points.findIndex(([px], index) => index > 0 && px >= x);
+  const [[x0, y0], [x1, y1]] = [points[k - 1], points[k]];
+  return y0 + ((x - x0) / (x1 - x0)) * (y1 - y0);
+}
+
+async function reportedMark(page) {
+  return page.$eval('#search-curve .curve-f', (area) => {
+    const ring = area.querySelector('circle.reported-point');
+    const label = area.querySelector('.last-point');
+    const box = label && label.getBBox();
+    return {
+      ring: ring && { cx: Number(ring.getAttribute('cx')), cy: Number(ring.getAttribute('cy')),
+        r: Number(ring.getAttribute('r')) },
+      label: label && { text: label.textContent, x: Number(label.getAttribute('x')),
+        top: box.y, bottom: box.y + box.height, left: box.x, right: box.x + box.width },
+      curve: area.querySelector('path').getAttribute('d'),
+      x: [area.dataset.xDomain, area.dataset.xRange].map((text) => text.split(' ').map(Number)),
+      y: [area.dataset.yDomain, area.dataset.yRange].map((text) => text.split(' ').map(Number)),
+    };
+  });
+}
+
+// The ring and the label stand at the point the result line reports (six significant digits),
+// on the curve, with the label just above or below the ring and inside the plot.
+async function checkReportedPoint(page, text, rows) {
+  const mark = await reportedMark(page);
+  if (!printedFinite(rows[rows.length - 1])) {
+    // The search stopped on a row the curve leaves out: nothing to ring.
+    assert.deepEqual([mark.ring, mark.label], [null, null]);
+    return;
+  }
+  const printed = /(?:w punkcie|ostatni punkt): (\S+)/.exec(text)[1];
+  const reported = Number(printed);
+  const [[xLow, xHigh], [left, right]] = mark.x;
+  const value = xLow + ((mark.ring.cx - left) / (right - left)) * (xHigh - xLow);
+  const digit = 10 ** (Math.floor(Math.log10(Math.abs(reported))) - 5);
+  const onePixel = (xHigh - xLow) / (right - left);
+  assert.ok(Math.abs(value - reported) <= digit / 2 + onePixel,
+    `the ring at x = ${value}, the result line says ${printed}`);
+  assert.ok(Math.abs(mark.ring.cy - curveAt(mark.curve, mark.ring.cx)) <= 1.5,
+    `the ring at y = ${mark.ring.cy}, off the curve`);
+
+  const found = /Znaleziono ekstremum/.test(text);
+  const last = rows[rows.length - 1];
+  assert.equal(mark.label.text, !found ? 'nie znaleziono' : last.sign === '+' ? 'minimum'
+    : 'maksimum');
+  assert.ok(Math.abs(mark.label.x - mark.ring.cx) <= pixel, `label at x = ${mark.label.x}`);
+  const gap = mark.label.top >= mark.ring.cy ? mark.label.top - (mark.ring.cy + mark.ring.r)
+    : mark.ring.cy - mark.ring.r - mark.label.bottom;
+  assert.ok(gap >= 0 && gap <= 10, `label ${gap} px from the ring`);
+  const [, [bottom, top]] = mark.y;
+  assert.ok(mark.label.left >= left && mark.label.right <= right && mark.label.top >= top &&
+    mark.label.bottom <= bottom, `label outside the plot: ${JSON.stringify(mark.label)}`);
+}
+
 async function notesOf(page, figure) {
   return page.$$eval(`#${figure} .picture-note`, (notes) => notes.map((note) => note.textContent));
 }
@@ -62,6 +175,10 @@ const searchCases = [
   // The tolerance met at the Newton point, but not at the midpoint the halving reports.
   { name: 'a halved first step whose midpoint misses the tolerance', input: '-2.99164\n0',
     curveNote: null, halved: [1] },
+  // Converged right after a halved step: the result is the midpoint, which no row shows.
+  { name: 'a halved first step whose midpoint meets the tolerance', input: '-3.00088\n-1',
+    curveNote: null, halved: [1] },
+  { name: 'a start of 10^6, its x axis counted from an offset', input: '1e6\n6', curveNote: null },
   { name: 'a Newton point beyond the double range', input: '-0.1697\n6',
     curveNote: /^Pominięto wiersz nr 1: wartości nieskończone/ },
   { name: 'no finite row', input: '-1000\n6', curveNote: /Żaden wiersz tabeli/, noCurve: true },
@@ -96,11 +213,8 @@ for (const c of searchCases) {
       });
       assert.deepEqual(onCurve.filter((point) => point.halved).map((point) => point.row),
         halved.filter((index) => finite.some((row) => row.index === index)));
-      const found = /Znaleziono ekstremum/.test(text);
-      const last = finite[finite.length - 1];
-      const expected = !found ? 'nie znaleziono' : last.sign === '+' ? 'minimum' : 'maksimum';
-      assert.equal(await page.$eval('#search-curve .last-point', (label) => label.textContent),
-        expected);
+      await checkReportedPoint(page, text, rows);
+      await checkStatedScales(page, 'search-curve');
     }
 
     // Against the index, always: k across, log10 |f'| up, f' = 0 on the bottom edge.
@@ -118,6 +232,7 @@ for (const c of searchCases) {
       halved.filter((index) => finite.some((row) => row.index === index)));
     assert.equal(await page.$$eval('#search-convergence line.tolerance', (lines) => lines.length),
       1);
+    await checkStatedScales(page, 'search-convergence');
   });
 }
 

@@ -237,12 +237,16 @@ async function pasteRun(page, program, input) {
   return textSince(page, from);
 }
 
-// A fixed sequence of numbers in [0, 1), so that a failure can be replayed.
+// A fixed sequence of numbers in [0, 1), so that a failure can be replayed: mulberry32, whose
+// state steps through all 2^32 values. Its arithmetic stays in 32-bit integers (Math.imul):
+// a product of doubles beyond 2^53 would be rounded and could fall into a short cycle.
 function generator(seed) {
-  let state = seed;
+  let state = seed >>> 0;
   return () => {
-    state = (state * 1103515245 + 12345) % 2147483648;
-    return state / 2147483648;
+    state = (state + 0x6d2b79f5) >>> 0;
+    let mixed = Math.imul(state ^ (state >>> 15), state | 1);
+    mixed ^= mixed + Math.imul(mixed ^ (mixed >>> 7), mixed | 61);
+    return ((mixed ^ (mixed >>> 14)) >>> 0) / 2 ** 32;
   };
 }
 
