@@ -32,6 +32,8 @@ namespace {
 using multiword::from_words;
 using multiword::high_word;
 using multiword::multiply_by_word;
+using multiword::multiply_normalised;
+using multiword::NormalisedProduct;
 using multiword::Wide;
 using multiword::word_bits;
 using multiword::Words;
@@ -142,29 +144,6 @@ Wide half_exponential_series(std::uint64_t s) {
     return sum;
 }
 
-// The top 128 bits of a * b, both in [1/2, 1), normalised, and the number of leading zeros
-// (1 or 2) the exact product had.
-struct NormalisedProduct {
-    Wide value;
-    int zeros;
-};
-
-NormalisedProduct multiply_normalised(Wide a, Wide b) {
-    const std::uint64_t a_high = high_word(a);
-    const auto a_low = static_cast<std::uint64_t>(a);
-    const std::uint64_t b_high = high_word(b);
-    const auto b_low = static_cast<std::uint64_t>(b);
-    const Wide cross_one = Wide{a_high} * b_low;
-    const Wide cross_two = Wide{a_low} * b_high;
-    const Wide middle = Wide{static_cast<std::uint64_t>(cross_one)} +
-                        static_cast<std::uint64_t>(cross_two) + high_word(Wide{a_low} * b_low);
-    const Wide top =
-        Wide{a_high} * b_high + high_word(cross_one) + high_word(cross_two) + high_word(middle);
-    const int zeros = std::countl_zero(high_word(top));
-    const auto below = static_cast<std::uint64_t>(middle);
-    return {(top << zeros) | (below >> (word_bits - zeros)), zeros};
-}
-
 }  // namespace
 
 Approximation<2> fast_exponential_approximation(double x) {
@@ -187,6 +166,8 @@ Approximation<2> fast_exponential_approximation(double x) {
     Wide half = half_exponential_series(s);
     half += high_word(Wide{high_word(half)} * t);
     const auto& entry = tables::half_powers_of_two[steps & table_mask];
+    // 2^(j/256) exp(r) / 4 lies below 1/2 unless r passes ln(2)/256 at j = 255 (M one too
+    // small); the exponent follows the product's leading zeros either way.
     const NormalisedProduct product = multiply_normalised(from_words(entry[0], entry[1]), half);
     const auto power = static_cast<int>(steps >> tables::exponential_table_bits);
     return {false,
