@@ -157,6 +157,13 @@ Approximation<N> cosine_approximation(double x);
 template <int N>
 Approximation<N> exponential_approximation(double x);
 
+// The doubles nearest 1/ln 2, 256/ln 2 and 128/pi, with which the reductions choose their
+// multiples of ln 2, ln(2)/256 and pi/128 (the comments there say what their error does); the
+// tests check them against the generated tables of ln 2 and 2/pi.
+inline constexpr double inverse_ln_two = 1.4426950408889634;
+inline constexpr double table_steps_per_ln_two = 369.3299304675746;
+inline constexpr double steps_per_radian = 40.74366543152521;
+
 // The exponential's first step, within error_bounds::fast_exponential, for x from
 // fast_exponential_low to 11357, where exp x is a normal 80-bit value or rounds to infinity.
 inline constexpr double fast_exponential_low = -11355;

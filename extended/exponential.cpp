@@ -42,7 +42,6 @@ using multiword::Words;
 // ln(2^-16446) = -11399.5, half the smallest subnormal; between, |k| < 2^15.
 constexpr double overflow_threshold = 11357;
 constexpr double underflow_threshold = -11400;
-constexpr double inverse_ln_two = 1.4426950408889634;
 
 // sign * (|x| - k ln 2) truncated to N words, and its sign.
 template <int N>
@@ -90,10 +89,10 @@ std::uint64_t nearest_multiple_of_ln_two(double magnitude) {
 
 // ---- The first step ----
 
-// 2^8 / ln 2, for the choice of M: its error and the product's (2^-52 relative, below 2^-30 for
-// |M| < 2^22.01) may make M one too large, which the reduction mends, or one too small, which
-// leaves r up to 2^-30 relative beyond ln(2)/256 (error_bounds::largest_fast_reduced).
-constexpr double table_steps_per_ln_two = 369.3299304675746;
+// table_steps_per_ln_two = 2^8 / ln 2, for the choice of M: its error and the product's (2^-52
+// relative, below 2^-30 for |M| < 2^22.01) may make M one too large, which the reduction mends, or
+// one too small, which leaves r up to 2^-30 relative beyond ln(2)/256
+// (error_bounds::largest_fast_reduced).
 constexpr int table_mask = (1 << tables::exponential_table_bits) - 1;
 // x and M ln(2)/256 in units of 2^-114: below 11400 * 2^114 < 2^128.
 constexpr int reduction_fraction_bits = 114;

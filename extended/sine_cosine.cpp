@@ -200,7 +200,6 @@ constexpr int wide_bits = 2 * word_bits;
 // Steps of pi/128: 2^6 to a quadrant, the table's j pi/128 for 0 < j < 64.
 constexpr int step_bits = tables::rotation_table_bits;
 constexpr unsigned step_mask = (1U << step_bits) - 1;
-constexpr double steps_per_radian = 40.74366543152521;  // 128/pi
 // Below pi/256 = 0.012272, |x| is its own reduced argument.
 constexpr double fast_reduction_low = 0.01227;
 // r is formed in units of 2^-133: |r| 2^133 <= 2^126.7, so that a difference modulo 2^128
