@@ -24,6 +24,7 @@
 #include "elementary_rounding.hpp"
 #include "elementary_tables.hpp"
 #include "error_bounds.hpp"
+#include "extended.hpp"
 #include "series.hpp"
 
 namespace ext::elementary {
@@ -40,7 +41,7 @@ using multiword::Words;
 
 // exp x rounds to infinity from ln(2^16384) = 11356.52 on, and to zero below
 // ln(2^-16446) = -11399.5, half the smallest subnormal; between, |k| < 2^15.
-constexpr double overflow_threshold = 11357;
+constexpr double overflow_threshold = fast_exponential_high;
 constexpr double underflow_threshold = -11400;
 
 // sign * (|x| - k ln 2) truncated to N words, and its sign.
@@ -233,5 +234,24 @@ SoftExtended rounded_exp(double x) {
     elementary::count_retry();
     return elementary::round_accurately(accurate, elementary::error_bounds::exponential);
 }
+
+#if defined(NUMLAB_NATIVE_EXTENDED)
+// What the first step decides goes straight into the long double; the rest, rare, through
+// rounded_exp.
+Extended exp(double x) {
+    if (x != 0 && x >= elementary::fast_exponential_low && x < elementary::fast_exponential_high) {
+        if (const auto rounded = elementary::normal_rounding_if_decided(
+                elementary::fast_exponential_approximation(x),
+                elementary::error_bounds::fast_exponential)) {
+            return elementary::long_double_of(*rounded);
+        }
+    }
+    return to_long_double(rounded_exp(x));
+}
+#else
+Extended exp(double x) {
+    return rounded_exp(x);
+}
+#endif
 
 }  // namespace ext

@@ -33,6 +33,7 @@
 #include "elementary_rounding.hpp"
 #include "elementary_tables.hpp"
 #include "error_bounds.hpp"
+#include "extended.hpp"
 #include "series.hpp"
 
 namespace ext::elementary {
@@ -452,5 +453,49 @@ SoftExtended rounded_cos(double x) {
         },
         x);
 }
+
+#if defined(NUMLAB_NATIVE_EXTENDED)
+namespace {
+
+// The first step's rounding, where it applies and decides.
+std::optional<elementary::NormalRounding> decided_rotation(
+    const std::optional<elementary::Approximation<2>>& first) {
+    if (!first) {
+        return std::nullopt;
+    }
+    return elementary::normal_rounding_if_decided(*first,
+                                                  elementary::error_bounds::fast_trigonometric);
+}
+
+}  // namespace
+
+// What the first step decides goes straight into the long double; the rest through rounded_sin
+// and rounded_cos.
+Extended sin(double x) {
+    if (x != 0 && std::fabs(x) < elementary::fast_trigonometric_high) {
+        if (const auto rounded = decided_rotation(elementary::fast_sine_approximation(x))) {
+            return elementary::long_double_of(*rounded);
+        }
+    }
+    return to_long_double(rounded_sin(x));
+}
+
+Extended cos(double x) {
+    if (x != 0 && std::fabs(x) < elementary::fast_trigonometric_high) {
+        if (const auto rounded = decided_rotation(elementary::fast_cosine_approximation(x))) {
+            return elementary::long_double_of(*rounded);
+        }
+    }
+    return to_long_double(rounded_cos(x));
+}
+#else
+Extended sin(double x) {
+    return rounded_sin(x);
+}
+
+Extended cos(double x) {
+    return rounded_cos(x);
+}
+#endif
 
 }  // namespace ext

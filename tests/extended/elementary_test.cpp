@@ -69,6 +69,67 @@ Fields extended_fields(ext::Extended value) {
 #endif
 }
 
+using SoftFunction = SoftExtended (*)(double);
+using ExtendedFunction = ext::Extended (*)(double);
+
+struct FunctionPair {
+    const char* name;
+    SoftFunction soft;
+    ExtendedFunction extended;
+};
+
+const FunctionPair function_pairs[] = {
+    {"sin", ext::rounded_sin, ext::sin},
+    {"cos", ext::rounded_cos, ext::cos},
+    {"exp", ext::rounded_exp, ext::exp},
+};
+
+// The arguments every path of the three functions sees: the special ones, the ends of the
+// first steps' ranges (and the exponential's overflow through the rounding), both signs of
+// small, moderate and large values, and the near multiples of pi where the sine's first step
+// declines; then random ones of every magnitude.
+std::vector<double> path_arguments() {
+    std::vector<double> arguments = {0.0,
+                                     -0.0,
+                                     NAN,
+                                     -NAN,
+                                     INFINITY,
+                                     -INFINITY,
+                                     0x1p-1074,
+                                     -0x1p-64,
+                                     0.5,
+                                     3.141592653589793,
+                                     1.5707963267948966,
+                                     -11355.0,
+                                     -11355.000000000002,
+                                     0x1.62e42fefa39efp+13,
+                                     0x1.62e42fefa39f0p+13,
+                                     11356.999999999998,
+                                     11357.0,
+                                     -11399.5,
+                                     0x1.fffffffffffffp+27,
+                                     0x1p28,
+                                     1e300};
+    std::mt19937_64 engine(11);
+    std::uniform_real_distribution<double> moderate(-40, 40);
+    std::uniform_int_distribution<int> exponent(-1074, 1023);
+    constexpr int random_arguments = 20000;
+    for (int i = 0; i < random_arguments; ++i) {
+        const double x = moderate(engine);
+        arguments.push_back(i % 2 == 0 ? x : std::ldexp(x, exponent(engine)));
+    }
+    return arguments;
+}
+
+TEST(ElementaryFunctions, ExtendedResultsAreTheSoftwareResults) {
+    for (const double x : path_arguments()) {
+        for (const FunctionPair& f : function_pairs) {
+            SCOPED_TRACE(testing::Message() << f.name << " " << std::hexfloat << x);
+            EXPECT_EQ(extended_fields(f.extended(x)), fields(f.soft(x)));
+        }
+    }
+}
+
 // ---- Special arguments ----
 
 struct SpecialCase {
