@@ -143,7 +143,7 @@ double median(std::vector<double> values) {
 
 // Each result is added into a long double, as the library's are, so that no call can be left
 // out; the software Extended adds its significand.
-void fold(long double& sink, long double value) {
+[[maybe_unused]] void fold(long double& sink, long double value) {
     sink += value;
 }
 [[maybe_unused]] void fold(long double& sink, ext::SoftExtended value) {
