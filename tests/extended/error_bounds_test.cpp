@@ -34,9 +34,10 @@ TEST(ErrorBounds, UpperBoundsLieAboveTheirValues) {
         {"(exp(r) - 1) / 2r", bounds::largest_exponential_partial_sum,
          exponential_partial_sum(bounds::largest_reduced_exponent)},
         {"the exponential's series, with its exact partial sum", bounds::exponential_series,
-         bounds::horner(bounds::reduced_exponent,
-                        exponential_partial_sum(bounds::largest_reduced_exponent),
-                        bounds::largest_reduced_exponent)},
+         bounds::horner(
+             bounds::reduced_exponent,
+             static_cast<double>(exponential_partial_sum(bounds::largest_reduced_exponent)),
+             bounds::largest_reduced_exponent)},
         {"ln(2)/256", bounds::largest_fast_reduced, ln_two / 256},
         {"exp(r) / 2 in the first step", bounds::largest_fast_half_exponential,
          std::exp(static_cast<long double>(bounds::largest_fast_reduced)) / 2},
