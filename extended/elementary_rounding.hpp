@@ -8,6 +8,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "extended.hpp"
 #include "library_fallbacks.hpp"
 #include "multiword.hpp"
 #include "soft_extended.hpp"
@@ -119,15 +120,23 @@ SoftExtended round_correctly(Approximate approximate, std::uint64_t error_bound)
     return round_from_wider(approximate, error_bound);
 }
 
-// The rounding of a 128-bit approximation of a positive value in the 80-bit normal range when
-// both ends of its error interval round alike: its last 64 bits, the part below the 64 kept,
-// lie farther than error_bound from half of their range, the one place where the rounding
+// A finite 80-bit value, (-1)^negative * significand * 2^(exponent - 63), bit 63 of the
+// significand set; an exponent above the format's largest stands for infinity.
+struct NormalRounding {
+    bool negative;
+    std::uint64_t significand;
+    int exponent;
+};
+inline constexpr int largest_exponent = 16383;
+
+// The rounding of a 128-bit approximation of a value in the 80-bit normal range (or above it)
+// when both ends of its error interval round alike: its last 64 bits, the part below the 64
+// kept, lie farther than error_bound from half of their range, the one place where the rounding
 // changes. (Near the bottom of a binade the neighbours below are closer, but their midpoint is
 // 2^62 ulps away.)
-inline std::optional<SoftExtended> round_if_far_from_midpoint(const Approximation<2>& approximation,
-                                                              std::uint64_t error_bound) {
+inline std::optional<NormalRounding> normal_rounding_if_decided(
+    const Approximation<2>& approximation, std::uint64_t error_bound) {
     constexpr std::uint64_t midpoint = std::uint64_t{1} << (multiword::word_bits - 1);
-    constexpr int largest_exponent = 16383;
     const std::uint64_t low = approximation.words[1];
     const std::uint64_t distance = low >= midpoint ? low - midpoint : midpoint - low;
     if (distance <= error_bound) {
@@ -141,11 +150,37 @@ inline std::optional<SoftExtended> round_if_far_from_midpoint(const Approximatio
         significand = midpoint;
         ++exponent;
     }
-    if (exponent > largest_exponent) {
-        return SoftExtended::infinity(approximation.negative);
-    }
-    return SoftExtended::finite(approximation.negative, significand, exponent);
+    return NormalRounding{approximation.negative, significand, exponent};
 }
+
+// The same rounding as a SoftExtended.
+inline std::optional<SoftExtended> round_if_far_from_midpoint(const Approximation<2>& approximation,
+                                                              std::uint64_t error_bound) {
+    const auto rounded = normal_rounding_if_decided(approximation, error_bound);
+    if (!rounded) {
+        return std::nullopt;
+    }
+    if (rounded->exponent > largest_exponent) {
+        return SoftExtended::infinity(rounded->negative);
+    }
+    return SoftExtended::finite(rounded->negative, rounded->significand, rounded->exponent);
+}
+
+#if defined(NUMLAB_NATIVE_EXTENDED)
+// The same rounding as the long double itself, for ext::sin, ext::cos and ext::exp: every call
+// pays for the result's form, and a SoftExtended converted afterwards made the exponential some
+// 15 % slower.
+inline long double long_double_of(const NormalRounding& rounded) {
+    constexpr unsigned infinity_field = 0x7fff;
+    constexpr std::uint64_t integer_bit = std::uint64_t{1} << 63;
+    const unsigned sign = rounded.negative ? x87_sign_bit : 0;
+    if (rounded.exponent > largest_exponent) {
+        return from_x87_image(integer_bit, sign | infinity_field);
+    }
+    return from_x87_image(rounded.significand,
+                          sign | static_cast<unsigned>(rounded.exponent + x87_bias));
+}
+#endif
 
 // The approximations the functions round from, for N = 2, 4, 8 and 16 (instantiated in their
 // files), exposed for the measurement of their errors: the sine and cosine of a finite non-zero
@@ -157,9 +192,18 @@ Approximation<N> cosine_approximation(double x);
 template <int N>
 Approximation<N> exponential_approximation(double x);
 
+// The doubles nearest 1/ln 2, 256/ln 2 and 128/pi, with which the reductions choose their
+// multiples of ln 2, ln(2)/256 and pi/128 (the comments there say what their error does); the
+// tests check them against the generated tables of ln 2 and 2/pi.
+inline constexpr double inverse_ln_two = 1.4426950408889634;
+inline constexpr double table_steps_per_ln_two = 369.3299304675746;
+inline constexpr double steps_per_radian = 40.74366543152521;
+
 // The exponential's first step, within error_bounds::fast_exponential, for x from
-// fast_exponential_low to 11357, where exp x is a normal 80-bit value or rounds to infinity.
+// fast_exponential_low up to (not including) fast_exponential_high, where exp x is a normal
+// 80-bit value or rounds to infinity.
 inline constexpr double fast_exponential_low = -11355;
+inline constexpr double fast_exponential_high = 11357;
 Approximation<2> fast_exponential_approximation(double x);
 
 // The sine's and cosine's first step, within error_bounds::fast_trigonometric, for a non-zero

@@ -12,6 +12,45 @@
 
 namespace ext::elementary::error_bounds {
 
+// ---- Constants the compiler works out, rounded outward ----
+
+// A double evaluation of a few operations and series errs by a few units of 2^-53 relatively;
+// each constant below is widened by far more, 2^-40, upward where it bounds from above and
+// downward where it bounds from below, so that no rounding can leave it on the wrong side.
+inline constexpr double outward_margin = 0x1p-40;
+constexpr double upward(double value) {
+    return value * (1 + outward_margin);
+}
+constexpr double downward(double value) {
+    return value * (1 - outward_margin);
+}
+
+// The doubles nearest ln 2 and pi, within 2^-53 relatively.
+inline constexpr double ln_two = 0.6931471805599453;
+inline constexpr double pi = 3.141592653589793;
+
+// exp x and sin x for |x| <= 1 by their Taylor series, summed until the terms fall below 2^-53
+// of the sum.
+inline constexpr int taylor_terms = 30;
+constexpr double exp_taylor(double x) {
+    double term = 1;
+    double sum = 1;
+    for (int n = 1; n < taylor_terms; ++n) {
+        term *= x / n;
+        sum += term;
+    }
+    return sum;
+}
+constexpr double sin_taylor(double x) {
+    double term = x;
+    double sum = x;
+    for (int n = 1; n < taylor_terms; ++n) {
+        term *= -x * x / ((2 * n) * (2 * n + 1));
+        sum += term;
+    }
+    return sum;
+}
+
 // ---- Steps shared by every series, in ulps of N words, 2^-64N ----
 
 // A coefficient H[n] = 1/(2 n!) lies less than 2 ulps below its exact value (series.hpp).
@@ -32,9 +71,11 @@ constexpr double horner(double argument_error, double partial_sum, double shrink
 
 // ---- Sine and cosine (sine_cosine.cpp) ----
 
-// The reduced argument r = mantissa * 2^-shift, |r| <= pi/4 = 0.7854 (rounded up for the few
-// ulps a reduction may overshoot), so u = r^2 <= 0.6169.
-inline constexpr double largest_square = 0.6169;
+// The reduced argument r = mantissa * 2^-shift, |r| <= pi/4 = 0.7854 (the few ulps a reduction
+// may overshoot lie far inside the margin), so u = r^2 <= 0.6169.
+inline constexpr double largest_reduced_argument = upward(pi / 4);
+inline constexpr double largest_square =
+    upward(largest_reduced_argument * largest_reduced_argument);
 // The mantissa's relative error, in ulps: below 2 for its final truncation (the mantissa is at
 // least 1/2), 2^-10 for the bits of 2/pi left out (at the margin the reduction checks) and 2^-63
 // each for the truncated pi/4 and fraction.
@@ -46,8 +87,9 @@ inline constexpr double square = 2 * reduced_argument_relative * largest_square 
 inline constexpr double sine_series = horner(square, 1.0 / 12, largest_square);
 // C = cos(r) / 2 = sum (-u)^j H[2j]: each partial sum multiplied by u is at most H[2] = 1/4.
 inline constexpr double cosine_series = horner(square, 1.0 / 4, largest_square);
-// Smallest values of S and C, at r = pi/4: sin(pi/4) / (pi/2) and cos(pi/4) / 2.
-inline constexpr double smallest_sine_series = 0.4501;
+// Smallest value of S, at r = pi/4: sin(pi/4) / (pi/2) = 0.4502 (C's, cos(pi/4) / 2, is not
+// needed).
+inline constexpr double smallest_sine_series = downward(sin_taylor(pi / 4) / (pi / 2));
 // sin r = 2 * mantissa * S, formed exactly, normalised and truncated to N words: the relative
 // errors of S and of the mantissa add, and a value normalised into [1/2, 1) has an error in ulps
 // at most its relative error; then one more truncation.
@@ -58,14 +100,16 @@ inline constexpr double cosine_total = 2 * cosine_series;
 
 // ---- Exponential (exponential.cpp) ----
 
-// |r| <= ln(2)/2 = 0.34657, rounded up for the error of the integer k's choice.
-inline constexpr double largest_reduced_exponent = 0.3466;
+// |r| <= ln(2)/2 = 0.34657, and 10^-11 more for the error of the integer k's choice.
+inline constexpr double largest_reduced_exponent = upward(ln_two / 2 + 1e-11);
 // r is within 1.01 ulps: its truncation to N words, and k ln 2 and |x| within 2^-(64N + 48).
 inline constexpr double reduced_exponent = 1.01;
 // E = exp(r) / 2 = sum r^n H[n]: each partial sum multiplied by r is at most
-// (exp(0.3466) - 1) / (2 * 0.3466) = 0.5975.
+// (exp(0.3466) - 1) / (2 * 0.3466) = 0.5976.
+inline constexpr double largest_exponential_partial_sum =
+    upward((exp_taylor(largest_reduced_exponent) - 1) / (2 * largest_reduced_exponent));
 inline constexpr double exponential_series =
-    horner(reduced_exponent, 0.5975, largest_reduced_exponent);
+    horner(reduced_exponent, largest_exponential_partial_sum, largest_reduced_exponent);
 // E in [0.353, 0.708]: normalising doubles it at most, and adds no truncation.
 inline constexpr double exponential_total = 2 * exponential_series;
 
@@ -73,14 +117,17 @@ inline constexpr double exponential_total = 2 * exponential_series;
 // Counted in units u = 2^-128 of the 128-bit fractions it computes with, up to the final
 // approximation, which is in ulps of its own last (second) word.
 
-// r in [0, ln(2)/256), overshooting by at most 2^-30 relative from the choice of M in double.
-inline constexpr double largest_fast_reduced = 0.0027077;
+// r in [0, ln(2)/256) = [0, 0.0027076), overshooting by at most 2^-30 relative from the choice
+// of M in double.
+inline constexpr double largest_fast_reduced = upward(ln_two / 256 * (1 + 0x1p-30));
 // One 64-bit word's unit in u, and 2^14 u, the reduction's unit.
 inline constexpr double word_unit = 18446744073709551616.0;
 inline constexpr double reduction_unit = 16384;
 // r within 4.01 reduction units: |x| and M ln(2)/256 truncated to them (1 each) and ln(2)/256
-// truncated to 2^-135, times |M| < 2^22.01 (2.01).
-inline constexpr double fast_reduced_exponent = 4.01 * reduction_unit;
+// truncated to 2^-135, times |M| < 11400 * 256 / ln 2, 2^-21 reduction units each (2.008).
+inline constexpr double largest_fast_multiple = upward(11400 * 256 / ln_two);
+inline constexpr double fast_reduced_exponent =
+    (2 + largest_fast_multiple * 0x1p-21) * reduction_unit;
 
 constexpr double power(double base, int exponent) {
     double result = 1;
@@ -102,10 +149,13 @@ inline constexpr double fast_series = (coefficient + truncation) / (1 - largest_
                                       power(largest_fast_reduced, 7) * fast_tail_words * word_unit +
                                       fast_terms_left_out;
 // E = exp(r) / 2 = E(s) (1 + t), t = r - s below 2^-64: the product t E(s) from E's top word
-// (2 truncations), exp(t) - 1 - t < t^2 (0.26 u after halving), and r's own error, which is
+// (2 truncations), E(s) (exp(t) - 1 - t) < E t^2 / 2 (0.2507 u), and r's own error, which is
 // relative in exp(r) (E < 0.5014).
+inline constexpr double largest_fast_half_exponential =
+    upward(exp_taylor(largest_fast_reduced) / 2);
 inline constexpr double fast_half_exponential =
-    fast_series + 2 * truncation + 0.26 + 0.5014 * fast_reduced_exponent;
+    fast_series + 2 * truncation + largest_fast_half_exponential / 2 +
+    largest_fast_half_exponential * fast_reduced_exponent;
 // exp x = 2^(m + 2) * (2^(j/256) / 2) * E: both factors at least 1/2 and the table's entries
 // within 1 u, so the exact product errs by 2 (1 + E's error) u relatively to 2^-128, and that
 // product normalised and truncated to 128 bits adds one ulp.
@@ -120,7 +170,9 @@ inline constexpr double fast_exponential_total = 2 * (1 + fast_half_exponential)
 inline constexpr double fast_reduced_relative = 1.0001 * 32768;
 // w = r^2 2^12 <= 0.6169 (|r| <= pi/256 (1 + 2^-17)): the square truncated (3 u) and shifted
 // (1 u), and twice r's relative error.
-inline constexpr double largest_fast_square = 0.6169;
+inline constexpr double largest_fast_rotation = upward(pi / 256 * (1 + 0x1p-17));
+inline constexpr double largest_fast_square =
+    upward(largest_fast_rotation * largest_fast_rotation * 4096);
 inline constexpr double fast_square =
     4 * truncation + 2 * fast_reduced_relative * largest_fast_square;
 // The single-word tail, c_2 - w c_3 + w^2 c_4 - w^3 c_5 scaled by 2^tail_scale: each step a
@@ -168,7 +220,7 @@ inline constexpr double fast_cosine_of_reduced_total =
 // its mantissa, less than the relative bound allows at sin r's largest; w's error is below
 // 2^-12 u. So too for cos r alone.) The value is at least
 // sin(pi/256) (1 - 2^-16) > 2^-7, so normalising multiplies the error by 64 at most.
-inline constexpr double largest_fast_sine = 0.01228;
+inline constexpr double largest_fast_sine = upward(sin_taylor(largest_fast_rotation));
 inline constexpr double fast_along = 1 + 4 * truncation + deficit_weight * fast_cosine_deficit;
 inline constexpr double fast_across = largest_fast_sine * (1 + fast_sine_relative) + 1.05;
 inline constexpr double fast_rotated_total = 64 * (fast_along + fast_across);

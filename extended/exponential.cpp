@@ -24,6 +24,7 @@
 #include "elementary_rounding.hpp"
 #include "elementary_tables.hpp"
 #include "error_bounds.hpp"
+#include "extended.hpp"
 #include "series.hpp"
 
 namespace ext::elementary {
@@ -32,15 +33,16 @@ namespace {
 using multiword::from_words;
 using multiword::high_word;
 using multiword::multiply_by_word;
+using multiword::multiply_normalised;
+using multiword::NormalisedProduct;
 using multiword::Wide;
 using multiword::word_bits;
 using multiword::Words;
 
 // exp x rounds to infinity from ln(2^16384) = 11356.52 on, and to zero below
 // ln(2^-16446) = -11399.5, half the smallest subnormal; between, |k| < 2^15.
-constexpr double overflow_threshold = 11357;
+constexpr double overflow_threshold = fast_exponential_high;
 constexpr double underflow_threshold = -11400;
-constexpr double inverse_ln_two = 1.4426950408889634;
 
 // sign * (|x| - k ln 2) truncated to N words, and its sign.
 template <int N>
@@ -88,10 +90,10 @@ std::uint64_t nearest_multiple_of_ln_two(double magnitude) {
 
 // ---- The first step ----
 
-// 2^8 / ln 2, for the choice of M: its error and the product's (2^-52 relative, below 2^-30 for
-// |M| < 2^22.01) may make M one too large, which the reduction mends, or one too small, which
-// leaves r up to 2^-30 relative beyond ln(2)/256 (error_bounds::largest_fast_reduced).
-constexpr double table_steps_per_ln_two = 369.3299304675746;
+// table_steps_per_ln_two = 2^8 / ln 2, for the choice of M: its error and the product's (2^-52
+// relative, below 2^-30 for |M| < 2^22.01) may make M one too large, which the reduction mends, or
+// one too small, which leaves r up to 2^-30 relative beyond ln(2)/256
+// (error_bounds::largest_fast_reduced).
 constexpr int table_mask = (1 << tables::exponential_table_bits) - 1;
 // x and M ln(2)/256 in units of 2^-114: below 11400 * 2^114 < 2^128.
 constexpr int reduction_fraction_bits = 114;
@@ -142,29 +144,6 @@ Wide half_exponential_series(std::uint64_t s) {
     return sum;
 }
 
-// The top 128 bits of a * b, both in [1/2, 1), normalised, and the number of leading zeros
-// (1 or 2) the exact product had.
-struct NormalisedProduct {
-    Wide value;
-    int zeros;
-};
-
-NormalisedProduct multiply_normalised(Wide a, Wide b) {
-    const std::uint64_t a_high = high_word(a);
-    const auto a_low = static_cast<std::uint64_t>(a);
-    const std::uint64_t b_high = high_word(b);
-    const auto b_low = static_cast<std::uint64_t>(b);
-    const Wide cross_one = Wide{a_high} * b_low;
-    const Wide cross_two = Wide{a_low} * b_high;
-    const Wide middle = Wide{static_cast<std::uint64_t>(cross_one)} +
-                        static_cast<std::uint64_t>(cross_two) + high_word(Wide{a_low} * b_low);
-    const Wide top =
-        Wide{a_high} * b_high + high_word(cross_one) + high_word(cross_two) + high_word(middle);
-    const int zeros = std::countl_zero(high_word(top));
-    const auto below = static_cast<std::uint64_t>(middle);
-    return {(top << zeros) | (below >> (word_bits - zeros)), zeros};
-}
-
 }  // namespace
 
 Approximation<2> fast_exponential_approximation(double x) {
@@ -187,6 +166,8 @@ Approximation<2> fast_exponential_approximation(double x) {
     Wide half = half_exponential_series(s);
     half += high_word(Wide{high_word(half)} * t);
     const auto& entry = tables::half_powers_of_two[steps & table_mask];
+    // 2^(j/256) exp(r) / 4 lies below 1/2 unless r passes ln(2)/256 at j = 255 (M one too
+    // small); the exponent follows the product's leading zeros either way.
     const NormalisedProduct product = multiply_normalised(from_words(entry[0], entry[1]), half);
     const auto power = static_cast<int>(steps >> tables::exponential_table_bits);
     return {false,
@@ -253,5 +234,24 @@ SoftExtended rounded_exp(double x) {
     elementary::count_retry();
     return elementary::round_accurately(accurate, elementary::error_bounds::exponential);
 }
+
+#if defined(NUMLAB_NATIVE_EXTENDED)
+// What the first step decides goes straight into the long double; the rest, rare, through
+// rounded_exp.
+Extended exp(double x) {
+    if (x != 0 && x >= elementary::fast_exponential_low && x < elementary::fast_exponential_high) {
+        if (const auto rounded = elementary::normal_rounding_if_decided(
+                elementary::fast_exponential_approximation(x),
+                elementary::error_bounds::fast_exponential)) {
+            return elementary::long_double_of(*rounded);
+        }
+    }
+    return to_long_double(rounded_exp(x));
+}
+#else
+Extended exp(double x) {
+    return rounded_exp(x);
+}
+#endif
 
 }  // namespace ext

@@ -31,14 +31,30 @@ inline float store_float(Extended value) {
     return static_cast<float>(value);
 }
 
-// The same 80 bits as a long double. In memory the x87 format is the 64-bit significand
-// (integer bit included), then the sign and 15 exponent bits; a value below the normal range
-// has exponent field 0 and its significand shifted right, which the rounding left exact.
+// The long double whose 80 bits are the x87 format's: the 64-bit significand (integer bit
+// included), then the sign and 15 exponent bits. The image is written whole, as the 16 bytes a
+// long double occupies: assembled in parts in a long double's own storage, the x87 load would
+// wait for the narrower stores it overlaps.
+inline long double from_x87_image(std::uint64_t significand, unsigned sign_and_exponent) {
+    struct Image {
+        std::uint64_t significand;
+        std::uint64_t sign_and_exponent;
+    };
+    static_assert(sizeof(Image) == sizeof(long double));
+    const Image image{significand, sign_and_exponent};
+    long double result;
+    std::memcpy(&result, &image, sizeof result);
+    return result;
+}
+
+inline constexpr int x87_bias = 16383;
+inline constexpr unsigned x87_sign_bit = 0x8000;
+
+// The same value as a long double. A value below the normal range has exponent field 0 and its
+// significand shifted right, which the rounding left exact.
 inline long double to_long_double(SoftExtended value) {
-    constexpr int bias = 16383;
-    constexpr int min_exponent = 1 - bias;
+    constexpr int min_exponent = 1 - x87_bias;
     constexpr unsigned non_finite_field = 0x7fff;
-    constexpr unsigned sign_bit = 0x8000;
     std::uint64_t significand = value.significand();
     unsigned field = 0;
     switch (value.kind()) {
@@ -50,30 +66,15 @@ inline long double to_long_double(SoftExtended value) {
             break;
         case SoftExtended::Kind::finite:
             if (value.exponent() >= min_exponent) {
-                field = static_cast<unsigned>(value.exponent() + bias);
+                field = static_cast<unsigned>(value.exponent() + x87_bias);
             } else {
                 significand >>= min_exponent - value.exponent();
             }
             break;
     }
-    const auto sign_and_exponent =
-        static_cast<std::uint16_t>(field | (value.is_negative() ? sign_bit : 0));
-    long double result = 0;
-    std::memcpy(&result, &significand, sizeof significand);
-    std::memcpy(reinterpret_cast<char*>(&result) + sizeof significand, &sign_and_exponent,
-                sizeof sign_and_exponent);
-    return result;
+    return from_x87_image(significand, field | (value.is_negative() ? x87_sign_bit : 0));
 }
 
-inline Extended sin(double x) {
-    return to_long_double(rounded_sin(x));
-}
-inline Extended cos(double x) {
-    return to_long_double(rounded_cos(x));
-}
-inline Extended exp(double x) {
-    return to_long_double(rounded_exp(x));
-}
 // 10^exponent, exponent >= 0, exact value rounded once.
 inline Extended power_of_ten(int exponent) {
     return to_long_double(rounded_power_of_ten(exponent));
@@ -83,3 +84,14 @@ inline Extended power_of_ten(int exponent) {
 #else
 #include "extended_soft.hpp"
 #endif
+
+namespace ext {
+
+// The correctly rounded sine, cosine and exponential as the programs call them
+// (sine_cosine.cpp, exponential.cpp): rounded_sin, rounded_cos and rounded_exp as an Extended.
+// Where that is long double, a result the first step decides is made into one directly.
+Extended sin(double x);
+Extended cos(double x);
+Extended exp(double x);
+
+}  // namespace ext

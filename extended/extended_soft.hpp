@@ -10,15 +10,6 @@ namespace ext {
 
 using Extended = SoftExtended;
 
-inline Extended sin(double x) {
-    return rounded_sin(x);
-}
-inline Extended cos(double x) {
-    return rounded_cos(x);
-}
-inline Extended exp(double x) {
-    return rounded_exp(x);
-}
 // 10^exponent, exponent >= 0, exact value rounded once.
 inline Extended power_of_ten(int exponent) {
     return rounded_power_of_ten(exponent);

@@ -50,6 +50,33 @@ constexpr Wide multiply_high(Wide a, Wide b) {
     return highs + high_word(cross_a) + high_word(cross_b);
 }
 
+// The top 128 bits of a * b for fractions of two words, both in [1/2, 1), normalised (shifted
+// left until the top bit is set), and the number of leading zeros the exact product had: 1 when
+// it lies below 1/2, else 0. The bits shifted in come from below the 128, so the result is the
+// exact normalised product truncated, less than one unit of its last word below it.
+struct NormalisedProduct {
+    Wide value;
+    int zeros;
+};
+
+constexpr NormalisedProduct multiply_normalised(Wide a, Wide b) {
+    const std::uint64_t a_high = high_word(a);
+    const auto a_low = static_cast<std::uint64_t>(a);
+    const std::uint64_t b_high = high_word(b);
+    const auto b_low = static_cast<std::uint64_t>(b);
+    const Wide cross_one = Wide{a_high} * b_low;
+    const Wide cross_two = Wide{a_low} * b_high;
+    const Wide middle = Wide{static_cast<std::uint64_t>(cross_one)} +
+                        static_cast<std::uint64_t>(cross_two) + high_word(Wide{a_low} * b_low);
+    const Wide top =
+        Wide{a_high} * b_high + high_word(cross_one) + high_word(cross_two) + high_word(middle);
+    const int zeros = std::countl_zero(high_word(top));
+    // Shifted in two steps, so that no zeros shifts a word by its whole width (undefined): with
+    // no zero nothing comes in from below.
+    const auto below = static_cast<std::uint64_t>(middle);
+    return {(top << zeros) | ((below >> 1) >> (word_bits - 1 - zeros)), zeros};
+}
+
 // N words, a fraction or an integer by use.
 template <std::size_t N>
 using Words = std::array<std::uint64_t, N>;

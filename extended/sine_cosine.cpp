@@ -33,6 +33,7 @@
 #include "elementary_rounding.hpp"
 #include "elementary_tables.hpp"
 #include "error_bounds.hpp"
+#include "extended.hpp"
 #include "series.hpp"
 
 namespace ext::elementary {
@@ -200,7 +201,6 @@ constexpr int wide_bits = 2 * word_bits;
 // Steps of pi/128: 2^6 to a quadrant, the table's j pi/128 for 0 < j < 64.
 constexpr int step_bits = tables::rotation_table_bits;
 constexpr unsigned step_mask = (1U << step_bits) - 1;
-constexpr double steps_per_radian = 40.74366543152521;  // 128/pi
 // Below pi/256 = 0.012272, |x| is its own reduced argument.
 constexpr double fast_reduction_low = 0.01227;
 // r is formed in units of 2^-133: |r| 2^133 <= 2^126.7, so that a difference modulo 2^128
@@ -453,5 +453,49 @@ SoftExtended rounded_cos(double x) {
         },
         x);
 }
+
+#if defined(NUMLAB_NATIVE_EXTENDED)
+namespace {
+
+// The first step's rounding, where it applies and decides.
+std::optional<elementary::NormalRounding> decided_rotation(
+    const std::optional<elementary::Approximation<2>>& first) {
+    if (!first) {
+        return std::nullopt;
+    }
+    return elementary::normal_rounding_if_decided(*first,
+                                                  elementary::error_bounds::fast_trigonometric);
+}
+
+}  // namespace
+
+// What the first step decides goes straight into the long double; the rest through rounded_sin
+// and rounded_cos.
+Extended sin(double x) {
+    if (x != 0 && std::fabs(x) < elementary::fast_trigonometric_high) {
+        if (const auto rounded = decided_rotation(elementary::fast_sine_approximation(x))) {
+            return elementary::long_double_of(*rounded);
+        }
+    }
+    return to_long_double(rounded_sin(x));
+}
+
+Extended cos(double x) {
+    if (x != 0 && std::fabs(x) < elementary::fast_trigonometric_high) {
+        if (const auto rounded = decided_rotation(elementary::fast_cosine_approximation(x))) {
+            return elementary::long_double_of(*rounded);
+        }
+    }
+    return to_long_double(rounded_cos(x));
+}
+#else
+Extended sin(double x) {
+    return rounded_sin(x);
+}
+
+Extended cos(double x) {
+    return rounded_cos(x);
+}
+#endif
 
 }  // namespace ext

@@ -70,12 +70,14 @@ class SoftExtended {
 
   private:
     SoftExtended(Kind kind, bool negative, std::uint64_t significand, int exponent)
-        : kind_(kind), negative_(negative), significand_(significand), exponent_(exponent) {}
+        : significand_(significand), exponent_(exponent), kind_(kind), negative_(negative) {}
 
-    Kind kind_ = Kind::zero;
-    bool negative_ = false;
+    // In this order the value fills 16 bytes, which the x86-64 and AArch64 calling conventions
+    // return in two registers rather than through memory.
     std::uint64_t significand_ = 0;
     int exponent_ = 0;
+    Kind kind_ = Kind::zero;
+    bool negative_ = false;
 };
 
 // magnitude * 2^scale rounded once to the 80-bit format, to nearest with ties to even, with the

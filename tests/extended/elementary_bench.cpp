@@ -1,12 +1,13 @@
 // Nanoseconds per call of the correctly rounded functions (a benchmark, not a test):
 //   elementary_bench [hard_cases.txt [peakseek_arguments]]
-// Beside the C library's sinl, cosl and expl on the same arguments, in alternating runs, the
-// medians of several rounds and of their ratios: random doubles in [-20, 20] and in
-// [-10^6, 10^6], and the arguments peakseek passed (lines "sin 0x1.8p+1", written by
-// peakseek_traced; tools/elementary_figures.sh collects them over the differential dialogues).
-// Then ours alone over the whole double range, and those of the kept hard cases that the first
-// step cannot decide; then the software model's +, * and / on random operands, for the cost of
-// its rounding.
+// ext::sin, ext::cos and ext::exp as the programs call them (their Extended result, long double
+// where it is the 80-bit format) beside the C library's sinl, cosl and expl on the same
+// arguments, in alternating blocks, the medians over several rounds of each round's medians over
+// its blocks, times and ratios: random doubles in [-20, 20] and in [-10^6, 10^6], and the
+// arguments peakseek passed (lines "sin 0x1.8p+1", written by peakseek_traced;
+// tools/elementary_figures.sh collects them over the differential dialogues). Then ours alone
+// over the whole double range, and those of the kept hard cases that the first step cannot
+// decide; then the software model's +, * and / on random operands, for the cost of its rounding.
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "elementary.hpp"
+#include "extended.hpp"
 #include "library_fallbacks.hpp"
 #include "soft_extended.hpp"
 
@@ -114,6 +116,7 @@ void report(const char* name, const char* kind, const Measurement& m) {
 
 // ---- Beside the C library ----
 
+using ProgramFunction = ext::Extended (*)(double);
 using LibraryFunction = long double (*)(long double);
 using Clock = std::chrono::steady_clock;
 constexpr int side_by_side_rounds = 15;
@@ -123,49 +126,14 @@ constexpr int side_by_side_rounds = 15;
 constexpr int calls_per_round = 200000;
 constexpr std::size_t block = 256;
 
+// Medians over the blocks of a round: a block the scheduler interrupts (other work sharing the
+// cores) stands out from the rest and moves a median little, where it would move a total.
 struct Pair {
     double ours_nanoseconds;
     double library_nanoseconds;
+    double ratio;
     std::uint64_t retried;
 };
-
-Pair measure_pair(Function ours, LibraryFunction library, const std::vector<double>& arguments,
-                  int repeats) {
-    const ext::AccuratePathCounts before = ext::accurate_path_counts();
-    std::uint64_t sink = 0;
-    long double library_sink = 0;
-    Clock::duration ours_time{};
-    Clock::duration library_time{};
-    bool ours_first = true;
-    for (int r = 0; r < repeats; ++r) {
-        for (std::size_t first = 0; first < arguments.size(); first += block) {
-            const std::size_t last = std::min(first + block, arguments.size());
-            for (int turn = 0; turn < 2; ++turn) {
-                const auto start = Clock::now();
-                if ((turn == 0) == ours_first) {
-                    for (std::size_t i = first; i < last; ++i) {
-                        sink += ours(arguments[i]).significand();
-                    }
-                    ours_time += Clock::now() - start;
-                } else {
-                    for (std::size_t i = first; i < last; ++i) {
-                        library_sink += library(static_cast<long double>(arguments[i]));
-                    }
-                    library_time += Clock::now() - start;
-                }
-            }
-            ours_first = !ours_first;
-        }
-    }
-    if (sink == 1 || library_sink == 1) {
-        std::puts("");
-    }
-    const double calls = static_cast<double>(repeats) * static_cast<double>(arguments.size());
-    const std::chrono::duration<double, std::nano> ours_ns = ours_time;
-    const std::chrono::duration<double, std::nano> library_ns = library_time;
-    return {ours_ns.count() / calls, library_ns.count() / calls,
-            ext::accurate_path_counts().retried - before.retried};
-}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -173,8 +141,61 @@ double median(std::vector<double> values) {
     return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-void report_side_by_side(const char* name, Function ours, LibraryFunction library, const char* kind,
-                         const std::vector<double>& arguments) {
+// Each result is added into a long double, as the library's are, so that no call can be left
+// out; the software Extended adds its significand.
+[[maybe_unused]] void fold(long double& sink, long double value) {
+    sink += value;
+}
+[[maybe_unused]] void fold(long double& sink, ext::SoftExtended value) {
+    sink += static_cast<long double>(value.significand());
+}
+
+Pair measure_pair(ProgramFunction ours, LibraryFunction library,
+                  const std::vector<double>& arguments, int repeats) {
+    const ext::AccuratePathCounts before = ext::accurate_path_counts();
+    long double sink = 0;
+    long double library_sink = 0;
+    std::vector<double> ours_per_call;
+    std::vector<double> library_per_call;
+    std::vector<double> ratios;
+    bool ours_first = true;
+    for (int r = 0; r < repeats; ++r) {
+        for (std::size_t first = 0; first < arguments.size(); first += block) {
+            const std::size_t last = std::min(first + block, arguments.size());
+            Clock::duration ours_time{};
+            Clock::duration library_time{};
+            for (int turn = 0; turn < 2; ++turn) {
+                const auto start = Clock::now();
+                if ((turn == 0) == ours_first) {
+                    for (std::size_t i = first; i < last; ++i) {
+                        fold(sink, ours(arguments[i]));
+                    }
+                    ours_time = Clock::now() - start;
+                } else {
+                    for (std::size_t i = first; i < last; ++i) {
+                        library_sink += library(static_cast<long double>(arguments[i]));
+                    }
+                    library_time = Clock::now() - start;
+                }
+            }
+            ours_first = !ours_first;
+            const std::chrono::duration<double, std::nano> ours_ns = ours_time;
+            const std::chrono::duration<double, std::nano> library_ns = library_time;
+            const auto calls = static_cast<double>(last - first);
+            ours_per_call.push_back(ours_ns.count() / calls);
+            library_per_call.push_back(library_ns.count() / calls);
+            ratios.push_back(ours_ns.count() / library_ns.count());
+        }
+    }
+    if (sink == 1 || library_sink == 1) {
+        std::puts("");
+    }
+    return {median(ours_per_call), median(library_per_call), median(ratios),
+            ext::accurate_path_counts().retried - before.retried};
+}
+
+void report_side_by_side(const char* name, ProgramFunction ours, LibraryFunction library,
+                         const char* kind, const std::vector<double>& arguments) {
     if (arguments.empty()) {
         return;
     }
@@ -188,15 +209,16 @@ void report_side_by_side(const char* name, Function ours, LibraryFunction librar
         const Pair p = measure_pair(ours, library, arguments, repeats);
         our_times.push_back(p.ours_nanoseconds);
         library_times.push_back(p.library_nanoseconds);
-        ratios.push_back(p.ours_nanoseconds / p.library_nanoseconds);
+        ratios.push_back(p.ratio);
         retried += p.retried;
     }
     const double calls =
         static_cast<double>(side_by_side_rounds) * repeats * static_cast<double>(arguments.size());
     std::printf(
-        "%-4s %-22s ours %6.1f ns, %sl %6.1f ns, ratio %.2f (medians of %d rounds); "
+        "%-4s %-22s ext::%s %6.1f ns, %sl %6.1f ns, ratio %.2f (medians of %d rounds' block "
+        "medians); "
         "%.0f calls, %" PRIu64 " on the accurate path\n",
-        name, kind, median(our_times), name, median(library_times), median(ratios),
+        name, kind, name, median(our_times), name, median(library_times), median(ratios),
         side_by_side_rounds, calls, retried);
 }
 
@@ -229,6 +251,7 @@ int main(int argc, char** argv) {
     struct Entry {
         const char* name;
         Function function;
+        ProgramFunction program;
         LibraryFunction library;
         double wide_low;
         double wide_high;
@@ -236,19 +259,19 @@ int main(int argc, char** argv) {
     // The wide range: huge arguments for the sine and cosine, the whole finite range of the
     // 80-bit result for the exponential.
     const Entry entries[] = {
-        {"sin", ext::rounded_sin, sinl, -1e300, 1e300},
-        {"cos", ext::rounded_cos, cosl, -1e300, 1e300},
-        {"exp", ext::rounded_exp, expl, -11400, 11357},
+        {"sin", ext::rounded_sin, ext::sin, sinl, -1e300, 1e300},
+        {"cos", ext::rounded_cos, ext::cos, cosl, -1e300, 1e300},
+        {"exp", ext::rounded_exp, ext::exp, expl, -11400, 11357},
     };
     constexpr double moderate = 20;
     constexpr double large = 1e6;
     for (const Entry& e : entries) {
-        report_side_by_side(e.name, e.function, e.library, "random, |x| <= 20",
+        report_side_by_side(e.name, e.program, e.library, "random, |x| <= 20",
                             uniform_arguments(-moderate, moderate, sample));
-        report_side_by_side(e.name, e.function, e.library, "random, |x| <= 10^6",
+        report_side_by_side(e.name, e.program, e.library, "random, |x| <= 10^6",
                             uniform_arguments(-large, large, sample));
         if (argc > 2) {
-            report_side_by_side(e.name, e.function, e.library, "peakseek's arguments",
+            report_side_by_side(e.name, e.program, e.library, "peakseek's arguments",
                                 arguments_in(argv[2], e.name, argument_from_value));
         }
     }

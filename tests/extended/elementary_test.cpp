@@ -19,6 +19,7 @@
 
 #include "elementary.hpp"
 #include "elementary_rounding.hpp"
+#include "elementary_tables.hpp"
 #include "error_bounds.hpp"
 #include "extended.hpp"
 #include "fields.hpp"
@@ -66,6 +67,67 @@ Fields extended_fields(ext::Extended value) {
 #else
     return fields(value);
 #endif
+}
+
+using SoftFunction = SoftExtended (*)(double);
+using ExtendedFunction = ext::Extended (*)(double);
+
+struct FunctionPair {
+    const char* name;
+    SoftFunction soft;
+    ExtendedFunction extended;
+};
+
+const FunctionPair function_pairs[] = {
+    {"sin", ext::rounded_sin, ext::sin},
+    {"cos", ext::rounded_cos, ext::cos},
+    {"exp", ext::rounded_exp, ext::exp},
+};
+
+// The arguments every path of the three functions sees: the special ones, the ends of the
+// first steps' ranges (and the exponential's overflow through the rounding), both signs of
+// small, moderate and large values, and the near multiples of pi where the sine's first step
+// declines; then random ones of every magnitude.
+std::vector<double> path_arguments() {
+    std::vector<double> arguments = {0.0,
+                                     -0.0,
+                                     NAN,
+                                     -NAN,
+                                     HUGE_VAL,
+                                     -HUGE_VAL,
+                                     0x1p-1074,
+                                     -0x1p-64,
+                                     0.5,
+                                     3.141592653589793,
+                                     1.5707963267948966,
+                                     -11355.0,
+                                     -11355.000000000002,
+                                     0x1.62e42fefa39efp+13,
+                                     0x1.62e42fefa39f0p+13,
+                                     11356.999999999998,
+                                     11357.0,
+                                     -11399.5,
+                                     0x1.fffffffffffffp+27,
+                                     0x1p28,
+                                     1e300};
+    std::mt19937_64 engine(11);
+    std::uniform_real_distribution<double> moderate(-40, 40);
+    std::uniform_int_distribution<int> exponent(-1074, 1023);
+    constexpr int random_arguments = 20000;
+    for (int i = 0; i < random_arguments; ++i) {
+        const double x = moderate(engine);
+        arguments.push_back(i % 2 == 0 ? x : std::ldexp(x, exponent(engine)));
+    }
+    return arguments;
+}
+
+TEST(ElementaryFunctions, ExtendedResultsAreTheSoftwareResults) {
+    for (const double x : path_arguments()) {
+        for (const FunctionPair& f : function_pairs) {
+            SCOPED_TRACE(testing::Message() << f.name << " " << std::hexfloat << x);
+            EXPECT_EQ(extended_fields(f.extended(x)), fields(f.soft(x)));
+        }
+    }
 }
 
 // ---- Special arguments ----
@@ -317,6 +379,36 @@ TEST(ElementaryFunctions, PowersOfTenAndTheirStoredReciprocals) {
 TEST(ElementaryFunctions, PowersOfTenBeyondTheRange) {
     EXPECT_EQ(fields(ext::rounded_power_of_ten(4933)), fields(SoftExtended::infinity(false)));
     EXPECT_EQ(ext::rounded_power_of_ten(-1).kind(), Kind::nan);
+}
+
+// ---- The reductions' double constants ----
+
+// The double nearest q 2^-scale, q a 64-bit integer within `error` units of the exact constant
+// times 2^scale. The rounding drops q's last 11 bits; the check fails where they lie too near
+// their midpoint for q to tell which way the exact value rounds.
+double nearest_double(std::uint64_t q, int scale, std::uint64_t error) {
+    constexpr int dropped_bits = 64 - DBL_MANT_DIG;
+    constexpr std::uint64_t dropped_mask = (std::uint64_t{1} << dropped_bits) - 1;
+    constexpr std::uint64_t midpoint = std::uint64_t{1} << (dropped_bits - 1);
+    EXPECT_EQ(q >> 63, 1U);
+    const std::uint64_t dropped = q & dropped_mask;
+    EXPECT_GT(dropped > midpoint ? dropped - midpoint : midpoint - dropped, error);
+    return std::ldexp(static_cast<double>(q), -scale);
+}
+
+// 128/pi, 1/ln 2 and 256/ln 2 as the code writes them are the doubles nearest the constants of
+// the generated tables: a digit lost in copying would move a reduction's multiple.
+TEST(ElementaryFunctions, ReductionConstantsAreTheDoublesNearestTheTables) {
+    namespace elementary = ext::elementary;
+    namespace tables = ext::tables;
+    // The table's first word of 2/pi is 2^64 2/pi truncated, within one unit.
+    EXPECT_EQ(elementary::steps_per_radian, nearest_double(tables::two_over_pi[0], 58, 1));
+    // The first word of ln 2 is L = 2^64 ln 2 - d, d < 1, so 2^127 / L, truncated, lies within
+    // two units of 2^63 / ln 2.
+    const auto inverse =
+        static_cast<std::uint64_t>((ext::multiword::Wide{1} << 127) / tables::ln_two[0]);
+    EXPECT_EQ(elementary::inverse_ln_two, nearest_double(inverse, 63, 2));
+    EXPECT_EQ(elementary::table_steps_per_ln_two, nearest_double(inverse, 55, 2));
 }
 
 // ---- Agreement with the double functions, a check independent of MPFR ----
