@@ -62,11 +62,17 @@ function largestDialogue() {
 async function largestDialogueRatio(browser) {
   const page = await browser.newPage();
   await page.goto(`file://${site}/index.html?program=gaussinv`);
-  await page.waitForFunction(() => transcript.length > 1 && document.querySelector('.xterm-rows')
+  await page.waitForFunction(() => transcript.end > 0 && document.querySelector('.xterm-rows')
     .textContent.includes('Podaj wymiar macierzy:'));
   return page.evaluate(async (input) => {
     const written = () => new Promise((resolve) => terminal.write('', resolve));
-    const from = transcript.length;
+    // The pieces as the program wrote them (the transcript keeps only the last of them).
+    const pieces = [];
+    const write = terminal.write.bind(terminal);
+    terminal.write = (data, callback) => {
+      pieces.push(data);
+      return write(data, callback);
+    };
     let start = performance.now();
     terminal.paste(input);
     while (document.getElementById('exit-status').textContent === '') {
@@ -74,7 +80,7 @@ async function largestDialogueRatio(browser) {
     }
     await written();
     const page = performance.now() - start;
-    const pieces = transcript.slice(from);
+    terminal.write = write;
     const bytes = pieces.reduce((sum, piece) => sum + piece.length, 0);
     terminal.reset();
     await written();

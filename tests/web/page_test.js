@@ -45,7 +45,7 @@ test('run again gives a fresh screen and another exit status', async () => {
   await session.page.keyboard.press('Escape');
   assert.equal(await web.exitStatus(session.page), '27');
   await session.page.evaluate(() => {
-    window.numlabTestSeen = { parts: transcript.length, text: '', decoder: new TextDecoder() };
+    window.numlabTestSeen = { offset: transcript.end, text: '', decoder: new TextDecoder() };
   });
   await session.page.click('#run-again');
   assert.equal(await session.page.$eval('#ended', (element) => element.hidden), true);
@@ -117,3 +117,101 @@ test('the saved transcript is the dialogue as the screen showed it, as plain tex
   fs.rmSync(downloads, { recursive: true, force: true });
   await session.page.close();
 });
+
+const startPrompt = 'Okresl punkt inicjalizujacy: ';
+const peakseekDialogue = [
+  { wait: startPrompt, input: ['0\r'] },
+  { wait: 'Okresl dokladnosc (10^(-x)): ', input: ['6\r'] },
+  { wait: 'Nacisnij dowolny klawisz aby kontynuowac...', input: ['a'], key: true },
+];
+const sumorderDialogue = [
+  { wait: 'Podaj liczbe 0-1 :  ', input: ['0.125 10 100 1000\r'] },
+  { wait: 'Blad w dodawaniu wynosi: -0.025', input: ['a'], key: true },
+];
+
+const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
+// A page whose requests for files ending in one of `held` wait until release(ending) is
+// called, as from a slow disk; `answer` may answer a request itself (true when it did).
+// Chromium intercepts file:// requests only when asked before the page is opened.
+async function openWithRequests(query, { held = [], answer = () => false } = {}) {
+  const page = await browser.newPage();
+  const session = { page, errors: [], consoleErrors: [], releases: {} };
+  const waits = Object.fromEntries(held.map((ending) => [ending,
+    new Promise((resolve) => { session.releases[ending] = resolve; })]));
+  page.on('pageerror', (error) => session.errors.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') session.consoleErrors.push(message.text());
+  });
+  await page.setRequestInterception(true);
+  page.on('request', async (request) => {
+    const ending = held.find((end) => request.url().endsWith(end));
+    if (ending !== undefined) await waits[ending];
+    if (!answer(request)) request.continue();
+  });
+  await page.goto(web.pageUrl(query));
+  return session;
+}
+
+const peakseekButton = '#programs button[data-program="peakseek"]';
+
+// Whatever the page is asked to do before the dialogue, at the end only the last run may have
+// written to the terminal: its screen and status are the Linux program's for that dialogue.
+const startsOfOneRun = [
+  { name: 'a double click on a program button', query: '', program: 'peakseek',
+    dialogue: peakseekDialogue,
+    async begin(session) {
+      await session.page.click(peakseekButton, { count: 2 });
+    } },
+  { name: 'a double click on run again', query: 'program=peakseek', program: 'peakseek',
+    dialogue: peakseekDialogue,
+    async begin(session) {
+      await web.runInPage(session.page, peakseekDialogue);
+      await forgetWhatWasWritten(session.page);
+      await session.page.click('#run-again', { count: 2 });
+    } },
+  { name: 'a program button clicked 50 times in a second, its script read meanwhile',
+    query: '', program: 'peakseek', dialogue: peakseekDialogue, held: ['/programs/peakseek.js'],
+    async begin(session) {
+      const clicks = 50;
+      for (let k = 0; k < clicks; k++) {
+        if (k === clicks / 2) session.releases['/programs/peakseek.js']();
+        await session.page.click(peakseekButton);
+        // Paced as a person's clicks are, not as fast as the browser takes them.
+        await pause(1000 / clicks);
+      }
+    } },
+  { name: 'another program picked while the first one\'s script loads', query: '',
+    program: 'sumorder', dialogue: sumorderDialogue, held: ['/programs/peakseek.js'],
+    async begin(session) {
+      await session.page.click(peakseekButton);
+      await session.page.click('#programs button[data-program="sumorder"]');
+      await web.waitInPage(session.page, sumorderDialogue[0].wait, 0);
+      session.releases['/programs/peakseek.js']();
+      await session.page.waitForFunction(() => typeof numlab_peakseek === 'function');
+    } },
+];
+
+async function forgetWhatWasWritten(page) {
+  await page.evaluate(() => {
+    window.numlabTestSeen = { offset: transcript.end, text: '', decoder: new TextDecoder() };
+  });
+}
+
+for (const start of startsOfOneRun) {
+  test(`${start.name} leaves one run in the terminal`, async () => {
+    const onLinux = web.runOnLinux(start.program, start.dialogue);
+    const session = await openWithRequests(start.query, { held: start.held });
+    await start.begin(session);
+    const inPage = await web.runInPage(session.page, start.dialogue);
+    assert.equal(inPage.screen.text, onLinux.screen.text);
+    assert.deepEqual(inPage.screen.cursor, onLinux.screen.cursor);
+    assert.equal(inPage.status, onLinux.status);
+    // Each program's script is read once, however many runs asked for it while it loaded.
+    const scripts = await session.page.$$eval('script[src*="programs/"]',
+      (elements) => elements.map((element) => element.getAttribute('src')));
+    assert.deepEqual(scripts, [...new Set(scripts)]);
+    assert.deepEqual(session.errors, []);
+    await session.page.close();
+  });
+}
