@@ -215,3 +215,120 @@ for (const start of startsOfOneRun) {
     await session.page.close();
   });
 }
+
+const peakseekScript = '/programs/peakseek.js';
+const seeConsole = ' Szczegóły są w konsoli przeglądarki.';
+
+// Answers the request for peakseek's script with its text as `change` leaves it.
+function changedScript(change) {
+  return (request) => {
+    if (!request.url().endsWith(peakseekScript)) return false;
+    const text = fs.readFileSync(path.join(process.env.NUMLAB_SITE, 'programs', 'peakseek.js'),
+      'utf8');
+    request.respond({ status: 200, contentType: 'text/javascript', body: change(text) });
+    return true;
+  };
+}
+
+// The program's terminal throws a WebAssembly trap as the program asks its second question,
+// which it does once resumed from its first read: a runtime abort in the middle of a run.
+const trapAtSecondPrompt = `
+numlab_peakseek = ((make) => (options) => {
+  const link = Object.create(options.numlabTerminal);
+  link.write = (bytes) => {
+    options.numlabTerminal.write(bytes);
+    if (new TextDecoder().decode(bytes).includes('dokladnosc')) {
+      throw new WebAssembly.RuntimeError('unreachable');
+    }
+  };
+  return make({ ...options, numlabTerminal: link });
+})(numlab_peakseek);
+`;
+
+let scriptRequests = 0;
+const failures = [
+  { name: 'a program script that fails to load',
+    // Only the first request fails: a later click finds the file.
+    answer: (request) => {
+      if (!request.url().endsWith(peakseekScript) || scriptRequests++ > 0) return false;
+      request.respond({ status: 404, body: '' });
+      return true;
+    },
+    failure: 'Nie udało się wczytać programu peakseek (plik programs/peakseek.js). Sprawdź, czy ' +
+      'folder strony jest kompletny.', running: 'peakseek: nie działa.', status: '',
+    detail: 'programs/peakseek.js', startsAgain: true },
+  { name: 'a WebAssembly that fails to compile',
+    // The embedded WebAssembly begins with its magic number, "\0asm", in base64.
+    answer: changedScript((text) => text.replace('base64,AGFzbQ', 'base64,AAAAAA')),
+    failure: 'Nie udało się uruchomić programu peakseek: przeglądarka nie przyjęła jego kodu ' +
+      'WebAssembly.', running: 'peakseek: nie działa.', status: '', detail: 'CompileError' },
+  { name: 'a runtime abort in the middle of a run',
+    answer: changedScript((text) => text + trapAtSecondPrompt), typed: '0\r',
+    failure: 'Program peakseek przerwał działanie z powodu błędu wewnętrznego.',
+    running: 'peakseek: zakończony.', status: 'przerwany', detail: 'RuntimeError' },
+];
+
+for (const failing of failures) {
+  test(`${failing.name} is said on the page, with the details in the console`, async () => {
+    const session = await openWithRequests('', { answer: failing.answer });
+    await session.page.click(peakseekButton);
+    if (failing.typed) {
+      await web.waitInPage(session.page, startPrompt, 0);
+      await session.page.keyboard.type(failing.typed);
+    }
+    await session.page.waitForFunction(() => !document.getElementById('failure').hidden,
+      { timeout: 60000 });
+    const shown = await session.page.evaluate(() => ({
+      failure: document.getElementById('failure').textContent,
+      running: document.getElementById('running').textContent,
+      status: document.getElementById('exit-status').textContent,
+    }));
+    assert.deepEqual(shown, { failure: failing.failure + seeConsole, running: failing.running,
+      status: failing.status });
+    assert.ok(session.consoleErrors.some((text) => text.includes(failing.detail)),
+      session.consoleErrors.join('\n'));
+    assert.deepEqual(session.errors, []);
+    if (failing.startsAgain) {
+      await session.page.click(peakseekButton);
+      await web.waitInPage(session.page, startPrompt, 0);
+      assert.equal(await session.page.$eval('#failure', (element) => element.hidden), true);
+    }
+    await session.page.close();
+  });
+}
+
+test('without xterm.js the page says so and offers no buttons that do nothing', async () => {
+  const session = await openWithRequests('program=peakseek', {
+    answer: (request) => request.url().endsWith('/xterm/xterm.js') &&
+      (request.respond({ status: 404, body: '' }) || true),
+  });
+  const shown = await session.page.evaluate(() => ({
+    failure: document.getElementById('failure').hidden ? ''
+      : document.getElementById('failure').textContent,
+    enabled: [...document.querySelectorAll('button')].filter((button) => !button.disabled)
+      .map((button) => button.textContent),
+  }));
+  assert.deepEqual(shown, { enabled: [], failure: 'Strona nie może uruchomić programów: nie ' +
+    'udało się wczytać xterm/xterm.js. Sprawdź, czy folder strony jest kompletny, i otwórz ją ' +
+    'ponownie.' });
+  assert.ok(session.consoleErrors.some((text) => text.includes('xterm/xterm.js')));
+  assert.deepEqual(session.errors, []);
+  await session.page.close();
+});
+
+test('with JavaScript off the page says it needs it', async () => {
+  const page = await browser.newPage();
+  await page.setJavaScriptEnabled(false);
+  await page.goto(web.pageUrl('program=peakseek'));
+  // Read as a screen reader would, through the accessibility tree.
+  const snapshot = await page.accessibility.snapshot();
+  const texts = [];
+  const collect = (node) => {
+    if (node.name) texts.push(node.name);
+    (node.children || []).forEach(collect);
+  };
+  collect(snapshot);
+  assert.ok(texts.join(' ').includes('Włącz JavaScript i otwórz stronę ponownie.'),
+    texts.join('\n'));
+  await page.close();
+});
