@@ -59,13 +59,13 @@ function setUpPage() {
   terminal.open(document.getElementById('terminal'));
   const pictures = createPictures(document.getElementById('pictures'));
   const transcript = createTranscript(transcriptLimit);
-  // The one run that owns the terminal: { name, link, stage }, stage being how far it got
-  // (loading its script, starting its WebAssembly, running).
+  // The one run that owns the terminal: { name, link, stage, ended }, stage being how far it
+  // got (loading its script, starting its WebAssembly, running).
   let run = null;
   const loading = new Map();
 
   terminal.onData((text) => {
-    if (run !== null) run.link.type(text);
+    if (run !== null && !run.ended) run.link.type(text);
   });
 
   // A program's script is loaded once, however many runs asked for it while it loaded.
@@ -127,8 +127,10 @@ function setUpPage() {
     return 'Program ' + name + ' przerwał działanie z powodu błędu wewnętrznego.';
   }
 
+  // The link stays open for what the program wrote and xterm.js has yet to draw; keys typed
+  // now are for nobody.
   function finish(thisRun, error) {
-    thisRun.link.close();
+    thisRun.ended = true;
     // As a process's status: exit(-13) is reported as 243 on Linux and here alike.
     const statusByte = 0xff;
     if (error && error.name === 'ExitStatus') {
@@ -146,7 +148,8 @@ function setUpPage() {
 
   function start(name) {
     if (run !== null) run.link.close();
-    const thisRun = { name, link: createTerminalLink(terminal, transcript), stage: 'loading' };
+    const thisRun = { name, link: createTerminalLink(terminal, transcript), stage: 'loading',
+      ended: false };
     run = thisRun;
     for (const button of document.querySelectorAll('#programs button')) {
       button.setAttribute('aria-pressed', String(button.dataset.program === name));
@@ -156,7 +159,8 @@ function setUpPage() {
     document.getElementById('exit-status').textContent = '';
     document.getElementById('run-again').disabled = false;
     document.getElementById('running').textContent = name + ': działa.';
-    terminal.reset();
+    // Once what xterm.js was given before is drawn: the reset must not come before it.
+    terminal.write('', () => terminal.reset());
     terminal.focus();
     pictures.clear();
     transcript.startRun();

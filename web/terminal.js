@@ -3,13 +3,22 @@
 // program writes go to xterm.js and to the session's transcript. Everything else, echo and
 // line editing included, is the program's console library's business, as at a real terminal.
 //
-// A link lives as long as its run. Once closed (the run ended or another one took the
-// terminal) it drops what the program writes and never resumes a wait, so a program left
-// behind stays suspended where it was until the page lets it go.
+// A link lives as long as its run. Once closed (another run took the terminal) it drops what the
+// program writes or wrote and xterm.js was not yet given, and never resumes a wait, so a program
+// left behind stays suspended where it was until the page lets it go.
 'use strict';
+
+// xterm.js refuses, with an exception, what is written while 50 MB wait to be drawn; a program
+// writes faster than that (a 35 x 35 gaussinv dialogue, 33 MB in a second, or two of them one
+// after the other). The link hands it this much at a time and keeps the rest until it is drawn.
+const screenBacklog = 4 * 1024 * 1024;
 
 function createTerminalLink(terminal, transcript) {
   const encoder = new TextEncoder();
+  // What the program wrote and xterm.js has not been given yet, from `firstUnsent` on.
+  let unsent = [];
+  let firstUnsent = 0;
+  let drawing = 0;
   // What was typed and not yet taken, a piece per keyboard event: a large paste is kept as it
   // came rather than copied again for every key typed after it.
   const typed = [];
@@ -18,6 +27,20 @@ function createTerminalLink(terminal, transcript) {
   let wakeProgram = null;
   let wakeTimer = null;
   let closed = false;
+
+  function draw(bytes) {
+    drawing += bytes.length;
+    terminal.write(bytes, () => {
+      drawing -= bytes.length;
+      while (!closed && firstUnsent < unsent.length && drawing < screenBacklog) {
+        draw(unsent[firstUnsent++]);
+      }
+      if (firstUnsent === unsent.length) {
+        unsent = [];
+        firstUnsent = 0;
+      }
+    });
+  }
 
   function wake(byteArrived) {
     if (wakeProgram === null) return;
@@ -37,6 +60,8 @@ function createTerminalLink(terminal, transcript) {
       clearTimeout(wakeTimer);
       typed.length = 0;
       waiting = 0;
+      unsent = [];
+      firstUnsent = 0;
     },
     // Called by the page for what the keyboard sends (a paste arrives as one string).
     type(text) {
@@ -49,8 +74,9 @@ function createTerminalLink(terminal, transcript) {
     // The rest are called by the program.
     write(bytes) {
       if (closed) return;
-      terminal.write(bytes);
       transcript.add(bytes);
+      if (drawing < screenBacklog && firstUnsent === unsent.length) draw(bytes);
+      else unsent.push(bytes);
     },
     pending() {
       return waiting;

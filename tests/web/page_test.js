@@ -181,6 +181,15 @@ const startsOfOneRun = [
         await pause(1000 / clicks);
       }
     } },
+  { name: 'a program picked as the last one ends, its 33 MB not yet drawn', query: '',
+    program: 'peakseek', dialogue: peakseekDialogue,
+    async begin(session) {
+      await session.page.click('#programs button[data-program="gaussinv"]');
+      await session.page.evaluate((text) => terminal.paste(text), largestMatrixInput());
+      assert.equal(await web.exitStatus(session.page), '1');
+      await forgetWhatWasWritten(session.page);
+      await session.page.click(peakseekButton);
+    } },
   { name: 'another program picked while the first one\'s script loads', query: '',
     program: 'sumorder', dialogue: sumorderDialogue, held: ['/programs/peakseek.js'],
     async begin(session) {
@@ -332,3 +341,109 @@ test('with JavaScript off the page says it needs it', async () => {
     texts.join('\n'));
   await page.close();
 });
+
+// The saved text from the bytes a program wrote, as the screen showed them.
+const savedTexts = [
+  { name: 'backspace erases the character before it', written: '17\b \b\b \b0\r\n',
+    saved: '0\n' },
+  { name: 'backspace at the start of a line keeps the line end', written: 'ab\r\n\bc\r\n',
+    saved: 'ab\nc\n' },
+  { name: 'a tab shows as blanks to the next multiple of eight', written: 'ab\tc\r\n',
+    saved: 'ab      c\n' },
+  { name: 'a backspace after a tab takes one of its blanks', written: '\t\bx\r\n',
+    saved: '       x\n' },
+  { name: 'a cleared screen is a form feed', written: 'a\r\n\x1b[H\x1b[2Jb',
+    saved: 'a\n\fb' },
+  { name: 'control sequences are dropped', written: '\x1b[1mx\x1b[0m\x1bM\r\n', saved: 'x\n' },
+  { name: 'blanks at the end of a line are dropped, elsewhere kept',
+    written: 'a  \r\n  b \fc  ', saved: 'a\n  b \fc  ' },
+  { name: 'a character of several bytes split between writes', written: ['\xc3', '\xb3\r\n'],
+    saved: 'ó\n' },
+];
+
+test('the saved transcript shows what the screen showed', async () => {
+  const session = await web.openPage(browser, '');
+  for (const text of savedTexts) {
+    const saved = await session.page.evaluate((written) => {
+      const kept = createTranscript(1024);
+      const pieces = Array.isArray(written) ? written : [written];
+      for (const piece of pieces) {
+        kept.add(Uint8Array.from(piece, (character) => character.charCodeAt(0)));
+      }
+      return transcriptText(kept);
+    }, text.written);
+    assert.equal(saved, text.saved, text.name);
+  }
+  await session.page.close();
+});
+
+test('a transcript longer than its limit keeps its last whole lines under a note', async () => {
+  const session = await web.openPage(browser, '');
+  const saved = await session.page.evaluate(() => {
+    const limit = 64 * 1024;
+    const kept = createTranscript(limit);
+    const line = (k) => `wiersz ${k}\r\n`;
+    for (let k = 0; k < 20000; k++) {
+      kept.add(new TextEncoder().encode(line(k)));
+    }
+    return { text: transcriptText(kept), start: kept.start, end: kept.end };
+  });
+  const lines = saved.text.split('\n');
+  assert.equal(lines[0], '[Początek sesji pominięty: zapis zachowuje ostatnie 0.0625 MiB tego, ' +
+    'co pokazał terminal.]');
+  assert.match(lines[1], /^wiersz \d+$/);
+  const first = Number(lines[1].split(' ')[1]);
+  assert.deepEqual(lines.slice(1, -1), Array.from({ length: 20000 - first },
+    (unused, k) => `wiersz ${first + k}`));
+  assert.ok(saved.end - saved.start >= 64 * 1024 && saved.end - saved.start < 2 * 64 * 1024);
+  await session.page.close();
+});
+
+// gaussinv's largest matrix with its dimension and the closing key: 33 MB written a run.
+function largestMatrixInput() {
+  const n = 35;
+  const rows = [];
+  for (let i = 0; i < n; i++) {
+    const row = [];
+    for (let j = 0; j < n; j++) row.push(i === j ? '40' : String(((i * 5 + j * 2) % 9) - 4));
+    rows.push(row.join(' '));
+  }
+  return `${n}\n${rows.join('\n')}\nx`;
+}
+
+test('20 runs of a 35 x 35 gaussinv dialogue keep the memory within the transcript\'s bound',
+  async (t) => {
+    const session = await web.openPage(browser, '');
+    const cdp = await session.page.createCDPSession();
+    // The JavaScript heap and the ArrayBuffers' memory (the transcript's chunks, the programs'
+    // WebAssembly memories), which the heap's own figure leaves out.
+    const memoryInUse = async () => {
+      await cdp.send('HeapProfiler.collectGarbage');
+      const heap = await cdp.send('Runtime.getHeapUsage');
+      return heap.usedSize + heap.backingStorageSize;
+    };
+    const input = largestMatrixInput();
+    const runs = 20;
+    const inUse = [];
+    for (let k = 0; k < runs; k++) {
+      await web.startProgram(session.page, 'gaussinv');
+      await session.page.evaluate((text) => terminal.paste(text), input);
+      assert.equal(await web.exitStatus(session.page), '1');
+      // A collection takes a while: after the first run and every fifth.
+      if (k === 0 || (k + 1) % 5 === 0) inUse.push(await memoryInUse());
+    }
+    t.diagnostic(`bytes in use after runs 1, 5, 10, 15, 20: ${inUse.join(' ')}`);
+    const limit = await session.page.evaluate(() => transcript.limit);
+    const written = await session.page.evaluate(() => transcript.end);
+    assert.ok(written > runs * 4 * limit, `only ${written} bytes written`);
+    // The first run filled the transcript; the later ones may take no more than a program's
+    // own memory, whose instance the page lets go of only when the next run starts.
+    const programMemory = 16 * 1024 * 1024;
+    const growth = Math.max(...inUse) - inUse[0];
+    assert.ok(growth < programMemory, `grew by ${growth} bytes: ${inUse.join(' ')}`);
+    const saved = await session.page.evaluate(() => transcriptText(transcript));
+    assert.match(saved, /^\[Początek sesji pominięty/);
+    // The last run's inverse is there, and then nothing but its table.
+    assert.ok(/Macierz odwrotna\n[-|0-9. \n]*$/.test(saved), saved.slice(-300));
+    await session.page.close();
+  });
