@@ -447,3 +447,37 @@ test('20 runs of a 35 x 35 gaussinv dialogue keep the memory within the transcri
     assert.ok(/Macierz odwrotna\n[-|0-9. \n]*$/.test(saved), saved.slice(-300));
     await session.page.close();
   });
+
+// ?columns= is taken between 20 and 400; what is no number gives the standard 80.
+const columnsAsked = [
+  { asked: '0', columns: 20 }, { asked: '-5', columns: 20 }, { asked: '1e9', columns: 400 },
+  { asked: 'NaN', columns: 80 }, { asked: 'abc', columns: 80 }, { asked: '', columns: 80 },
+  { asked: '12.6', columns: 20 }, { asked: '132.4', columns: 132 },
+];
+
+test('?columns= out of range or no number leaves a terminal that works', async () => {
+  for (const { asked, columns } of columnsAsked) {
+    const session = await web.openPage(browser, 'program=unitround&columns=' +
+      encodeURIComponent(asked));
+    await web.waitInPage(session.page, unitroundScreen, 0);
+    assert.equal(await session.page.evaluate(() => terminal.cols), columns, `columns=${asked}`);
+    await session.page.keyboard.press('Enter');
+    assert.equal(await web.exitStatus(session.page), '13');
+    assert.deepEqual(session.errors, []);
+    await session.page.close();
+  }
+});
+
+test('?program= naming no program starts nothing and reads no file', async () => {
+  for (const asked of ['xyz', '', '../x', '../programs/peakseek', 'constructor', '__proto__',
+    'PEAKSEEK']) {
+    const session = await web.openPage(browser, 'program=' + encodeURIComponent(asked));
+    assert.equal(await session.page.$eval('#running', (element) => element.textContent),
+      'Żaden program nie działa.', asked);
+    assert.deepEqual(session.requests.filter((url) => url.includes('programs/')), [], asked);
+    assert.deepEqual(session.errors, []);
+    await session.page.click(peakseekButton);
+    await web.waitInPage(session.page, startPrompt, 0);
+    await session.page.close();
+  }
+});
