@@ -72,11 +72,10 @@ function createTranscript(limit) {
 // feed, blanks at the ends of lines dropped. Each line is worked on alone, so the cost grows
 // with the text and not with the text times its backspaces.
 function screenText(text) {
+  const clearSequence = '\x1b[H\x1b[2J';
   const lines = text
-    .replace(/\x1b\[H\x1b\[2J/g, '\f')
-    .replace(/\x1b\[[0-?]*[ -/]*[@-~]/g, '')
-    .replace(/\x1b[@-_]/g, '')
-    .replace(/\r/g, '')
+    .replace(/\x1b\[H\x1b\[2J|\x1b\[[0-?]*[ -/]*[@-~]|\x1b[@-_]|\r/g,
+      (dropped) => (dropped === clearSequence ? '\f' : ''))
     .split(/(?<=[\n\f])/);
   return lines.map((line) => {
     const ended = line.endsWith('\n');
