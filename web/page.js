@@ -127,10 +127,12 @@ function setUpPage() {
     return 'Program ' + name + ' przerwał działanie z powodu błędu wewnętrznego.';
   }
 
-  // The link stays open for what the program wrote and xterm.js has yet to draw; keys typed
-  // now are for nobody.
-  function finish(thisRun, error) {
+  // The link stays open for what the program wrote and xterm.js has yet to draw, and the end
+  // is shown under the whole screen; keys typed now are for nobody.
+  async function finish(thisRun, error) {
     thisRun.ended = true;
+    await thisRun.link.drawn();
+    if (run !== thisRun) return;
     // As a process's status: exit(-13) is reported as 243 on Linux and here alike.
     const statusByte = 0xff;
     if (error && error.name === 'ExitStatus') {

@@ -19,6 +19,7 @@ function createTerminalLink(terminal, transcript) {
   let unsent = [];
   let firstUnsent = 0;
   let drawing = 0;
+  let drawnWaits = [];
   // What was typed and not yet taken, a piece per keyboard event: a large paste is kept as it
   // came rather than copied again for every key typed after it.
   const typed = [];
@@ -39,7 +40,15 @@ function createTerminalLink(terminal, transcript) {
         unsent = [];
         firstUnsent = 0;
       }
+      settleIfDrawn();
     });
+  }
+
+  function settleIfDrawn() {
+    if (drawing > 0 || firstUnsent < unsent.length) return;
+    const waits = drawnWaits;
+    drawnWaits = [];
+    for (const resolve of waits) resolve();
   }
 
   function wake(byteArrived) {
@@ -62,6 +71,14 @@ function createTerminalLink(terminal, transcript) {
       waiting = 0;
       unsent = [];
       firstUnsent = 0;
+      drawnWaits = [];
+    },
+    // Resolves once xterm.js has drawn everything the program wrote so far.
+    drawn() {
+      return new Promise((resolve) => {
+        drawnWaits.push(resolve);
+        settleIfDrawn();
+      });
     },
     // Called by the page for what the keyboard sends (a paste arrives as one string).
     type(text) {

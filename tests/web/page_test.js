@@ -181,12 +181,13 @@ const startsOfOneRun = [
         await pause(1000 / clicks);
       }
     } },
-  { name: 'a program picked as the last one ends, its 33 MB not yet drawn', query: '',
+  { name: 'a program picked as the last one ends, its 33 MB not all drawn', query: '',
     program: 'peakseek', dialogue: peakseekDialogue,
     async begin(session) {
-      await session.page.click('#programs button[data-program="gaussinv"]');
+      await web.startProgram(session.page, 'gaussinv');
       await session.page.evaluate((text) => terminal.paste(text), largestMatrixInput());
-      assert.equal(await web.exitStatus(session.page), '1');
+      // Its last table written, most of it still to be drawn.
+      await web.waitInPage(session.page, 'Macierz odwrotna', 0);
       await forgetWhatWasWritten(session.page);
       await session.page.click(peakseekButton);
     } },
