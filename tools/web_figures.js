@@ -4,7 +4,9 @@
 //    address, median of several fresh loads (goal: below 1 s);
 //  - gaussinv's 35 x 35 dialogue pasted in one go, from the paste to the last byte shown,
 //    against xterm.js writing the same bytes in the same pieces, side by side in the same
-//    page (goal: at most 3 times).
+//    page (goal: at most 3 times);
+//  - saving a full transcript (its limit, 8 MiB) of typed answers with backspaces and tabs:
+//    the time the saved text takes to form, which grows with the text alone.
 //
 // usage: NODE_PATH=web/node_modules node tools/web_figures.js build-web/site [loads]
 'use strict';
@@ -62,19 +64,30 @@ function largestDialogue() {
 async function largestDialogueRatio(browser) {
   const page = await browser.newPage();
   await page.goto(`file://${site}/index.html?program=gaussinv`);
-  await page.waitForFunction(() => transcript.length > 1 && document.querySelector('.xterm-rows')
+  await page.waitForFunction(() => transcript.end > 0 && document.querySelector('.xterm-rows')
     .textContent.includes('Podaj wymiar macierzy:'));
   return page.evaluate(async (input) => {
     const written = () => new Promise((resolve) => terminal.write('', resolve));
-    const from = transcript.length;
+    // The pieces as the program wrote them (the transcript keeps only the last of them); the
+    // page hands them to xterm.js as it draws, so the last is known by the bytes written.
+    const pieces = [];
+    let given = 0;
+    const write = terminal.write.bind(terminal);
+    terminal.write = (data, callback) => {
+      pieces.push(data);
+      given += data.length;
+      return write(data, callback);
+    };
+    const from = transcript.end;
     let start = performance.now();
     terminal.paste(input);
-    while (document.getElementById('exit-status').textContent === '') {
+    while (document.getElementById('exit-status').textContent === '' ||
+      given < transcript.end - from) {
       await new Promise((resolve) => setTimeout(resolve, 5));
     }
     await written();
     const page = performance.now() - start;
-    const pieces = transcript.slice(from);
+    terminal.write = write;
     const bytes = pieces.reduce((sum, piece) => sum + piece.length, 0);
     terminal.reset();
     await written();
@@ -84,6 +97,19 @@ async function largestDialogueRatio(browser) {
     const xterm = performance.now() - start;
     return { page, xterm, bytes };
   }, largestDialogue());
+}
+
+async function fullTranscriptSave(browser) {
+  const page = await browser.newPage();
+  await page.goto(`file://${site}/index.html`);
+  return page.evaluate(() => {
+    const kept = createTranscript(transcript.limit);
+    const answer = new TextEncoder().encode('Okresl punkt: 12\b \b\b \b0.5\t7\r\n');
+    while (kept.end < transcript.limit) kept.add(answer);
+    const start = performance.now();
+    const text = transcriptText(kept);
+    return { ms: performance.now() - start, bytes: kept.end, characters: text.length };
+  });
 }
 
 (async () => {
@@ -99,6 +125,9 @@ async function largestDialogueRatio(browser) {
     console.log(`gaussinv 35 x 35 pasted: ${ratio.page.toFixed(0)} ms in the page, xterm.js alone`
       + ` ${ratio.xterm.toFixed(0)} ms for the same ${ratio.bytes} bytes: ratio`
       + ` ${(ratio.page / ratio.xterm).toFixed(2)} (goal at most 3)`);
+    const save = await fullTranscriptSave(browser);
+    console.log(`saving a full transcript: ${save.ms.toFixed(0)} ms for ${save.bytes} bytes`
+      + ` written (${save.characters} characters saved)`);
   } finally {
     await browser.close();
   }

@@ -26,7 +26,7 @@ async function shoot(browser, run) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1400, height: 900 });
   await page.goto(`file://${site}/index.html?program=${run.program}`);
-  await page.waitForFunction(() => transcript.length > 1);
+  await page.waitForFunction(() => transcript.end > 0);
   await page.evaluate((text) => terminal.paste(text), run.input);
   for (const [id, name] of Object.entries(run.figures)) {
     const figure = await page.waitForSelector(`#${id} svg`);

@@ -6,122 +6,189 @@
 const programNames = ['peakseek', 'sumorder', 'gaussinv', 'unitround'];
 const standardSize = { cols: 80, rows: 25 };
 const wideColumns = 200;
+// ?columns= is taken within these: a terminal narrower than a prompt is of no use, and the
+// widest table (35 columns of 11 characters) fits in the widest.
+const fewestColumns = 20;
+const mostColumns = 400;
+// The transcript keeps the last 8 MiB the programs wrote: a whole 35 x 35 gaussinv dialogue is
+// four times that, all but its last screens being the table redrawn element by element.
+const transcriptLimit = 8 * 1024 * 1024;
+
+// What page.js needs from the scripts before it, and where each comes from.
+const pageScripts = [
+  { name: 'Terminal', file: 'xterm/xterm.js' },
+  { name: 'createTerminalLink', file: 'terminal.js' },
+  { name: 'createTranscript', file: 'transcript.js' },
+  { name: 'download', file: 'plot.js' },
+  { name: 'createPictures', file: 'pictures.js' },
+];
 
 const query = new URLSearchParams(window.location.search);
-const terminal = new Terminal({
-  cols: Number(query.get('columns')) || standardSize.cols,
-  rows: standardSize.rows,
-  convertEol: true,
-  scrollback: 1000,
-  fontFamily: 'monospace',
-});
-terminal.open(document.getElementById('terminal'));
-const pictures = createPictures(document.getElementById('pictures'));
 
-// Each element is what one write of a program brought (Uint8Array); a run starts with a string.
-const transcript = [];
-let link = null;
-let current = null;
+function columnsAsked() {
+  const asked = Number(query.get('columns'));
+  if (!query.get('columns') || !Number.isFinite(asked)) return standardSize.cols;
+  return Math.min(mostColumns, Math.max(fewestColumns, Math.round(asked)));
+}
 
-terminal.onData((text) => {
-  if (link !== null) link.type(text);
-});
+function showFailure(text) {
+  const failure = document.getElementById('failure');
+  failure.textContent = text;
+  failure.hidden = false;
+}
 
-function loadProgram(name) {
-  const factory = 'numlab_' + name;
-  if (typeof window[factory] === 'function') return Promise.resolve(window[factory]);
-  return new Promise((resolve, reject) => {
-    const script = document.createElement('script');
-    script.src = 'programs/' + name + '.js';
-    script.onload = () => resolve(window[factory]);
-    script.onerror = () => reject(new Error('nie udało się wczytać programu ' + name));
-    document.head.appendChild(script);
+const missing = pageScripts.filter((script) => typeof window[script.name] !== 'function');
+if (missing.length > 0) {
+  const files = missing.map((script) => script.file).join(', ');
+  console.error('numlab: not loaded: ' + files);
+  showFailure('Strona nie może uruchomić programów: nie udało się wczytać ' + files +
+    '. Sprawdź, czy folder strony jest kompletny, i otwórz ją ponownie.');
+  for (const button of document.querySelectorAll('button')) button.disabled = true;
+} else {
+  setUpPage();
+}
+
+function setUpPage() {
+  const terminal = new Terminal({
+    cols: columnsAsked(),
+    rows: standardSize.rows,
+    convertEol: true,
+    scrollback: 1000,
+    fontFamily: 'monospace',
   });
-}
+  terminal.open(document.getElementById('terminal'));
+  const pictures = createPictures(document.getElementById('pictures'));
+  const transcript = createTranscript(transcriptLimit);
+  // The one run that owns the terminal: { name, link, stage, ended }, stage being how far it
+  // got (loading its script, starting its WebAssembly, running).
+  let run = null;
+  const loading = new Map();
 
-function showEnd(status) {
-  link = null;
-  document.getElementById('exit-status').textContent = String(status);
-  document.getElementById('ended').hidden = false;
-  document.getElementById('running').textContent = current + ': zakończony.';
-}
+  terminal.onData((text) => {
+    if (run !== null && !run.ended) run.link.type(text);
+  });
 
-function start(name) {
-  current = name;
-  link = null;
-  for (const button of document.querySelectorAll('#programs button')) {
-    button.setAttribute('aria-pressed', String(button.dataset.program === name));
+  // A program's script is loaded once, however many runs asked for it while it loaded.
+  function loadProgram(name) {
+    const factoryName = 'numlab_' + name;
+    if (typeof window[factoryName] === 'function') return Promise.resolve(window[factoryName]);
+    if (!loading.has(name)) {
+      loading.set(name, new Promise((resolve, reject) => {
+        const script = document.createElement('script');
+        script.src = 'programs/' + name + '.js';
+        script.onload = () => (typeof window[factoryName] === 'function'
+          ? resolve(window[factoryName])
+          : reject(new Error(script.src + ' defines no ' + factoryName)));
+        script.onerror = () => reject(new Error('could not load ' + script.src));
+        document.head.appendChild(script);
+      }).catch((error) => {
+        loading.delete(name);
+        throw error;
+      }));
+    }
+    return loading.get(name);
   }
-  document.getElementById('ended').hidden = true;
-  document.getElementById('exit-status').textContent = '';
-  document.getElementById('run-again').disabled = false;
-  document.getElementById('running').textContent = name + ': działa.';
-  terminal.reset();
-  terminal.focus();
-  pictures.clear();
-  transcript.push(transcript.length === 0 ? '' : '\f');
-  const thisLink = createTerminalLink(terminal, transcript);
-  link = thisLink;
-  // main runs as an asynchronous call (it waits for the keyboard); exit with its result runs
-  // the program's exit handlers. Either way the runtime ends by throwing its ExitStatus.
-  loadProgram(name)
-    .then((factory) => factory({ numlabTerminal: thisLink, numlabPictures: pictures,
-      print: () => {}, printErr: () => {} }))
-    .then((program) => program.ccall('main', 'number', [], [], { async: true })
-      .then((status) => program._exit(status)))
-    .catch((error) => {
-      // A run left for another one may still end later; only the current run's end is shown.
-      if (link !== thisLink) return;
-      // As a process's status: exit(-13) is reported as 243 on Linux and here alike.
-      const statusByte = 0xff;
-      showEnd(error && error.name === 'ExitStatus' ? error.status & statusByte : 'przerwany');
-    });
-}
 
-// What the screen showed, as plain text: control sequences dropped, a backspace erasing the
-// character before it, tabs as the blanks they showed, a cleared screen as a form feed.
-function transcriptText() {
-  const decoder = new TextDecoder();
-  const text = transcript.map((part) => (typeof part === 'string' ? part
-    : decoder.decode(part, { stream: true }))).join('');
-  const lines = text
-    .replace(/\x1b\[H\x1b\[2J/g, '\f')
-    .replace(/\x1b\[[0-?]*[ -/]*[@-~]/g, '')
-    .replace(/\x1b[@-_]/g, '')
-    .replace(/\r/g, '');
-  // A tab moves to the next multiple of eight columns, as on the terminal.
-  const tabStop = 8;
-  let result = '';
-  let column = 0;
-  for (const character of lines) {
-    if (character === '\b') {
-      result = result.slice(0, -1);
-      column = Math.max(0, column - 1);
-    } else if (character === '\t') {
-      const blanks = tabStop - (column % tabStop);
-      result += ' '.repeat(blanks);
-      column += blanks;
+  // main runs as an asynchronous call (it waits for the keyboard); exit with its result runs
+  // the program's exit handlers. Either way the runtime ends by throwing its ExitStatus. A run
+  // whose link was closed meanwhile goes no further.
+  async function execute(thisRun) {
+    const factory = await loadProgram(thisRun.name);
+    if (thisRun.link.closed) return;
+    thisRun.stage = 'starting';
+    const program = await factory({
+      numlabTerminal: thisRun.link,
+      numlabPictures: pictures,
+      print: () => {},
+      printErr: (text) => console.error(thisRun.name + ': ' + text),
+    });
+    if (thisRun.link.closed) return;
+    thisRun.stage = 'running';
+    const status = await program.ccall('main', 'number', [], [], { async: true });
+    program._exit(status);
+  }
+
+  function showEnd(status) {
+    document.getElementById('exit-status').textContent = String(status);
+    document.getElementById('ended').hidden = false;
+    document.getElementById('running').textContent = run.name + ': zakończony.';
+  }
+
+  function failureText(thisRun) {
+    const name = thisRun.name;
+    if (thisRun.stage === 'loading') {
+      return 'Nie udało się wczytać programu ' + name + ' (plik programs/' + name +
+        '.js). Sprawdź, czy folder strony jest kompletny.';
+    }
+    if (thisRun.stage === 'starting') {
+      return 'Nie udało się uruchomić programu ' + name +
+        ': przeglądarka nie przyjęła jego kodu WebAssembly.';
+    }
+    return 'Program ' + name + ' przerwał działanie z powodu błędu wewnętrznego.';
+  }
+
+  // The link stays open for what the program wrote and xterm.js has yet to draw, and the end
+  // is shown under the whole screen; keys typed now are for nobody.
+  async function finish(thisRun, error) {
+    thisRun.ended = true;
+    await thisRun.link.drawn();
+    if (run !== thisRun) return;
+    // As a process's status: exit(-13) is reported as 243 on Linux and here alike.
+    const statusByte = 0xff;
+    if (error && error.name === 'ExitStatus') {
+      showEnd(error.status & statusByte);
+      return;
+    }
+    console.error(error);
+    showFailure(failureText(thisRun) + ' Szczegóły są w konsoli przeglądarki.');
+    if (thisRun.stage === 'running') {
+      showEnd('przerwany');
     } else {
-      result += character;
-      column = character === '\n' || character === '\f' ? 0 : column + 1;
+      document.getElementById('running').textContent = thisRun.name + ': nie działa.';
     }
   }
-  return result.replace(/ +\n/g, '\n');
-}
 
-function saveTranscript() {
-  download(new Blob([transcriptText()], { type: 'text/plain;charset=utf-8' }),
-    'przebieg-sesji.txt');
-}
+  function start(name) {
+    if (run !== null) run.link.close();
+    const thisRun = { name, link: createTerminalLink(terminal, transcript), stage: 'loading',
+      ended: false };
+    run = thisRun;
+    for (const button of document.querySelectorAll('#programs button')) {
+      button.setAttribute('aria-pressed', String(button.dataset.program === name));
+    }
+    document.getElementById('ended').hidden = true;
+    document.getElementById('failure').hidden = true;
+    document.getElementById('exit-status').textContent = '';
+    document.getElementById('run-again').disabled = false;
+    document.getElementById('running').textContent = name + ': działa.';
+    // Once what xterm.js was given before is drawn: the reset must not come before it.
+    terminal.write('', () => terminal.reset());
+    terminal.focus();
+    pictures.clear();
+    transcript.startRun();
+    execute(thisRun).catch((error) => {
+      // A run left for another one shows nothing of its end.
+      if (run === thisRun) finish(thisRun, error);
+    });
+  }
 
-for (const button of document.querySelectorAll('#programs button')) {
-  button.addEventListener('click', () => start(button.dataset.program));
-}
-document.getElementById('run-again').addEventListener('click', () => start(current));
-document.getElementById('save-transcript').addEventListener('click', saveTranscript);
-document.getElementById('wide').addEventListener('change', (event) => {
-  terminal.resize(event.target.checked ? wideColumns : standardSize.cols, standardSize.rows);
-  terminal.focus();
-});
+  function saveTranscript() {
+    download(new Blob([transcriptText(transcript)], { type: 'text/plain;charset=utf-8' }),
+      'przebieg-sesji.txt');
+  }
 
-if (programNames.includes(query.get('program'))) start(query.get('program'));
+  for (const button of document.querySelectorAll('#programs button')) {
+    button.addEventListener('click', () => start(button.dataset.program));
+  }
+  document.getElementById('run-again').addEventListener('click', () => start(run.name));
+  document.getElementById('save-transcript').addEventListener('click', saveTranscript);
+  document.getElementById('wide').addEventListener('change', (event) => {
+    terminal.resize(event.target.checked ? wideColumns : standardSize.cols, standardSize.rows);
+    terminal.focus();
+  });
+
+  // The tests and tools look at these.
+  Object.assign(window, { terminal, transcript });
+
+  if (programNames.includes(query.get('program'))) start(query.get('program'));
+}

@@ -2,14 +2,54 @@
 // them (console/terminal_web.cpp calls pending, takeByte and waitForByte), and the bytes the
 // program writes go to xterm.js and to the session's transcript. Everything else, echo and
 // line editing included, is the program's console library's business, as at a real terminal.
+//
+// A link lives as long as its run. Once closed (another run took the terminal) it drops what the
+// program writes or wrote and xterm.js was not yet given, and never resumes a wait, so a program
+// left behind stays suspended where it was until the page lets it go.
 'use strict';
+
+// xterm.js refuses, with an exception, what is written while 50 MB wait to be drawn; a program
+// writes faster than that (a 35 x 35 gaussinv dialogue, 33 MB in a second, or two of them one
+// after the other). The link hands it this much at a time and keeps the rest until it is drawn.
+const screenBacklog = 4 * 1024 * 1024;
 
 function createTerminalLink(terminal, transcript) {
   const encoder = new TextEncoder();
-  let typed = new Uint8Array(0);
+  // What the program wrote and xterm.js has not been given yet, from `firstUnsent` on.
+  let unsent = [];
+  let firstUnsent = 0;
+  let drawing = 0;
+  let drawnWaits = [];
+  // What was typed and not yet taken, a piece per keyboard event: a large paste is kept as it
+  // came rather than copied again for every key typed after it.
+  const typed = [];
   let next = 0;
+  let waiting = 0;
   let wakeProgram = null;
   let wakeTimer = null;
+  let closed = false;
+
+  function draw(bytes) {
+    drawing += bytes.length;
+    terminal.write(bytes, () => {
+      drawing -= bytes.length;
+      while (!closed && firstUnsent < unsent.length && drawing < screenBacklog) {
+        draw(unsent[firstUnsent++]);
+      }
+      if (firstUnsent === unsent.length) {
+        unsent = [];
+        firstUnsent = 0;
+      }
+      settleIfDrawn();
+    });
+  }
+
+  function settleIfDrawn() {
+    if (drawing > 0 || firstUnsent < unsent.length) return;
+    const waits = drawnWaits;
+    drawnWaits = [];
+    for (const resolve of waits) resolve();
+  }
 
   function wake(byteArrived) {
     if (wakeProgram === null) return;
@@ -20,30 +60,58 @@ function createTerminalLink(terminal, transcript) {
   }
 
   return {
+    get closed() {
+      return closed;
+    },
+    close() {
+      closed = true;
+      wakeProgram = null;
+      clearTimeout(wakeTimer);
+      typed.length = 0;
+      waiting = 0;
+      unsent = [];
+      firstUnsent = 0;
+      drawnWaits = [];
+    },
+    // Resolves once xterm.js has drawn everything the program wrote so far.
+    drawn() {
+      return new Promise((resolve) => {
+        drawnWaits.push(resolve);
+        settleIfDrawn();
+      });
+    },
     // Called by the page for what the keyboard sends (a paste arrives as one string).
     type(text) {
+      if (closed || text.length === 0) return;
       const bytes = encoder.encode(text);
-      const joined = new Uint8Array(typed.length - next + bytes.length);
-      joined.set(typed.subarray(next));
-      joined.set(bytes, typed.length - next);
-      typed = joined;
-      next = 0;
+      typed.push(bytes);
+      waiting += bytes.length;
       wake(true);
     },
     // The rest are called by the program.
     write(bytes) {
-      terminal.write(bytes);
-      transcript.push(bytes);
+      if (closed) return;
+      transcript.add(bytes);
+      if (drawing < screenBacklog && firstUnsent === unsent.length) draw(bytes);
+      else unsent.push(bytes);
     },
     pending() {
-      return typed.length - next;
+      return waiting;
     },
     takeByte() {
-      return typed[next++];
+      const byte = typed[0][next++];
+      waiting--;
+      if (next === typed[0].length) {
+        typed.shift();
+        next = 0;
+      }
+      return byte;
     },
-    // Resolves true once a byte is there, false after the time given (none: no limit).
+    // Resolves true once a byte is there, false after the time given (none: no limit). A
+    // closed link's wait never resolves.
     waitForByte(milliseconds) {
-      if (next < typed.length) return Promise.resolve(true);
+      if (closed) return new Promise(() => {});
+      if (waiting > 0) return Promise.resolve(true);
       return new Promise((resolve) => {
         wakeProgram = resolve;
         if (milliseconds >= 0) wakeTimer = setTimeout(() => wake(false), milliseconds);

@@ -66,6 +66,49 @@ function randomStarts(count, seed) {
   return cases;
 }
 
+const tenMegabytes = 10 * 1024 * 1024;
+
+// A megabyte of characters of every kind a paste can bring: escape sequences, controls,
+// surrogates without their pair (sent as the replacement character's bytes) and letters of
+// every plane. The keys that end the program or stop its output (^C, ^\\, ^S) and the end of
+// input (^D) are left out, and so is the line feed, which the two sides' pastes turn into
+// different line ends.
+function randomCharacters(count, seed) {
+  const next = web.generator(seed);
+  const left = new Set(['\x03', '\x1c', '\x13', '\x04', '\n']);
+  let text = '';
+  while (text.length < count) {
+    const kind = next();
+    let piece;
+    if (kind < 0.05) piece = '\x1b[' + Math.floor(next() * 100) + ';' + Math.floor(next() * 9) + 'm';
+    else if (kind < 0.15) piece = String.fromCharCode(Math.floor(next() * 32));
+    else if (kind < 0.25) piece = String.fromCharCode(0xd800 + Math.floor(next() * 0x800));
+    else if (kind < 0.35) piece = String.fromCodePoint(Math.floor(next() * 0x10000) + 0x10000);
+    else piece = String.fromCharCode(32 + Math.floor(next() * 0x3000));
+    if (!left.has(piece)) text += piece;
+  }
+  return text;
+}
+
+// Pasted blocks far beyond a line's 4095 characters. At a prompt the screens are compared from
+// the refusal on: Linux echoes a few dozen characters more of a line that overflows (the page
+// echoes the 4095 it keeps). At the key wait and with random characters ended by Ctrl+C only
+// the status is: on Linux the rest of the paste reaches the terminal after the program has
+// ended and is echoed for the shell, and an interrupt drops the echo still queued.
+const hostilePastes = [
+  { name: 'sumorder_10_MB_pasted_at_a_prompt', program: 'sumorder',
+    comparedFrom: 'Podana liczba z zakresu 0-1 jest nieprawidlowa',
+    steps: [{ wait: sumorderPrompts[0], input: [{ paste: '7'.repeat(tenMegabytes) }, '\r'] },
+      answer('Podana liczba z zakresu 0-1 jest nieprawidlowa', '0.125 10 100 1000'),
+      key(sumorderClosing + '-0.025', named('F1'))] },
+  { name: 'unitround_10_MB_pasted_at_the_key_wait', program: 'unitround', statusOnly: true,
+    steps: [{ wait: unitroundScreen, input: [{ paste: 'b' + 'x\r'.repeat(tenMegabytes / 2) }],
+      key: true }] },
+  { name: 'sumorder_1_MB_of_random_characters_then_ctrl_c', program: 'sumorder', statusOnly: true,
+    steps: [{ wait: sumorderPrompts[0],
+      input: [{ paste: randomCharacters(1024 * 1024, 5) }, named('Control+c')] }] },
+];
+
 const unitroundKeys = ['Enter', 'Escape', 'Backspace', 'Tab', 'Shift+Tab', 'Control+c', 'F1',
   'F5', 'ArrowUp', 'ArrowLeft', 'Home', 'PageDown', 'Insert', 'Delete'];
 
@@ -130,6 +173,7 @@ const dialogues = [
   { name: 'unitround_key_letter', program: 'unitround', steps: [key(unitroundScreen, 'a')] },
   { name: 'unitround_key_utf8_character', program: 'unitround',
     steps: [key(unitroundScreen, '\u00f3')] },
+  ...hostilePastes,
 ];
 
 const session = web.sharedPage();
@@ -139,9 +183,15 @@ for (const dialogue of dialogues) {
     const onLinux = web.runOnLinux(dialogue.program, dialogue.steps);
     await web.startProgram(session.page, dialogue.program);
     const inPage = await web.runInPage(session.page, dialogue.steps);
+    assert.equal(inPage.status, onLinux.status);
+    if (dialogue.statusOnly) return;
+    if (dialogue.comparedFrom) {
+      const from = (text) => text.slice(text.indexOf(dialogue.comparedFrom));
+      assert.equal(from(inPage.screen.text), from(onLinux.screen.text));
+      return;
+    }
     assert.equal(inPage.screen.text, onLinux.screen.text);
     assert.deepEqual(inPage.screen.cursor, onLinux.screen.cursor);
-    assert.equal(inPage.status, onLinux.status);
   });
 }
 

@@ -45,7 +45,7 @@ test('run again gives a fresh screen and another exit status', async () => {
   await session.page.keyboard.press('Escape');
   assert.equal(await web.exitStatus(session.page), '27');
   await session.page.evaluate(() => {
-    window.numlabTestSeen = { parts: transcript.length, text: '', decoder: new TextDecoder() };
+    window.numlabTestSeen = { offset: transcript.end, text: '', decoder: new TextDecoder() };
   });
   await session.page.click('#run-again');
   assert.equal(await session.page.$eval('#ended', (element) => element.hidden), true);
@@ -116,4 +116,369 @@ test('the saved transcript is the dialogue as the screen showed it, as plain tex
   assert.equal(text, expected);
   fs.rmSync(downloads, { recursive: true, force: true });
   await session.page.close();
+});
+
+const startPrompt = 'Okresl punkt inicjalizujacy: ';
+const peakseekDialogue = [
+  { wait: startPrompt, input: ['0\r'] },
+  { wait: 'Okresl dokladnosc (10^(-x)): ', input: ['6\r'] },
+  { wait: 'Nacisnij dowolny klawisz aby kontynuowac...', input: ['a'], key: true },
+];
+const sumorderDialogue = [
+  { wait: 'Podaj liczbe 0-1 :  ', input: ['0.125 10 100 1000\r'] },
+  { wait: 'Blad w dodawaniu wynosi: -0.025', input: ['a'], key: true },
+];
+
+const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
+// A page whose requests for files ending in one of `held` wait until release(ending) is
+// called, as from a slow disk; `answer` may answer a request itself (true when it did).
+// Chromium intercepts file:// requests only when asked before the page is opened.
+async function openWithRequests(query, { held = [], answer = () => false } = {}) {
+  const page = await browser.newPage();
+  const session = { page, errors: [], consoleErrors: [], releases: {} };
+  const waits = Object.fromEntries(held.map((ending) => [ending,
+    new Promise((resolve) => { session.releases[ending] = resolve; })]));
+  page.on('pageerror', (error) => session.errors.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') session.consoleErrors.push(message.text());
+  });
+  await page.setRequestInterception(true);
+  page.on('request', async (request) => {
+    const ending = held.find((end) => request.url().endsWith(end));
+    if (ending !== undefined) await waits[ending];
+    if (!answer(request)) request.continue();
+  });
+  await page.goto(web.pageUrl(query));
+  return session;
+}
+
+const peakseekButton = '#programs button[data-program="peakseek"]';
+
+// Whatever the page is asked to do before the dialogue, at the end only the last run may have
+// written to the terminal: its screen and status are the Linux program's for that dialogue.
+const startsOfOneRun = [
+  { name: 'a double click on a program button', query: '', program: 'peakseek',
+    dialogue: peakseekDialogue,
+    async begin(session) {
+      await session.page.click(peakseekButton, { count: 2 });
+    } },
+  { name: 'a double click on run again', query: 'program=peakseek', program: 'peakseek',
+    dialogue: peakseekDialogue,
+    async begin(session) {
+      await web.runInPage(session.page, peakseekDialogue);
+      await forgetWhatWasWritten(session.page);
+      await session.page.click('#run-again', { count: 2 });
+    } },
+  { name: 'a program button clicked 50 times in a second, its script read meanwhile',
+    query: '', program: 'peakseek', dialogue: peakseekDialogue, held: ['/programs/peakseek.js'],
+    async begin(session) {
+      const clicks = 50;
+      for (let k = 0; k < clicks; k++) {
+        if (k === clicks / 2) session.releases['/programs/peakseek.js']();
+        await session.page.click(peakseekButton);
+        // Paced as a person's clicks are, not as fast as the browser takes them.
+        await pause(1000 / clicks);
+      }
+    } },
+  { name: 'a program picked as the last one ends, its 33 MB not all drawn', query: '',
+    program: 'peakseek', dialogue: peakseekDialogue,
+    async begin(session) {
+      await web.startProgram(session.page, 'gaussinv');
+      await session.page.evaluate((text) => terminal.paste(text), largestMatrixInput());
+      // Its last table written, most of it still to be drawn.
+      await web.waitInPage(session.page, 'Macierz odwrotna', 0);
+      await forgetWhatWasWritten(session.page);
+      await session.page.click(peakseekButton);
+    } },
+  { name: 'another program picked while the first one\'s script loads', query: '',
+    program: 'sumorder', dialogue: sumorderDialogue, held: ['/programs/peakseek.js'],
+    async begin(session) {
+      await session.page.click(peakseekButton);
+      await session.page.click('#programs button[data-program="sumorder"]');
+      await web.waitInPage(session.page, sumorderDialogue[0].wait, 0);
+      session.releases['/programs/peakseek.js']();
+      await session.page.waitForFunction(() => typeof numlab_peakseek === 'function');
+    } },
+];
+
+async function forgetWhatWasWritten(page) {
+  await page.evaluate(() => {
+    window.numlabTestSeen = { offset: transcript.end, text: '', decoder: new TextDecoder() };
+  });
+}
+
+for (const start of startsOfOneRun) {
+  test(`${start.name} leaves one run in the terminal`, async () => {
+    const onLinux = web.runOnLinux(start.program, start.dialogue);
+    const session = await openWithRequests(start.query, { held: start.held });
+    await start.begin(session);
+    const inPage = await web.runInPage(session.page, start.dialogue);
+    assert.equal(inPage.screen.text, onLinux.screen.text);
+    assert.deepEqual(inPage.screen.cursor, onLinux.screen.cursor);
+    assert.equal(inPage.status, onLinux.status);
+    // Each program's script is read once, however many runs asked for it while it loaded.
+    const scripts = await session.page.$$eval('script[src*="programs/"]',
+      (elements) => elements.map((element) => element.getAttribute('src')));
+    assert.deepEqual(scripts, [...new Set(scripts)]);
+    assert.deepEqual(session.errors, []);
+    await session.page.close();
+  });
+}
+
+const peakseekScript = '/programs/peakseek.js';
+const seeConsole = ' Szczegóły są w konsoli przeglądarki.';
+
+// Answers the request for peakseek's script with its text as `change` leaves it.
+function changedScript(change) {
+  return (request) => {
+    if (!request.url().endsWith(peakseekScript)) return false;
+    const text = fs.readFileSync(path.join(process.env.NUMLAB_SITE, 'programs', 'peakseek.js'),
+      'utf8');
+    request.respond({ status: 200, contentType: 'text/javascript', body: change(text) });
+    return true;
+  };
+}
+
+// The program's terminal throws a WebAssembly trap as the program asks its second question,
+// which it does once resumed from its first read: a runtime abort in the middle of a run.
+const trapAtSecondPrompt = `
+numlab_peakseek = ((make) => (options) => {
+  const link = Object.create(options.numlabTerminal);
+  link.write = (bytes) => {
+    options.numlabTerminal.write(bytes);
+    if (new TextDecoder().decode(bytes).includes('dokladnosc')) {
+      throw new WebAssembly.RuntimeError('unreachable');
+    }
+  };
+  return make({ ...options, numlabTerminal: link });
+})(numlab_peakseek);
+`;
+
+let scriptRequests = 0;
+const failures = [
+  { name: 'a program script that fails to load',
+    // Only the first request fails: a later click finds the file.
+    answer: (request) => {
+      if (!request.url().endsWith(peakseekScript) || scriptRequests++ > 0) return false;
+      request.respond({ status: 404, body: '' });
+      return true;
+    },
+    failure: 'Nie udało się wczytać programu peakseek (plik programs/peakseek.js). Sprawdź, czy ' +
+      'folder strony jest kompletny.', running: 'peakseek: nie działa.', status: '',
+    detail: 'programs/peakseek.js', startsAgain: true },
+  { name: 'a WebAssembly that fails to compile',
+    // The embedded WebAssembly begins with its magic number, "\0asm", in base64.
+    answer: changedScript((text) => text.replace('base64,AGFzbQ', 'base64,AAAAAA')),
+    failure: 'Nie udało się uruchomić programu peakseek: przeglądarka nie przyjęła jego kodu ' +
+      'WebAssembly.', running: 'peakseek: nie działa.', status: '', detail: 'CompileError' },
+  { name: 'a runtime abort in the middle of a run',
+    answer: changedScript((text) => text + trapAtSecondPrompt), typed: '0\r',
+    failure: 'Program peakseek przerwał działanie z powodu błędu wewnętrznego.',
+    running: 'peakseek: zakończony.', status: 'przerwany', detail: 'RuntimeError' },
+];
+
+for (const failing of failures) {
+  test(`${failing.name} is said on the page, with the details in the console`, async () => {
+    const session = await openWithRequests('', { answer: failing.answer });
+    await session.page.click(peakseekButton);
+    if (failing.typed) {
+      await web.waitInPage(session.page, startPrompt, 0);
+      await session.page.keyboard.type(failing.typed);
+    }
+    await session.page.waitForFunction(() => !document.getElementById('failure').hidden,
+      { timeout: 60000 });
+    const shown = await session.page.evaluate(() => ({
+      failure: document.getElementById('failure').textContent,
+      running: document.getElementById('running').textContent,
+      status: document.getElementById('exit-status').textContent,
+    }));
+    assert.deepEqual(shown, { failure: failing.failure + seeConsole, running: failing.running,
+      status: failing.status });
+    assert.ok(session.consoleErrors.some((text) => text.includes(failing.detail)),
+      session.consoleErrors.join('\n'));
+    assert.deepEqual(session.errors, []);
+    if (failing.startsAgain) {
+      await session.page.click(peakseekButton);
+      await web.waitInPage(session.page, startPrompt, 0);
+      assert.equal(await session.page.$eval('#failure', (element) => element.hidden), true);
+    }
+    await session.page.close();
+  });
+}
+
+test('without xterm.js the page says so and offers no buttons that do nothing', async () => {
+  const session = await openWithRequests('program=peakseek', {
+    answer: (request) => request.url().endsWith('/xterm/xterm.js') &&
+      (request.respond({ status: 404, body: '' }) || true),
+  });
+  const shown = await session.page.evaluate(() => ({
+    failure: document.getElementById('failure').hidden ? ''
+      : document.getElementById('failure').textContent,
+    enabled: [...document.querySelectorAll('button')].filter((button) => !button.disabled)
+      .map((button) => button.textContent),
+  }));
+  assert.deepEqual(shown, { enabled: [], failure: 'Strona nie może uruchomić programów: nie ' +
+    'udało się wczytać xterm/xterm.js. Sprawdź, czy folder strony jest kompletny, i otwórz ją ' +
+    'ponownie.' });
+  assert.ok(session.consoleErrors.some((text) => text.includes('xterm/xterm.js')));
+  assert.deepEqual(session.errors, []);
+  await session.page.close();
+});
+
+test('with JavaScript off the page says it needs it', async () => {
+  const page = await browser.newPage();
+  await page.setJavaScriptEnabled(false);
+  await page.goto(web.pageUrl('program=peakseek'));
+  // Read as a screen reader would, through the accessibility tree.
+  const snapshot = await page.accessibility.snapshot();
+  const texts = [];
+  const collect = (node) => {
+    if (node.name) texts.push(node.name);
+    (node.children || []).forEach(collect);
+  };
+  collect(snapshot);
+  assert.ok(texts.join(' ').includes('Włącz JavaScript i otwórz stronę ponownie.'),
+    texts.join('\n'));
+  await page.close();
+});
+
+// The saved text from the bytes a program wrote, as the screen showed them.
+const savedTexts = [
+  { name: 'backspace erases the character before it', written: '17\b \b\b \b0\r\n',
+    saved: '0\n' },
+  { name: 'backspace at the start of a line keeps the line end', written: 'ab\r\n\bc\r\n',
+    saved: 'ab\nc\n' },
+  { name: 'a tab shows as blanks to the next multiple of eight', written: 'ab\tc\r\n',
+    saved: 'ab      c\n' },
+  { name: 'a backspace after a tab takes one of its blanks', written: '\t\bx\r\n',
+    saved: '       x\n' },
+  { name: 'a cleared screen is a form feed', written: 'a\r\n\x1b[H\x1b[2Jb',
+    saved: 'a\n\fb' },
+  { name: 'control sequences are dropped', written: '\x1b[1mx\x1b[0m\x1bM\r\n', saved: 'x\n' },
+  { name: 'blanks at the end of a line are dropped, elsewhere kept',
+    written: 'a  \r\n  b \fc  ', saved: 'a\n  b \fc  ' },
+  { name: 'a character of several bytes split between writes', written: ['\xc3', '\xb3\r\n'],
+    saved: 'ó\n' },
+];
+
+test('the saved transcript shows what the screen showed', async () => {
+  const session = await web.openPage(browser, '');
+  for (const text of savedTexts) {
+    const saved = await session.page.evaluate((written) => {
+      const kept = createTranscript(1024);
+      const pieces = Array.isArray(written) ? written : [written];
+      for (const piece of pieces) {
+        kept.add(Uint8Array.from(piece, (character) => character.charCodeAt(0)));
+      }
+      return transcriptText(kept);
+    }, text.written);
+    assert.equal(saved, text.saved, text.name);
+  }
+  await session.page.close();
+});
+
+test('a transcript longer than its limit keeps its last whole lines under a note', async () => {
+  const session = await web.openPage(browser, '');
+  const saved = await session.page.evaluate(() => {
+    const limit = 64 * 1024;
+    const kept = createTranscript(limit);
+    const line = (k) => `wiersz ${k}\r\n`;
+    for (let k = 0; k < 20000; k++) {
+      kept.add(new TextEncoder().encode(line(k)));
+    }
+    return { text: transcriptText(kept), start: kept.start, end: kept.end };
+  });
+  const lines = saved.text.split('\n');
+  assert.equal(lines[0], '[Początek sesji pominięty: zapis zachowuje ostatnie 0.0625 MiB tego, ' +
+    'co pokazał terminal.]');
+  assert.match(lines[1], /^wiersz \d+$/);
+  const first = Number(lines[1].split(' ')[1]);
+  assert.deepEqual(lines.slice(1, -1), Array.from({ length: 20000 - first },
+    (unused, k) => `wiersz ${first + k}`));
+  assert.ok(saved.end - saved.start >= 64 * 1024 && saved.end - saved.start < 2 * 64 * 1024);
+  await session.page.close();
+});
+
+// gaussinv's largest matrix with its dimension and the closing key: 33 MB written a run.
+function largestMatrixInput() {
+  const n = 35;
+  const rows = [];
+  for (let i = 0; i < n; i++) {
+    const row = [];
+    for (let j = 0; j < n; j++) row.push(i === j ? '40' : String(((i * 5 + j * 2) % 9) - 4));
+    rows.push(row.join(' '));
+  }
+  return `${n}\n${rows.join('\n')}\nx`;
+}
+
+test('20 runs of a 35 x 35 gaussinv dialogue keep the memory within the transcript\'s bound',
+  async (t) => {
+    const session = await web.openPage(browser, '');
+    const cdp = await session.page.createCDPSession();
+    // The JavaScript heap and the ArrayBuffers' memory (the transcript's chunks, the programs'
+    // WebAssembly memories), which the heap's own figure leaves out.
+    const memoryInUse = async () => {
+      await cdp.send('HeapProfiler.collectGarbage');
+      const heap = await cdp.send('Runtime.getHeapUsage');
+      return heap.usedSize + heap.backingStorageSize;
+    };
+    const input = largestMatrixInput();
+    const runs = 20;
+    const inUse = [];
+    for (let k = 0; k < runs; k++) {
+      await web.startProgram(session.page, 'gaussinv');
+      await session.page.evaluate((text) => terminal.paste(text), input);
+      assert.equal(await web.exitStatus(session.page), '1');
+      // A collection takes a while: after the first run and every fifth.
+      if (k === 0 || (k + 1) % 5 === 0) inUse.push(await memoryInUse());
+    }
+    t.diagnostic(`bytes in use after runs 1, 5, 10, 15, 20: ${inUse.join(' ')}`);
+    const limit = await session.page.evaluate(() => transcript.limit);
+    const written = await session.page.evaluate(() => transcript.end);
+    assert.ok(written > runs * 4 * limit, `only ${written} bytes written`);
+    // The first run filled the transcript; the later ones may take no more than a program's
+    // own memory, whose instance the page lets go of only when the next run starts.
+    const programMemory = 16 * 1024 * 1024;
+    const growth = Math.max(...inUse) - inUse[0];
+    assert.ok(growth < programMemory, `grew by ${growth} bytes: ${inUse.join(' ')}`);
+    const saved = await session.page.evaluate(() => transcriptText(transcript));
+    assert.match(saved, /^\[Początek sesji pominięty/);
+    // The last run's inverse is there, and then nothing but its table.
+    assert.ok(/Macierz odwrotna\n[-|0-9. \n]*$/.test(saved), saved.slice(-300));
+    await session.page.close();
+  });
+
+// ?columns= is taken between 20 and 400; what is no number gives the standard 80.
+const columnsAsked = [
+  { asked: '0', columns: 20 }, { asked: '-5', columns: 20 }, { asked: '1e9', columns: 400 },
+  { asked: 'NaN', columns: 80 }, { asked: 'abc', columns: 80 }, { asked: '', columns: 80 },
+  { asked: '12.6', columns: 20 }, { asked: '132.4', columns: 132 },
+];
+
+test('?columns= out of range or no number leaves a terminal that works', async () => {
+  for (const { asked, columns } of columnsAsked) {
+    const session = await web.openPage(browser, 'program=unitround&columns=' +
+      encodeURIComponent(asked));
+    await web.waitInPage(session.page, unitroundScreen, 0);
+    assert.equal(await session.page.evaluate(() => terminal.cols), columns, `columns=${asked}`);
+    await session.page.keyboard.press('Enter');
+    assert.equal(await web.exitStatus(session.page), '13');
+    assert.deepEqual(session.errors, []);
+    await session.page.close();
+  }
+});
+
+test('?program= naming no program starts nothing and reads no file', async () => {
+  for (const asked of ['xyz', '', '../x', '../programs/peakseek', 'constructor', '__proto__',
+    'PEAKSEEK']) {
+    const session = await web.openPage(browser, 'program=' + encodeURIComponent(asked));
+    assert.equal(await session.page.$eval('#running', (element) => element.textContent),
+      'Żaden program nie działa.', asked);
+    assert.deepEqual(session.requests.filter((url) => url.includes('programs/')), [], asked);
+    assert.deepEqual(session.errors, []);
+    await session.page.click(peakseekButton);
+    await web.waitInPage(session.page, startPrompt, 0);
+    await session.page.close();
+  }
 });

@@ -101,12 +101,10 @@ const withoutBlanks = (text) => text.replace(/[ \n]/g, '');
 async function writtenSoFar(page) {
   return page.evaluate(() => {
     const seen = window.numlabTestSeen || (window.numlabTestSeen =
-      { parts: 0, text: '', decoder: new TextDecoder() });
-    for (; seen.parts < transcript.length; seen.parts++) {
-      const part = transcript[seen.parts];
-      const text = typeof part === 'string' ? part : seen.decoder.decode(part, { stream: true });
-      seen.text += text.replace(/\x1b\[[0-?]*[ -/]*[@-~]/g, '').replace(/[ \n\r\f]/g, '');
-    }
+      { offset: 0, text: '', decoder: new TextDecoder() });
+    const text = seen.decoder.decode(transcript.bytesSince(seen.offset), { stream: true });
+    seen.offset = transcript.end;
+    seen.text += text.replace(/\x1b\[[0-?]*[ -/]*[@-~]/g, '').replace(/[ \n\r\f]/g, '');
     return seen.text.length;
   });
 }
@@ -210,25 +208,21 @@ function runScripted(program, input) {
 // Starts a program through its button, as a person picks it; its waits look at what it writes.
 async function startProgram(page, program) {
   await page.evaluate(() => {
-    window.numlabTestSeen = { parts: transcript.length, text: '', decoder: new TextDecoder() };
+    window.numlabTestSeen = { offset: transcript.end, text: '', decoder: new TextDecoder() };
   });
   await page.click(`#programs button[data-program="${program}"]`);
 }
 
-// What the program run started at transcript part `from` wrote, as plain text without control
-// sequences.
+// What the program run started at transcript offset `from` wrote, as plain text without
+// control sequences (nor the form feed that starts a run).
 async function textSince(page, from) {
-  return page.evaluate((first) => {
-    const decoder = new TextDecoder();
-    return transcript.slice(first).map((part) => (typeof part === 'string' ? ''
-      : decoder.decode(part, { stream: true }))).join('')
-      .replace(/\x1b\[[0-?]*[ -/]*[@-~]/g, '');
-  }, from);
+  return page.evaluate((first) => new TextDecoder().decode(transcript.bytesSince(first))
+    .replace(/\f/g, '').replace(/\x1b\[[0-?]*[ -/]*[@-~]/g, ''), from);
 }
 
 // Runs the program once with its input pasted in one go and returns what it wrote.
 async function pasteRun(page, program, input) {
-  const from = await page.evaluate(() => transcript.length);
+  const from = await page.evaluate(() => transcript.end);
   await startProgram(page, program);
   await page.waitForFunction(() => document.getElementById('running').textContent
     .includes(': dzia'), { timeout: stepTimeout });

@@ -1,0 +1,123 @@
+// The session's transcript: the bytes the programs wrote, every run after a form feed, of which
+// the page keeps the latest `limit` bytes (a 35 x 35 gaussinv dialogue alone writes 33 MB:
+// a whole session's would grow without end). Offsets count every byte ever added, so a reader
+// can follow the transcript as it grows and is cut.
+'use strict';
+
+const transcriptRunStart = 0x0c;
+
+function createTranscript(limit) {
+  // Writes are copied into chunks of this size: a dialogue typed key by key brings thousands of
+  // writes of a few bytes, each of which would otherwise be an object of its own.
+  const chunkSize = 64 * 1024;
+  const chunks = [];
+  let chunkFill = 0;
+  let firstOffset = 0;
+  let end = 0;
+
+  function append(bytes) {
+    let from = 0;
+    while (from < bytes.length) {
+      if (chunks.length === 0 || chunkFill === chunkSize) {
+        chunks.push(new Uint8Array(chunkSize));
+        chunkFill = 0;
+      }
+      const count = Math.min(chunkSize - chunkFill, bytes.length - from);
+      chunks[chunks.length - 1].set(bytes.subarray(from, from + count), chunkFill);
+      chunkFill += count;
+      from += count;
+    }
+    end += bytes.length;
+    while (end - firstOffset - chunkSize >= limit) {
+      chunks.shift();
+      firstOffset += chunkSize;
+    }
+  }
+
+  return {
+    limit,
+    // The offset just past the last byte added, and that of the first byte still kept.
+    get end() {
+      return end;
+    },
+    get start() {
+      return firstOffset;
+    },
+    add(bytes) {
+      append(bytes);
+    },
+    startRun() {
+      if (end > 0) append(Uint8Array.of(transcriptRunStart));
+    },
+    // The bytes kept from `offset` on (from the first one kept, if that is later).
+    bytesSince(offset) {
+      const from = Math.max(offset, firstOffset) - firstOffset;
+      const kept = new Uint8Array(end - firstOffset - from);
+      let at = 0;
+      chunks.forEach((chunk, index) => {
+        const chunkStart = index * chunkSize;
+        const used = index === chunks.length - 1 ? chunkFill : chunkSize;
+        const first = Math.max(0, from - chunkStart);
+        if (first >= used) return;
+        kept.set(chunk.subarray(first, used), at);
+        at += used - first;
+      });
+      return kept;
+    },
+  };
+}
+
+// What the screen showed, as plain text: control sequences dropped, a backspace erasing the
+// character before it on its line, tabs as the blanks they showed, a cleared screen as a form
+// feed, blanks at the ends of lines dropped. Each line is worked on alone, so the cost grows
+// with the text and not with the text times its backspaces.
+function screenText(text) {
+  const clearSequence = '\x1b[H\x1b[2J';
+  const lines = text
+    .replace(/\x1b\[H\x1b\[2J|\x1b\[[0-?]*[ -/]*[@-~]|\x1b[@-_]|\r/g,
+      (dropped) => (dropped === clearSequence ? '\f' : ''))
+    .split(/(?<=[\n\f])/);
+  return lines.map((line) => {
+    const ended = line.endsWith('\n');
+    const body = ended ? line.slice(0, -1) : line;
+    const shown = /[\b\t]/.test(body) ? lineAsShown(body) : body;
+    return ended ? withoutTrailingBlanks(shown) + '\n' : shown;
+  }).join('');
+}
+
+// By hand: a regular expression for blanks at the end would try every blank of a long run.
+function withoutTrailingBlanks(line) {
+  let end = line.length;
+  while (end > 0 && line[end - 1] === ' ') end--;
+  return line.slice(0, end);
+}
+
+// A tab moves to the next multiple of eight columns, as on the terminal; a backspace at the
+// start of a line stays there.
+function lineAsShown(line) {
+  const tabStop = 8;
+  const shown = [];
+  for (const character of line) {
+    if (character === '\b') {
+      shown.pop();
+    } else if (character === '\t') {
+      const blanks = tabStop - (shown.length % tabStop);
+      for (let k = 0; k < blanks; k++) shown.push(' ');
+    } else {
+      shown.push(character);
+    }
+  }
+  return shown.join('');
+}
+
+// The saved transcript. When the start of the session was cut, the text begins at the first
+// whole line kept, under a line saying so.
+function transcriptText(transcript) {
+  const decoder = new TextDecoder();
+  const text = decoder.decode(transcript.bytesSince(0));
+  if (transcript.start === 0) return screenText(text);
+  const firstLine = text.search(/[\n\f]/) + 1;
+  const mebibyte = 1024 * 1024;
+  return '[Początek sesji pominięty: zapis zachowuje ostatnie ' + transcript.limit / mebibyte +
+    ' MiB tego, co pokazał terminal.]\n' + screenText(firstLine > 0 ? text.slice(firstLine) : '');
+}
