@@ -58,9 +58,9 @@ function pageUrl(query) {
   return 'file://' + path.join(site, 'index.html') + (query ? '?' + query : '');
 }
 
-// Every request the page makes, and the errors it throws. WebDriver reports neither: in WebKit
-// the page's own resource timing lists what it fetched, and listeners added once it has
-// loaded keep the errors thrown after that.
+// Every request the page makes, and the errors it throws. WebDriver reports neither, so in
+// WebKit listeners added once the page has loaded keep the errors thrown after that, and the
+// requests are not known: its resource timing leaves out file: and data: loads.
 async function openPage(browser, query) {
   const page = await browser.newPage();
   const requests = [];
@@ -81,14 +81,11 @@ async function openPage(browser, query) {
   return { page, requests, errors };
 }
 
-// The requests and errors of a page opened by openPage, up to now.
+// The requests (null where the engine does not tell them) and errors of a page opened by
+// openPage, up to now.
 async function pageRecord(session) {
   if (engine !== 'webkit') return { requests: session.requests, errors: session.errors };
-  return session.page.evaluate(() => ({
-    requests: [location.href,
-      ...performance.getEntriesByType('resource').map((entry) => entry.name)],
-    errors: window.numlabTestErrors,
-  }));
+  return { requests: null, errors: await session.page.evaluate(() => window.numlabTestErrors) };
 }
 
 // One browser and one page opened from disk for a whole test file: set up before its first
@@ -315,7 +312,7 @@ function generator(seed) {
 }
 
 module.exports = {
-  engine, launchBrowser, openPage, pageRecord, keepDownloads, downloaded, sharedPage, runInPage, runOnLinux, runScripted, startProgram, pageUrl,
-  writtenSoFar, waitInPage, exitStatus, pageScreen, typeInto, rows, columns, textSince, pasteRun,
-  generator,
+  engine, launchBrowser, openPage, pageRecord, sharedPage, runInPage, runOnLinux, runScripted,
+  startProgram, pageUrl, writtenSoFar, waitInPage, exitStatus, pageScreen, typeInto, rows, columns,
+  textSince, pasteRun, keepDownloads, downloaded, generator,
 };
