@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The web build: the four programs compiled to WebAssembly with Debian's emscripten, the page
-# assembled in build-web/site and tested in Debian's headless Chromium against the Linux
-# programs; then the site's zip. Installs emscripten, Chromium, node with npm, libvterm and
-# GoogleTest only when they are missing; the configure step installs the page's npm packages
+# assembled in build-web/site and tested against the Linux programs in three browser engines
+# (Debian's headless Chromium and Firefox ESR, WebKitGTK under a virtual X server); then the
+# site's zip. Installs emscripten, the browsers, node with npm, libvterm and GoogleTest only
+# when they are missing; the configure step installs the page's npm packages
 # from the committed package-lock.json (cmake/web_packages.cmake).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +14,10 @@ install_missing() {
     mapfile -t packages < <(missing_build_tools)
     command -v emcc >/dev/null || packages+=(emscripten)
     command -v chromium >/dev/null || packages+=(chromium)
+    command -v firefox-esr >/dev/null || packages+=(firefox-esr)
+    command -v WebKitWebDriver >/dev/null || packages+=(webkit2gtk-driver)
+    command -v xvfb-run >/dev/null || packages+=(xvfb)
+    command -v xauth >/dev/null || packages+=(xauth)
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm)
     [ -f /usr/include/vterm.h ] || packages+=(libvterm-dev)
@@ -21,7 +26,7 @@ install_missing() {
 
 install_missing
 
-echo "=== web build, the page tested in headless Chromium"
+echo "=== web build, the page tested in Chromium, Firefox ESR and WebKit"
 # The README's command as written: configure (the npm packages too), build and test as the
 # preset "web" in CMakePresets.json says (build-web/, the site in build-web/site, the Linux
 # programs the tests compare with in build-web/host).

@@ -1,4 +1,5 @@
-// The web page's figures, in headless Chromium (Debian's, driven by puppeteer-core):
+// The web page's figures in one browser engine, NUMLAB_ENGINE as for the tests (chromium by
+// default, firefox or webkit; tests/web/support.js starts it):
 //  - the size of the whole site (goal: below 2 MB);
 //  - the time from navigation to the first prompt on the screen, for peakseek named in the
 //    address, median of several fresh loads (goal: below 1 s);
@@ -8,12 +9,13 @@
 //  - saving a full transcript (its limit, 8 MiB) of typed answers with backspaces and tabs:
 //    the time the saved text takes to form, which grows with the text alone.
 //
-// usage: NODE_PATH=web/node_modules node tools/web_figures.js build-web/site [loads]
+// usage: [NUMLAB_ENGINE=firefox] NODE_PATH=web/node_modules node tools/web_figures.js \
+//          build-web/site [loads]
 'use strict';
 
 const fs = require('node:fs');
 const path = require('node:path');
-const { launchBrowser } = require('../tests/web/support.js');
+const { engine, launchBrowser } = require('../tests/web/support.js');
 
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const loads = Number(process.argv[3] || 11);
@@ -28,21 +30,33 @@ function siteBytes(directory) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// The moment is taken in the page, by an observer of the terminal's rows set up before the
-// page's own scripts run.
+function watchForPrompt() {
+  const seen = () => {
+    const rows = document.querySelector('.xterm-rows');
+    return rows && rows.textContent.includes('Okresl punkt inicjalizujacy:');
+  };
+  if (seen()) {
+    window.firstPromptAt = window.firstPromptAt ?? performance.now();
+    return;
+  }
+  new MutationObserver((changes, observer) => {
+    if (seen()) {
+      window.firstPromptAt = performance.now();
+      observer.disconnect();
+    }
+  }).observe(document, { childList: true, subtree: true, characterData: true });
+}
+
+// The moment is taken in the page (performance.now() counts from the navigation), by an
+// observer of the terminal's rows set up before the page's own scripts run. WebDriver cannot
+// run a script before the page's own, so in WebKit the observer starts once the page has
+// loaded, and a prompt already shown then counts at that moment: an upper bound.
 async function firstPromptMs(browser) {
   const page = await browser.newPage();
-  await page.evaluateOnNewDocument(() => {
-    new MutationObserver((changes, observer) => {
-      const rows = document.querySelector('.xterm-rows');
-      if (rows && rows.textContent.includes('Okresl punkt inicjalizujacy:')) {
-        window.firstPromptAt = performance.now();
-        observer.disconnect();
-      }
-    }).observe(document, { childList: true, subtree: true, characterData: true });
-  });
+  if (engine !== 'webkit') await page.evaluateOnNewDocument(watchForPrompt);
   await page.goto(`file://${site}/index.html?program=peakseek`);
-  await page.waitForFunction(() => window.firstPromptAt !== undefined);
+  if (engine === 'webkit') await page.evaluate(watchForPrompt);
+  await page.waitForFunction(() => window.firstPromptAt !== undefined, { timeout: 60000 });
   const elapsed = await page.evaluate(() => window.firstPromptAt);
   await page.close();
   return elapsed;
@@ -65,7 +79,7 @@ async function largestDialogueRatio(browser) {
   const page = await browser.newPage();
   await page.goto(`file://${site}/index.html?program=gaussinv`);
   await page.waitForFunction(() => transcript.end > 0 && document.querySelector('.xterm-rows')
-    .textContent.includes('Podaj wymiar macierzy:'));
+    .textContent.includes('Podaj wymiar macierzy:'), { timeout: 60000 });
   return page.evaluate(async (input) => {
     const written = () => new Promise((resolve) => terminal.write('', resolve));
     // The pieces as the program wrote them (the transcript keeps only the last of them); the
@@ -116,6 +130,7 @@ async function fullTranscriptSave(browser) {
   const browser = await launchBrowser();
   try {
     const bytes = siteBytes(site);
+    console.log(`engine: ${engine}`);
     console.log(`site: ${bytes} bytes (${(bytes / 1048576).toFixed(2)} MiB; goal below 2 MB)`);
     const times = [];
     for (let k = 0; k < loads; k++) times.push(await firstPromptMs(browser));

@@ -60,10 +60,16 @@ function resultPart(output, firstText) {
   return output.slice(start).split('\n').map((line) => line.trimEnd()).join('\n').trim();
 }
 
+// The arithmetic is the WebAssembly's, the same in every engine: the whole table runs in
+// Chromium, and every fifth case of each table (both kinds of peakseek start among them) in the
+// other two, whose drivers take longer per run, to keep the web stage short.
+const stride = web.engine === 'chromium' ? 1 : 5;
+const everyStride = (inputs) => inputs.filter((input, k) => k % stride === 0);
+
 const suites = [
-  { program: 'peakseek', inputs: peakseekCases(150), firstText: 'Nr   x' },
-  { program: 'sumorder', inputs: sumorderCases(150), firstText: 'Wynik dodawania' },
-  { program: 'gaussinv', inputs: gaussinvCases(40), firstText: 'Macierz wejsciowa' },
+  { program: 'peakseek', inputs: everyStride(peakseekCases(150)), firstText: 'Nr   x' },
+  { program: 'sumorder', inputs: everyStride(sumorderCases(150)), firstText: 'Wynik dodawania' },
+  { program: 'gaussinv', inputs: everyStride(gaussinvCases(40)), firstText: 'Macierz wejsciowa' },
 ];
 
 const session = web.sharedPage();

@@ -5,9 +5,6 @@
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
 const web = require('./support.js');
 
 const unitroundScreen = 'Macheps wynosi 10e-17';
@@ -32,10 +29,12 @@ test('?program= starts that program at once and makes no request off the disk', 
   await session.page.keyboard.press('Enter');
   assert.equal(await web.exitStatus(session.page), '13');
   assert.equal(await screenText(session.page), unitroundScreen + '\n');
-  const leaving = session.requests.filter((url) => !/^(file|data):/.test(url));
-  assert.deepEqual(leaving, []);
-  assert.ok(session.requests.length > 0);
-  assert.deepEqual(session.errors, []);
+  const { requests, errors } = await web.pageRecord(session);
+  if (requests) {
+    assert.deepEqual(requests.filter((url) => !/^(file|data):/.test(url)), []);
+    assert.ok(requests.length > 0);
+  }
+  assert.deepEqual(errors, []);
   await session.page.close();
 });
 
@@ -69,15 +68,13 @@ test('another program picked in the middle of a dialogue takes over the terminal
   assert.equal(await web.exitStatus(session.page), '0');
   const screen = await screenText(session.page);
   assert.ok(!screen.includes('Okresl'), screen);
-  assert.deepEqual(session.errors, []);
+  assert.deepEqual((await web.pageRecord(session)).errors, []);
   await session.page.close();
 });
 
 test('the saved transcript is the dialogue as the screen showed it, as plain text', async () => {
   const session = await web.openPage(browser, 'program=peakseek');
-  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'numlab-downloads-'));
-  const cdp = await session.page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await web.keepDownloads(session.page);
   await web.waitInPage(session.page, 'Okresl punkt inicjalizujacy: ', 0);
   await session.page.keyboard.type('17');
   await session.page.keyboard.press('Backspace');
@@ -87,7 +84,6 @@ test('the saved transcript is the dialogue as the screen showed it, as plain tex
   await session.page.keyboard.type('k');
   assert.equal(await web.exitStatus(session.page), '0');
   await session.page.click('#save-transcript');
-  const file = path.join(downloads, 'przebieg-sesji.txt');
   const expected = [
     'sin (2*PI*n1*x) + (-1)^h1 * cos (2*PI*n2*x) + e^(-h2*x)',
     'n1 = 3, n2 = 1, h1 = 1, h2 = 1',
@@ -107,14 +103,8 @@ test('the saved transcript is the dialogue as the screen showed it, as plain tex
     'Nacisnij dowolny klawisz aby kontynuowac...',
     '',
   ].join('\n');
-  // The browser writes the file under another name and renames it once it is whole.
-  const deadline = Date.now() + 60000;
-  while (!fs.existsSync(file) && Date.now() < deadline) {
-    await new Promise((resolve) => setTimeout(resolve, 10));
-  }
-  const text = fs.readFileSync(file, 'utf8');
+  const text = (await web.downloaded(session.page, 'przebieg-sesji.txt')).toString('utf8');
   assert.equal(text, expected);
-  fs.rmSync(downloads, { recursive: true, force: true });
   await session.page.close();
 });
 

@@ -10,9 +10,6 @@
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
 const web = require('./support.js');
 
 const shared = web.sharedPage();
@@ -294,19 +291,9 @@ test('gaussinv without an inverse: a note instead of the map', async () => {
 });
 
 async function savedFile(page, button, name) {
-  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'numlab-pictures-'));
-  const cdp = await page.createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await web.keepDownloads(page);
   await page.click(button);
-  const file = path.join(downloads, name);
-  // The browser writes the file under another name and renames it once it is whole.
-  const deadline = Date.now() + 60000;
-  while (!fs.existsSync(file) && Date.now() < deadline) {
-    await new Promise((resolve) => setTimeout(resolve, 10));
-  }
-  const bytes = fs.readFileSync(file);
-  fs.rmSync(downloads, { recursive: true, force: true });
-  return bytes;
+  return web.downloaded(page, name);
 }
 
 test('a picture saved as SVG is valid SVG with every point, and as PNG a PNG', async () => {

@@ -1,6 +1,9 @@
-// What the browser tests share: Debian's Chromium started headless by puppeteer-core with a
-// fresh profile, the page opened from file://, dialogues typed into it, and the same dialogues
-// typed into the Linux programs through a pseudo-terminal (native_screen).
+// What the browser tests share: a browser engine started with a fresh profile, the page opened
+// from file://, dialogues typed into it, and the same dialogues typed into the Linux programs
+// through a pseudo-terminal (native_screen). The engine is NUMLAB_ENGINE: chromium (Debian's,
+// headless, puppeteer-core over CDP), firefox (Firefox ESR, headless, puppeteer-core over
+// WebDriver BiDi) or webkit (WebKitGTK's MiniBrowser through WebKitWebDriver, webkit.js). Each
+// gives a page with the same few calls of a puppeteer page.
 'use strict';
 
 const { spawnSync } = require('node:child_process');
@@ -9,7 +12,9 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
+const webkit = require('./webkit.js');
 
+const engine = process.env.NUMLAB_ENGINE || 'chromium';
 const site = process.env.NUMLAB_SITE;
 const linuxBin = process.env.NUMLAB_LINUX_BIN;
 const rows = 25;
@@ -20,7 +25,7 @@ const chromiumFlags = ['--headless', '--no-sandbox', '--disable-gpu', '--disable
   '--no-first-run', '--disable-background-networking', '--disable-component-update',
   '--disable-sync'];
 
-async function launchBrowser() {
+async function launchChromium() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'numlab-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.NUMLAB_CHROMIUM || '/usr/bin/chromium',
@@ -33,19 +38,54 @@ async function launchBrowser() {
   return browser;
 }
 
+// puppeteer makes and removes Firefox's profile itself.
+function launchFirefox() {
+  return puppeteer.launch({
+    browser: 'firefox',
+    executablePath: process.env.NUMLAB_FIREFOX || '/usr/bin/firefox-esr',
+    headless: true,
+  });
+}
+
+const launchers = { chromium: launchChromium, firefox: launchFirefox, webkit: webkit.launch };
+
+function launchBrowser() {
+  if (!launchers[engine]) throw new Error(`NUMLAB_ENGINE: no engine ${engine}`);
+  return launchers[engine]();
+}
+
 function pageUrl(query) {
   return 'file://' + path.join(site, 'index.html') + (query ? '?' + query : '');
 }
 
-// Every request the page makes, and the errors it throws.
+// Every request the page makes, and the errors it throws. WebDriver reports neither, so in
+// WebKit listeners added once the page has loaded keep the errors thrown after that, and the
+// requests are not known: its resource timing leaves out file: and data: loads.
 async function openPage(browser, query) {
   const page = await browser.newPage();
   const requests = [];
   const errors = [];
-  page.on('request', (request) => requests.push(request.url()));
-  page.on('pageerror', (error) => errors.push(error.message));
+  if (engine !== 'webkit') {
+    page.on('request', (request) => requests.push(request.url()));
+    page.on('pageerror', (error) => errors.push(error.message));
+  }
   await page.goto(pageUrl(query));
+  if (engine === 'webkit') {
+    await page.evaluate(() => {
+      window.numlabTestErrors = [];
+      window.addEventListener('error', (event) => window.numlabTestErrors.push(event.message));
+      window.addEventListener('unhandledrejection',
+        (event) => window.numlabTestErrors.push(String(event.reason)));
+    });
+  }
   return { page, requests, errors };
+}
+
+// The requests (null where the engine does not tell them) and errors of a page opened by
+// openPage, up to now.
+async function pageRecord(session) {
+  if (engine !== 'webkit') return { requests: session.requests, errors: session.errors };
+  return { requests: null, errors: await session.page.evaluate(() => window.numlabTestErrors) };
 }
 
 // One browser and one page opened from disk for a whole test file: set up before its first
@@ -97,43 +137,30 @@ async function typeInto(page, input) {
 const withoutBlanks = (text) => text.replace(/[ \n]/g, '');
 
 // Everything the running program wrote since the page was opened, as text without control
-// sequences and blanks (as tests/wine waits for text), decoded a piece at a time.
+// sequences and blanks (as tests/wine waits for text), decoded a piece at a time by a function
+// the page keeps, so that a wait can bring it up to date as it looks.
 async function writtenSoFar(page) {
   return page.evaluate(() => {
-    const seen = window.numlabTestSeen || (window.numlabTestSeen =
-      { offset: 0, text: '', decoder: new TextDecoder() });
-    const text = seen.decoder.decode(transcript.bytesSince(seen.offset), { stream: true });
-    seen.offset = transcript.end;
-    seen.text += text.replace(/\x1b\[[0-?]*[ -/]*[@-~]/g, '').replace(/[ \n\r\f]/g, '');
-    return seen.text.length;
+    window.numlabTestFeed = window.numlabTestFeed || (() => {
+      const seen = window.numlabTestSeen || (window.numlabTestSeen =
+        { offset: 0, text: '', decoder: new TextDecoder() });
+      const text = seen.decoder.decode(transcript.bytesSince(seen.offset), { stream: true });
+      seen.offset = transcript.end;
+      seen.text += text.replace(/\x1b\[[0-?]*[ -/]*[@-~]/g, '').replace(/[ \n\r\f]/g, '');
+      return seen;
+    });
+    return window.numlabTestFeed().text.length;
   });
 }
 
-async function waitForText(page, text, from) {
-  const wanted = withoutBlanks(text);
-  const handle = await page.waitForFunction((wantedText, position) => {
-    const seen = window.numlabTestSeen;
-    const found = seen ? seen.text.indexOf(wantedText, position) : -1;
-    return found >= 0 ? found + wantedText.length : false;
-  }, { timeout: stepTimeout, polling: 20 }, wanted, from);
-  return handle.jsonValue();
-}
-
-// Keeps the page's decoded output up to date while a step waits for its text.
+// Where the text ends, the first time it appears at or after `from`.
 async function waitInPage(page, text, from) {
-  let done = false;
-  const feeding = (async () => {
-    while (!done) {
-      await writtenSoFar(page);
-      await new Promise((resolve) => setTimeout(resolve, 20));
-    }
-  })();
-  try {
-    return await waitForText(page, text, from);
-  } finally {
-    done = true;
-    await feeding;
-  }
+  await writtenSoFar(page);
+  const handle = await page.waitForFunction((wantedText, position) => {
+    const found = window.numlabTestFeed().text.indexOf(wantedText, position);
+    return found >= 0 ? found + wantedText.length : false;
+  }, { timeout: stepTimeout, polling: 20 }, withoutBlanks(text), from);
+  return handle.jsonValue();
 }
 
 async function exitStatus(page) {
@@ -231,6 +258,39 @@ async function pasteRun(page, program, input) {
   return textSince(page, from);
 }
 
+// Files the page saves, kept in the page instead of downloaded: a saved file is a Blob behind
+// an object URL that an anchor with a download name is clicked for, as in every engine.
+async function keepDownloads(page) {
+  await page.evaluate(() => {
+    const blobs = new Map();
+    window.numlabTestDownloads = new Map();
+    const createObjectURL = URL.createObjectURL;
+    URL.createObjectURL = (blob) => {
+      const url = createObjectURL(blob);
+      blobs.set(url, blob);
+      return url;
+    };
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function () {
+      if (!this.download || !blobs.has(this.href)) return click.call(this);
+      window.numlabTestDownloads.set(this.download, blobs.get(this.href));
+    };
+  });
+}
+
+// The bytes of the file saved under this name, once the page has saved it.
+async function downloaded(page, name) {
+  await page.waitForFunction((wanted) => window.numlabTestDownloads.has(wanted),
+    { timeout: stepTimeout, polling: 20 }, name);
+  const base64 = await page.evaluate(async (wanted) => {
+    const bytes = new Uint8Array(await window.numlabTestDownloads.get(wanted).arrayBuffer());
+    let binary = '';
+    for (const byte of bytes) binary += String.fromCharCode(byte);
+    return btoa(binary);
+  }, name);
+  return Buffer.from(base64, 'base64');
+}
+
 // A fixed sequence of numbers in [0, 1), so that a failure can be replayed: mulberry32, whose
 // state steps through all 2^32 values. Its arithmetic stays in 32-bit integers (Math.imul):
 // a product of doubles beyond 2^53 would be rounded and could fall into a short cycle.
@@ -245,7 +305,7 @@ function generator(seed) {
 }
 
 module.exports = {
-  launchBrowser, openPage, sharedPage, runInPage, runOnLinux, runScripted, startProgram, pageUrl,
-  writtenSoFar, waitInPage, exitStatus, pageScreen, typeInto, rows, columns, textSince, pasteRun,
-  generator,
+  engine, launchBrowser, openPage, pageRecord, sharedPage, runInPage, runOnLinux, runScripted,
+  startProgram, pageUrl, writtenSoFar, waitInPage, exitStatus, pageScreen, typeInto, rows, columns,
+  textSince, pasteRun, keepDownloads, downloaded, generator,
 };
