@@ -58,9 +58,6 @@ function setUpPage() {
     convertEol: true,
     scrollback: 1000,
     fontFamily: 'monospace',
-    // Its rows are otherwise hidden from assistive technology: the prompts, the echoed answers
-    // and the results are read as they come.
-    screenReaderMode: true,
   });
   terminal.open(document.getElementById('terminal'));
   terminal.textarea.setAttribute('aria-describedby', 'terminal-keys');
@@ -155,6 +152,29 @@ function setUpPage() {
 
   // The touch line and key bar type as the keyboard does, through xterm.js's own input, so the
   // program's line discipline sees the same bytes.
+  // xterm.js's screen reader mode shows its rows to assistive technology and reads what comes,
+  // but it then drops text that arrives without a key press (some input methods, dictation),
+  // so it is the reader's choice, remembered on this computer.
+  function setUpScreenReaderMode() {
+    const box = document.getElementById('screen-reader');
+    const remembered = 'numlab-screen-reader';
+    try {
+      box.checked = window.localStorage.getItem(remembered) === 'on';
+    } catch {
+      // Storage refused (a private window): the box starts unticked.
+    }
+    const apply = () => {
+      terminal.options.screenReaderMode = box.checked;
+      try {
+        window.localStorage.setItem(remembered, box.checked ? 'on' : 'off');
+      } catch {
+        // Not remembered, still applied.
+      }
+    };
+    apply();
+    box.addEventListener('change', apply);
+  }
+
   function setUpTouchInput() {
     const form = document.getElementById('touch-input');
     const line = document.getElementById('touch-line');
@@ -254,6 +274,7 @@ function setUpPage() {
       backToTerminal);
   }
   setUpTouchInput();
+  setUpScreenReaderMode();
 
   // The tests and tools look at these.
   Object.assign(window, { terminal, transcript });

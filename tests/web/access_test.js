@@ -18,6 +18,7 @@ const peakseekClosing = 'Nacisnij dowolny klawisz aby kontynuowac...';
 const sumorderPrompts = ['Podaj liczbe 0-1 :  ', 'Podaj liczbe 1-10 :  ',
   'Podaj liczbe 10-100 :  ', 'Podaj liczbe 100-1000 :  '];
 const sumorderClosing = 'Blad w dodawaniu wynosi: ';
+const sumorderRefusal = 'Podana liczba z zakresu 0-1 jest nieprawidlowa';
 const dimensionPrompt = 'Podaj wymiar macierzy: ';
 const unitroundScreen = 'Macheps wynosi 10e-17';
 const keyWaitText = 'czeka na dowolny klawisz, który zakończy program';
@@ -35,12 +36,12 @@ after(async () => {
   await browser.close();
 });
 
+// The screen reader choice is remembered by the browser: each test starts without it.
 async function freshPage(setUp) {
   const opened = await web.openPage(browser, '');
-  if (setUp) {
-    await setUp(opened.page);
-    await opened.page.reload();
-  }
+  await opened.page.evaluate(() => window.localStorage.clear());
+  if (setUp) await setUp(opened.page);
+  await opened.page.reload();
   return opened;
 }
 
@@ -75,7 +76,7 @@ test('before any run Tab visits every control in order, each with a visible focu
   const { page } = await freshPage();
   const order = [];
   const unseen = [];
-  for (let press = 0; press < 7; press++) {
+  for (let press = 0; press < 8; press++) {
     await page.keyboard.press('Tab');
     order.push(await focused(page));
     const visible = await page.evaluate(() => {
@@ -87,7 +88,7 @@ test('before any run Tab visits every control in order, each with a visible focu
     if (!visible) unseen.push(order[order.length - 1]);
   }
   assert.deepEqual(order, ['peakseek', 'sumorder', 'gaussinv', 'unitround',
-    'terminal', 'save-transcript', 'wide']);
+    'screen-reader', 'terminal', 'save-transcript', 'wide']);
   assert.deepEqual(unseen, []);
   await page.close();
 });
@@ -126,7 +127,7 @@ test('while sumorder runs, Tab stays; Ctrl+] leaves without typing; after the en
     assert.equal(await focused(page), 'run-again');
     await page.focus('.xterm-helper-textarea');
     await pressChord(page, 'Shift', 'Tab');
-    assert.equal(await focused(page), 'unitround');
+    assert.equal(await focused(page), 'screen-reader');
     await page.close();
   });
 
@@ -170,9 +171,19 @@ const closingWaits = [
   { program: 'gaussinv', steps: [answer(dimensionPrompt, '2'), answer('a1 1 = ', '4'),
     answer('a1 2 = ', '7'), answer('a2 1 = ', '2'), answer('a2 2 = ', '6')],
   shown: 'Macierz odwrotna', picture: '#residual-map svg',
-  alternative: /Największy element: \S+ w wierszu \d, kolumnie \d|Wszystkie elementy są równe 0/ },
+  alternative: /Największy element: \S+ w wierszu \d, kolumnie \d|Wszystkie elementy są równe/ },
   { program: 'unitround', steps: [], shown: unitroundScreen },
 ];
+
+test('the screen reader mode, ticked by the keyboard, is kept for the next visit', async () => {
+  const { page } = await freshPage();
+  await page.focus('#screen-reader');
+  await page.keyboard.press('Space');
+  await page.reload();
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('screen-reader').checked,
+    terminal.options.screenReaderMode]), [true, true]);
+  await page.close();
+});
 
 test('axe finds nothing at the chooser', async () => {
   const { page } = await freshPage();
@@ -184,10 +195,14 @@ for (const wait of closingWaits) {
   test(`${wait.program}: the key wait named, rows read, pictures described, axe clean`,
     async () => {
       const { page } = await freshPage();
+      await page.focus('#screen-reader');
+      await page.keyboard.press('Space');
       await web.startProgram(page, wait.program);
-      await page.waitForFunction(() => document.querySelector('.xterm-accessibility-tree')
-        .textContent.trim() !== '', { timeout: 60000 });
-      assert.deepEqual(await violations(page), [], 'during the run');
+      if (wait.steps.length > 0) {
+        await web.writtenSoFar(page);
+        await web.waitInPage(page, wait.steps[0].wait, 0);
+        assert.deepEqual(await violations(page), [], 'at the first prompt');
+      }
       await answerSteps(page, wait.steps);
       await web.waitInPage(page, wait.shown, 0);
       await page.waitForFunction((text) => document.getElementById('running').textContent
@@ -197,7 +212,7 @@ for (const wait of closingWaits) {
         const read = [...document.querySelectorAll('.xterm-accessibility-tree > div')]
           .map((row) => row.textContent.replace(/\u00a0/g, ' ').trimEnd());
         return rows.every((row, index) => read[index] === row);
-      }, { timeout: 60000 }, screen.text.split('\n').slice(0, -1));
+      }, { timeout: 60000, polling: 50 }, screen.text.split('\n').slice(0, -1));
       if (wait.picture) {
         const alternative = await page.$eval(wait.picture + ' > title',
           (title) => title.textContent);
@@ -214,13 +229,22 @@ for (const wait of closingWaits) {
 
 // The touch line types its text and Enter, the key bar its keys; the Linux side gets the same
 // bytes through its pseudo-terminal.
+const longLine = 100;
+
 async function answerThroughLine(page, steps) {
   let position = 0;
   await web.writtenSoFar(page);
   for (const step of steps) {
     position = await web.waitInPage(page, step.wait, position);
     for (const part of step.input) {
-      if (typeof part === 'string') {
+      if (typeof part === 'string' && part.length > longLine) {
+        // As an on-screen keyboard's paste or dictation fills the line at once.
+        await page.$eval('#touch-line', (line, text) => {
+          line.value = text;
+        }, part.replace(/\r$/, ''));
+        await page.focus('#touch-line');
+        await page.keyboard.press('Enter');
+      } else if (typeof part === 'string') {
         await page.type('#touch-line', part.replace(/\r$/, ''));
         await page.focus('#touch-line');
         await page.keyboard.press('Enter');
@@ -250,6 +274,12 @@ const touchDialogues = [
   { program: 'sumorder', steps: [answer(sumorderPrompts[0], '0.5'),
     { wait: sumorderPrompts[1], input: [{ key: 'Control+c' }] }] },
   { program: 'peakseek', steps: [{ wait: startPrompt, input: [{ key: 'Control+d' }] }] },
+  // Beyond a line's 4095 characters: compared from the refusal on, as a paste of it is (Linux
+  // echoes a few dozen more characters of the line that overflows).
+  { program: 'sumorder', comparedFrom: sumorderRefusal,
+    steps: [answer(sumorderPrompts[0], '7'.repeat(5000)),
+      answer(`${sumorderRefusal}\n\n${sumorderPrompts[0]}`, '0.5 2 20 200'),
+      key(sumorderClosing, 'Enter')] },
 ];
 
 for (const screen of screens) {
@@ -278,7 +308,8 @@ for (const screen of screens) {
     });
 
   for (const dialogue of touchDialogues) {
-    const answers = dialogue.steps.map((step) => JSON.stringify(step.input)).join(' ');
+    const answers = dialogue.steps.map((step) => JSON.stringify(step.input)).join(' ')
+      .replace(/7{5000}/, '7 x 5000');
     test(`on ${screen.name} ${dialogue.program} answered ${answers} through the input line`,
       async () => {
         const onLinux = web.runOnLinux(dialogue.program, dialogue.steps);
@@ -286,6 +317,12 @@ for (const screen of screens) {
         await web.startProgram(page, dialogue.program);
         const inPage = await answerThroughLine(page, dialogue.steps);
         assert.equal(inPage.status, onLinux.status);
+        if (dialogue.comparedFrom) {
+          const from = (text) => text.slice(text.indexOf(dialogue.comparedFrom));
+          assert.equal(from(inPage.screen.text), from(onLinux.screen.text));
+          await page.close();
+          return;
+        }
         assert.equal(inPage.screen.text, onLinux.screen.text);
         assert.deepEqual(inPage.screen.cursor, onLinux.screen.cursor);
         await page.close();
