@@ -282,28 +282,46 @@ const touchDialogues = [
       key(sumorderClosing, 'Enter')] },
 ];
 
+// The page's width against the window's, the terminal's size, and whether its last column
+// comes into view when its own area is scrolled to the end.
+async function layoutOf(page) {
+  return page.evaluate(() => {
+    const area = document.getElementById('terminal');
+    area.scrollLeft = area.scrollWidth;
+    const shown = area.getBoundingClientRect();
+    const rows = document.querySelector('.xterm-rows').getBoundingClientRect();
+    return {
+      pageWidth: document.documentElement.scrollWidth,
+      window: window.innerWidth,
+      columns: terminal.cols,
+      rows: terminal.rows,
+      lastColumnShown: rows.right <= shown.right + 1 && rows.right > shown.left,
+      lineShown: getComputedStyle(document.getElementById('touch-input')).display !== 'none',
+    };
+  });
+}
+
+test('the wide terminal scrolls in its own area, not the page', async () => {
+  const { page } = await freshPage((opened) => opened.setViewport({ width: 1280, height: 800 }));
+  await page.click('#wide');
+  const layout = await layoutOf(page);
+  assert.deepEqual(layout, { pageWidth: 1280, window: 1280, columns: 200, rows: 25,
+    lastColumnShown: true, lineShown: false });
+  await page.close();
+});
+
 for (const screen of screens) {
   test(`on ${screen.name} the page does not scroll sideways; the terminal keeps 80 columns`,
     async () => {
       const { page } = await freshPage((opened) => opened.setViewport(screen.viewport));
       await web.startProgram(page, 'unitround');
       await web.waitInPage(page, unitroundScreen, 0);
-      const layout = await page.evaluate(() => {
-        const area = document.getElementById('terminal');
-        area.scrollLeft = area.scrollWidth;
-        const shown = area.getBoundingClientRect();
-        const rows = document.querySelector('.xterm-rows').getBoundingClientRect();
-        return {
-          pageWidth: document.documentElement.scrollWidth,
-          window: window.innerWidth,
-          columns: terminal.cols,
-          rows: terminal.rows,
-          lastColumnShown: rows.right <= shown.right + 1 && rows.right > shown.left,
-          lineShown: getComputedStyle(document.getElementById('touch-input')).display !== 'none',
-        };
-      });
-      assert.deepEqual(layout, { pageWidth: layout.window, window: layout.window, columns: 80,
-        rows: 25, lastColumnShown: true, lineShown: true });
+      const layout = await layoutOf(page);
+      // A mobile browser widens its layout to a page wider than the screen (and zooms out):
+      // both widths stay the screen's.
+      const width = screen.viewport.width;
+      assert.deepEqual(layout, { pageWidth: width, window: width, columns: 80, rows: 25,
+        lastColumnShown: true, lineShown: true });
       await page.close();
     });
 
