@@ -150,8 +150,6 @@ function setUpPage() {
       ? ': czeka na dowolny klawisz, który zakończy program.' : ': działa.');
   }
 
-  // The touch line and key bar type as the keyboard does, through xterm.js's own input, so the
-  // program's line discipline sees the same bytes.
   // xterm.js's screen reader mode shows its rows to assistive technology and reads what comes,
   // but it then drops text that arrives without a key press (some input methods, dictation),
   // so it is the reader's choice, remembered on this computer.
@@ -175,6 +173,8 @@ function setUpPage() {
     box.addEventListener('change', apply);
   }
 
+  // The touch line and key bar type as the keyboard does, through xterm.js's own input, so the
+  // program's line discipline sees the same bytes.
   function setUpTouchInput() {
     const form = document.getElementById('touch-input');
     const line = document.getElementById('touch-line');
