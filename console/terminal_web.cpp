@@ -15,7 +15,8 @@
 // suspends the program in that one call (terminal_wait_for_byte) and resumes it when a key arrives.
 //
 // The page's side is Module.numlabTerminal (web/terminal.js): write(bytes), pending(),
-// takeByte() and waitForByte(milliseconds), which resolves true once a byte is there.
+// takeByte() and waitForByte(milliseconds), which resolves true once a byte is there, and
+// closingKeyWait().
 #include <emscripten.h>
 #include <wasi/api.h>
 
@@ -36,6 +37,9 @@ EM_JS(void, terminal_write, (const unsigned char* bytes, std::size_t count), {
 EM_JS(int, terminal_pending, (), { return Module.numlabTerminal.pending(); });
 EM_JS(int, terminal_take_byte, (), { return Module.numlabTerminal.takeByte(); });
 // A negative time waits for as long as it takes.
+// The closing key wait prints no prompt of its own: the page says beside the terminal that a key
+// ends the program, where a real terminal would just sit there.
+EM_JS(void, terminal_closing_key_wait, (), { Module.numlabTerminal.closingKeyWait(); });
 EM_ASYNC_JS(int, terminal_wait_for_byte, (int milliseconds), {
     return (await Module.numlabTerminal.waitForByte(milliseconds)) ? 1 : 0;
 });
@@ -118,8 +122,10 @@ bool output_is_terminal() {
     return true;
 }
 
-// Standard output is always the page's terminal, where the key is read.
-void tell_key_terminal(std::string_view /*line*/) {}
+// Standard output is always the page's terminal, where the key is read; the page says the rest.
+void tell_key_terminal(std::string_view /*line*/) {
+    terminal_closing_key_wait();
+}
 
 bool read_key_press(DecodedKey& key) {
     return driver.read_key_press(key);

@@ -13,6 +13,9 @@ const mostColumns = 400;
 // The transcript keeps the last 8 MiB the programs wrote: a whole 35 x 35 gaussinv dialogue is
 // four times that, all but its last screens being the table redrawn element by element.
 const transcriptLimit = 8 * 1024 * 1024;
+// What the touch key bar sends, as the terminal sends those keys.
+const barKeys = { Enter: '\r', Backspace: '\x7f', Escape: '\x1b', 'Control+c': '\x03',
+  'Control+d': '\x04' };
 
 // What page.js needs from the scripts before it, and where each comes from.
 const pageScripts = [
@@ -57,6 +60,7 @@ function setUpPage() {
     fontFamily: 'monospace',
   });
   terminal.open(document.getElementById('terminal'));
+  terminal.textarea.setAttribute('aria-describedby', 'terminal-keys');
   const pictures = createPictures(document.getElementById('pictures'));
   const transcript = createTranscript(transcriptLimit);
   // The one run that owns the terminal: { name, link, stage, ended }, stage being how far it
@@ -67,6 +71,7 @@ function setUpPage() {
   terminal.onData((text) => {
     if (run !== null && !run.ended) run.link.type(text);
   });
+  terminal.attachCustomKeyEventHandler(keyForPage);
 
   // A program's script is loaded once, however many runs asked for it while it loaded.
   function loadProgram(name) {
@@ -106,6 +111,84 @@ function setUpPage() {
     thisRun.stage = 'running';
     const status = await program.ccall('main', 'number', [], [], { async: true });
     program._exit(status);
+  }
+
+  const running = () => run !== null && !run.ended;
+
+  // The dialogues read Tab, Escape and the function keys, so while a program runs only a chord
+  // that none of them needs (Ctrl+], the telnet escape) takes the focus out of the terminal;
+  // once it has ended, Tab leaves as on any page. Returning false leaves the key to the browser.
+  function keyForPage(event) {
+    if (event.type !== 'keydown') return true;
+    if (event.ctrlKey && !event.altKey && !event.metaKey && event.code === 'BracketRight') {
+      event.preventDefault();
+      focusAfterTerminal();
+      return false;
+    }
+    return !(event.key === 'Tab' && !running());
+  }
+
+  function focusAfterTerminal() {
+    const screen = document.getElementById('terminal');
+    const controls = [...document.querySelectorAll('button, input, a[href]')].filter((element) =>
+      !element.disabled && element.offsetParent !== null &&
+      (screen.compareDocumentPosition(element) & Node.DOCUMENT_POSITION_FOLLOWING) &&
+      !screen.contains(element));
+    if (controls.length > 0) controls[0].focus();
+  }
+
+  // After a save button or the wide checkbox, the next key is the program's again.
+  function backToTerminal(event) {
+    if (!running() || !event.target.closest('button, input')) return;
+    if (event.target.closest('#touch-input')) return;
+    terminal.focus();
+  }
+
+  function keyWait(thisRun, waiting) {
+    if (run !== thisRun) return;
+    document.getElementById('running').textContent = thisRun.name + (waiting
+      ? ': czeka na dowolny klawisz, który zakończy program.' : ': działa.');
+  }
+
+  // xterm.js's screen reader mode shows its rows to assistive technology and reads what comes,
+  // but it then drops text that arrives without a key press (some input methods, dictation),
+  // so it is the reader's choice, remembered on this computer.
+  function setUpScreenReaderMode() {
+    const box = document.getElementById('screen-reader');
+    const remembered = 'numlab-screen-reader';
+    try {
+      box.checked = window.localStorage.getItem(remembered) === 'on';
+    } catch {
+      // Storage refused (a private window): the box starts unticked.
+    }
+    const apply = () => {
+      terminal.options.screenReaderMode = box.checked;
+      try {
+        window.localStorage.setItem(remembered, box.checked ? 'on' : 'off');
+      } catch {
+        // Not remembered, still applied.
+      }
+    };
+    apply();
+    box.addEventListener('change', apply);
+  }
+
+  // The touch line and key bar type as the keyboard does, through xterm.js's own input, so the
+  // program's line discipline sees the same bytes.
+  function setUpTouchInput() {
+    const form = document.getElementById('touch-input');
+    const line = document.getElementById('touch-line');
+    form.addEventListener('submit', (event) => {
+      event.preventDefault();
+      terminal.input(line.value + barKeys.Enter, true);
+      line.value = '';
+    });
+    for (const button of form.querySelectorAll('button[data-key]')) {
+      button.addEventListener('click', () => {
+        terminal.input(barKeys[button.dataset.key], true);
+        line.focus();
+      });
+    }
   }
 
   function showEnd(status) {
@@ -150,8 +233,9 @@ function setUpPage() {
 
   function start(name) {
     if (run !== null) run.link.close();
-    const thisRun = { name, link: createTerminalLink(terminal, transcript), stage: 'loading',
-      ended: false };
+    const thisRun = { name, link: null, stage: 'loading', ended: false };
+    thisRun.link = createTerminalLink(terminal, transcript,
+      (waiting) => keyWait(thisRun, waiting));
     run = thisRun;
     for (const button of document.querySelectorAll('#programs button')) {
       button.setAttribute('aria-pressed', String(button.dataset.program === name));
@@ -184,8 +268,13 @@ function setUpPage() {
   document.getElementById('save-transcript').addEventListener('click', saveTranscript);
   document.getElementById('wide').addEventListener('change', (event) => {
     terminal.resize(event.target.checked ? wideColumns : standardSize.cols, standardSize.rows);
-    terminal.focus();
   });
+  for (const id of ['workspace', 'save-transcript', 'wide']) {
+    document.getElementById(id).addEventListener(id === 'wide' ? 'change' : 'click',
+      backToTerminal);
+  }
+  setUpTouchInput();
+  setUpScreenReaderMode();
 
   // The tests and tools look at these.
   Object.assign(window, { terminal, transcript });

@@ -297,6 +297,15 @@ function convergencePicture(search, rows) {
   return svg;
 }
 
+// What the curve shows in words, for a screen reader: the point the result line reports.
+function searchSummary(search, rows) {
+  const last = rows[rows.length - 1];
+  if (search.end === 'converged' && last) {
+    return `Znalezione ${lastPointLabel(search, last)} w x = ${search.point}`;
+  }
+  return `Ekstremum nie znalezione; ostatni punkt x = ${search.point}`;
+}
+
 function showSearch(container, values, program) {
   const search = decodeSearch(values);
   const rows = search.rows.filter(rowIsFinite);
@@ -309,9 +318,10 @@ function showSearch(container, values, program) {
   const interval = rows.length > 0 ? curveInterval(rows)
     : { reason: 'Żaden wiersz tabeli nie ma skończonych wartości: nie ma czego narysować.' };
   if (interval.reason) notes.push(interval.reason);
+  const curve = interval.reason ? null : curvePicture(search, rows, interval, program);
+  if (curve) describeSvg(curve, searchSummary(search, rows));
   addFigure(container, { id: 'search-curve', heading: 'Metoda Newtona na wykresie f i f′',
-    notes, svg: interval.reason ? null : curvePicture(search, rows, interval, program),
-    fileName: 'peakseek-wykres' });
+    notes, svg: curve, fileName: 'peakseek-wykres' });
   const toleranceLine = toleranceNote(search.tolerance);
   addFigure(container, { id: 'search-convergence',
     heading: 'Zbieżność |f′(x_k)| (skala logarytmiczna)',
@@ -405,9 +415,11 @@ function showResidual(container, values) {
   const note = value === 0 ? 'Wszystkie elementy są równe 0: odwrotność w pojedynczej precyzji ' +
     'daje tu dokładnie macierz jednostkową.'
     : `Największy element: ${value.toExponential(6)} w wierszu ${row + 1}, kolumnie ${column + 1}.`;
+  const map = residualPicture(residual);
+  describeSvg(map, note);
   const figure = addFigure(container, { id: 'residual-map',
     heading: 'Residuum |A·X − I| (A i X w pojedynczej precyzji, iloczyn w podwójnej)',
-    notes: [note], svg: residualPicture(residual), fileName: 'gaussinv-residuum' });
+    notes: [note], svg: map, fileName: 'gaussinv-residuum' });
   Object.assign(figure.dataset, { largest: value, largestRow: row + 1,
     largestColumn: column + 1 });
 }

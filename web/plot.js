@@ -23,6 +23,11 @@ function createSvg(width, height, title) {
   return svg;
 }
 
+// The picture's text alternative says what it shows, not only what it is.
+function describeSvg(svg, text) {
+  svg.querySelector('title').textContent += '. ' + text;
+}
+
 // Maps [from, to] onto the pixels [start, end]; an empty range is widened around its value.
 function linearScale(from, to, start, end) {
   let low = from;

@@ -13,7 +13,9 @@
 // after the other). The link hands it this much at a time and keeps the rest until it is drawn.
 const screenBacklog = 4 * 1024 * 1024;
 
-function createTerminalLink(terminal, transcript) {
+// keyWait(true) is called when the program starts waiting for its closing key, keyWait(false)
+// once it takes a byte again.
+function createTerminalLink(terminal, transcript, keyWait = () => {}) {
   const encoder = new TextEncoder();
   // What the program wrote and xterm.js has not been given yet, from `firstUnsent` on.
   let unsent = [];
@@ -28,6 +30,7 @@ function createTerminalLink(terminal, transcript) {
   let wakeProgram = null;
   let wakeTimer = null;
   let closed = false;
+  let waitsForKey = false;
 
   function draw(bytes) {
     drawing += bytes.length;
@@ -98,7 +101,16 @@ function createTerminalLink(terminal, transcript) {
     pending() {
       return waiting;
     },
+    closingKeyWait() {
+      if (closed) return;
+      waitsForKey = true;
+      keyWait(true);
+    },
     takeByte() {
+      if (waitsForKey) {
+        waitsForKey = false;
+        keyWait(false);
+      }
       const byte = typed[0][next++];
       waiting--;
       if (next === typed[0].length) {

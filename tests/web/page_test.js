@@ -5,7 +5,15 @@
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const web = require('./support.js');
+
+// Cases that hold or answer the page's own file requests, turn JavaScript off or read the heap
+// use calls of Chromium's protocol that the other engines' drivers do not offer for a page
+// opened from disk; they run in Chromium, and the behaviour they check is the page's own.
+const chromiumOnly = web.engine === 'chromium' ? {} :
+  { skip: 'intercepts file requests, turns JavaScript off or reads the heap: Chromium only' };
 
 const unitroundScreen = 'Macheps wynosi 10e-17';
 
@@ -199,7 +207,7 @@ async function forgetWhatWasWritten(page) {
 }
 
 for (const start of startsOfOneRun) {
-  test(`${start.name} leaves one run in the terminal`, async () => {
+  test(`${start.name} leaves one run in the terminal`, chromiumOnly, async () => {
     const onLinux = web.runOnLinux(start.program, start.dialogue);
     const session = await openWithRequests(start.query, { held: start.held });
     await start.begin(session);
@@ -269,7 +277,8 @@ const failures = [
 ];
 
 for (const failing of failures) {
-  test(`${failing.name} is said on the page, with the details in the console`, async () => {
+  test(`${failing.name} is said on the page, with the details in the console`, chromiumOnly,
+    async () => {
     const session = await openWithRequests('', { answer: failing.answer });
     await session.page.click(peakseekButton);
     if (failing.typed) {
@@ -297,7 +306,8 @@ for (const failing of failures) {
   });
 }
 
-test('without xterm.js the page says so and offers no buttons that do nothing', async () => {
+test('without xterm.js the page says so and offers no buttons that do nothing', chromiumOnly,
+  async () => {
   const session = await openWithRequests('program=peakseek', {
     answer: (request) => request.url().endsWith('/xterm/xterm.js') &&
       (request.respond({ status: 404, body: '' }) || true),
@@ -316,7 +326,7 @@ test('without xterm.js the page says so and offers no buttons that do nothing', 
   await session.page.close();
 });
 
-test('with JavaScript off the page says it needs it', async () => {
+test('with JavaScript off the page says it needs it', chromiumOnly, async () => {
   const page = await browser.newPage();
   await page.setJavaScriptEnabled(false);
   await page.goto(web.pageUrl('program=peakseek'));
@@ -403,7 +413,7 @@ function largestMatrixInput() {
 }
 
 test('20 runs of a 35 x 35 gaussinv dialogue keep the memory within the transcript\'s bound',
-  async (t) => {
+  chromiumOnly, async (t) => {
     const session = await web.openPage(browser, '');
     const cdp = await session.page.createCDPSession();
     // The JavaScript heap and the ArrayBuffers' memory (the transcript's chunks, the programs'
@@ -454,7 +464,7 @@ test('?columns= out of range or no number leaves a terminal that works', async (
     assert.equal(await session.page.evaluate(() => terminal.cols), columns, `columns=${asked}`);
     await session.page.keyboard.press('Enter');
     assert.equal(await web.exitStatus(session.page), '13');
-    assert.deepEqual(session.errors, []);
+    assert.deepEqual((await web.pageRecord(session)).errors, []);
     await session.page.close();
   }
 });
@@ -465,8 +475,11 @@ test('?program= naming no program starts nothing and reads no file', async () =>
     const session = await web.openPage(browser, 'program=' + encodeURIComponent(asked));
     assert.equal(await session.page.$eval('#running', (element) => element.textContent),
       'Żaden program nie działa.', asked);
-    assert.deepEqual(session.requests.filter((url) => url.includes('programs/')), [], asked);
-    assert.deepEqual(session.errors, []);
+    const { requests, errors } = await web.pageRecord(session);
+    if (requests) {
+      assert.deepEqual(requests.filter((url) => url.includes('programs/')), [], asked);
+    }
+    assert.deepEqual(errors, []);
     await session.page.click(peakseekButton);
     await web.waitInPage(session.page, startPrompt, 0);
     await session.page.close();

@@ -1,0 +1,356 @@
+// The page for the keyboard alone, a screen reader and a phone: every control reached by Tab
+// and the way out of a running program's terminal; the focus back in the terminal after a
+// control is used; the closing key wait named beside the terminal; the terminal's rows in the
+// accessibility tree and the pictures' text alternatives; axe-core's WCAG 2.2 A and AA rules at
+// the chooser, during and after each program; no sideways scroll of the page at 320 px; and
+// whole dialogues answered through the touch input line and key bar, compared with the same
+// keys typed at the Linux programs.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const web = require('./support.js');
+
+const startPrompt = 'Okresl punkt inicjalizujacy: ';
+const accuracyPrompt = 'Okresl dokladnosc (10^(-x)): ';
+const peakseekClosing = 'Nacisnij dowolny klawisz aby kontynuowac...';
+const sumorderPrompts = ['Podaj liczbe 0-1 :  ', 'Podaj liczbe 1-10 :  ',
+  'Podaj liczbe 10-100 :  ', 'Podaj liczbe 100-1000 :  '];
+const sumorderClosing = 'Blad w dodawaniu wynosi: ';
+const sumorderRefusal = 'Podana liczba z zakresu 0-1 jest nieprawidlowa';
+const dimensionPrompt = 'Podaj wymiar macierzy: ';
+const unitroundScreen = 'Macheps wynosi 10e-17';
+const keyWaitText = 'czeka na dowolny klawisz, który zakończy program';
+const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'];
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+const answer = (wait, text) => ({ wait, input: [text + '\r'] });
+const key = (wait, pressed) => ({ wait, input: [{ key: pressed }], key: true });
+
+let browser;
+before(async () => {
+  browser = await web.launchBrowser();
+});
+after(async () => {
+  await browser.close();
+});
+
+// The screen reader choice is remembered by the browser: each test starts without it.
+async function freshPage(setUp) {
+  const opened = await web.openPage(browser, '');
+  await opened.page.evaluate(() => window.localStorage.clear());
+  if (setUp) await setUp(opened.page);
+  await opened.page.reload();
+  return opened;
+}
+
+const focused = (page) => page.evaluate(() => {
+  const element = document.activeElement;
+  if (element.classList.contains('xterm-helper-textarea')) return 'terminal';
+  return element.id || element.dataset.program || element.textContent;
+});
+
+async function violations(page) {
+  const found = await page.evaluate(async (source, tags) => {
+    if (typeof window.axe === 'undefined') new Function(source)();
+    const results = await window.axe.run(document, { runOnly: { type: 'tag', values: tags } });
+    return results.violations.map((violation) => violation.id + ': ' +
+      violation.nodes.map((node) => node.target.join(' ')).join(', '));
+  }, axeSource, axeTags);
+  return found;
+}
+
+async function answerSteps(page, steps) {
+  let position = 0;
+  await web.writtenSoFar(page);
+  for (const step of steps) {
+    position = await web.waitInPage(page, step.wait, position);
+    await web.typeInto(page, step.input);
+  }
+}
+
+const runningText = (page) => page.$eval('#running', (element) => element.textContent);
+
+test('before any run Tab visits every control in order, each with a visible focus', async () => {
+  const { page } = await freshPage();
+  const order = [];
+  const unseen = [];
+  for (let press = 0; press < 8; press++) {
+    await page.keyboard.press('Tab');
+    order.push(await focused(page));
+    const visible = await page.evaluate(() => {
+      const element = document.activeElement;
+      const shown = element.classList.contains('xterm-helper-textarea')
+        ? document.getElementById('terminal') : element;
+      return getComputedStyle(shown).outlineStyle !== 'none';
+    });
+    if (!visible) unseen.push(order[order.length - 1]);
+  }
+  assert.deepEqual(order, ['peakseek', 'sumorder', 'gaussinv', 'unitround',
+    'screen-reader', 'terminal', 'save-transcript', 'wide']);
+  assert.deepEqual(unseen, []);
+  await page.close();
+});
+
+async function pressChord(page, modifier, name) {
+  await page.keyboard.down(modifier);
+  await page.keyboard.press(name);
+  await page.keyboard.up(modifier);
+}
+
+// Tab in an answer and Escape at the closing wait are the program's; Ctrl+] leaves for the next
+// control and types nothing; Shift+Tab comes back. The screen is the Linux one for the same keys.
+test('while sumorder runs, Tab stays; Ctrl+] leaves without typing; after the end Tab leaves',
+  async () => {
+    const { page } = await freshPage();
+    const steps = [
+      { wait: sumorderPrompts[0], input: ['0.1234', { key: 'Tab' }, '1.2345 12.345 123.45\r'] },
+      key(sumorderClosing, 'Escape')];
+    await web.startProgram(page, 'sumorder');
+    await web.writtenSoFar(page);
+    let position = await web.waitInPage(page, steps[0].wait, 0);
+    await pressChord(page, 'Control', ']');
+    assert.equal(await focused(page), 'run-again');
+    await pressChord(page, 'Shift', 'Tab');
+    assert.equal(await focused(page), 'terminal');
+    await web.typeInto(page, steps[0].input);
+    assert.equal(await focused(page), 'terminal');
+    position = await web.waitInPage(page, steps[1].wait, position);
+    await web.typeInto(page, steps[1].input);
+    const status = Number(await web.exitStatus(page));
+    const onLinux = web.runOnLinux('sumorder', steps);
+    assert.equal((await web.pageScreen(page)).text, onLinux.screen.text);
+    assert.equal(status, onLinux.status);
+    await page.focus('.xterm-helper-textarea');
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(page), 'run-again');
+    await page.focus('.xterm-helper-textarea');
+    await pressChord(page, 'Shift', 'Tab');
+    assert.equal(await focused(page), 'screen-reader');
+    await page.close();
+  });
+
+// A control used by the keyboard while the program waits: the next key is the program's.
+const controlsUsed = [
+  { name: 'Zapisz SVG', selector: '#search-curve .picture-save button', press: 'Enter' },
+  { name: 'Zapisz przebieg sesji', selector: '#save-transcript', press: 'Enter' },
+  { name: 'the wide checkbox', selector: '#wide', press: 'Space' },
+];
+
+for (const control of controlsUsed) {
+  test(`after ${control.name} at peakseek's closing wait the next key ends the program`,
+    async () => {
+      const { page } = await freshPage();
+      // Downloads stay in the page.
+      await page.evaluate(() => {
+        URL.createObjectURL = () => 'data:,';
+      });
+      await web.startProgram(page, 'peakseek');
+      await answerSteps(page, [answer(startPrompt, '0'),
+        answer(accuracyPrompt, '6')]);
+      await web.waitInPage(page, peakseekClosing, 0);
+      await page.waitForSelector(control.selector);
+      await page.focus(control.selector);
+      await page.keyboard.press(control.press);
+      assert.equal(await focused(page), 'terminal');
+      await page.keyboard.type('a');
+      assert.equal(await web.exitStatus(page), '0');
+      await page.close();
+    });
+}
+
+// The closing key wait of each program: the page names it, the rows reach the accessibility
+// tree, the pictures say what they show, and axe finds nothing at any stage.
+const closingWaits = [
+  { program: 'peakseek', steps: [answer(startPrompt, '0'), answer(accuracyPrompt, '6')],
+    shown: peakseekClosing, picture: '#search-curve svg',
+    alternative: /Znalezione (minimum|maksimum) w x = -?\d/ },
+  { program: 'sumorder', steps: [answer(sumorderPrompts[0], '0.1234 1.2345 12.345 123.45')],
+    shown: sumorderClosing + '0.003' },
+  { program: 'gaussinv', steps: [answer(dimensionPrompt, '2'), answer('a1 1 = ', '4'),
+    answer('a1 2 = ', '7'), answer('a2 1 = ', '2'), answer('a2 2 = ', '6')],
+  shown: 'Macierz odwrotna', picture: '#residual-map svg',
+  alternative: /Największy element: \S+ w wierszu \d, kolumnie \d|Wszystkie elementy są równe/ },
+  { program: 'unitround', steps: [], shown: unitroundScreen },
+];
+
+test('the screen reader mode, ticked by the keyboard, is kept for the next visit', async () => {
+  const { page } = await freshPage();
+  await page.focus('#screen-reader');
+  await page.keyboard.press('Space');
+  await page.reload();
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('screen-reader').checked,
+    terminal.options.screenReaderMode]), [true, true]);
+  await page.close();
+});
+
+test('axe finds nothing at the chooser', async () => {
+  const { page } = await freshPage();
+  assert.deepEqual(await violations(page), []);
+  await page.close();
+});
+
+for (const wait of closingWaits) {
+  test(`${wait.program}: the key wait named, rows read, pictures described, axe clean`,
+    async () => {
+      const { page } = await freshPage();
+      await page.focus('#screen-reader');
+      await page.keyboard.press('Space');
+      await web.startProgram(page, wait.program);
+      if (wait.steps.length > 0) {
+        await web.writtenSoFar(page);
+        await web.waitInPage(page, wait.steps[0].wait, 0);
+        assert.deepEqual(await violations(page), [], 'at the first prompt');
+      }
+      await answerSteps(page, wait.steps);
+      await web.waitInPage(page, wait.shown, 0);
+      await page.waitForFunction((text) => document.getElementById('running').textContent
+        .includes(text), { timeout: 60000 }, keyWaitText);
+      const screen = await web.pageScreen(page);
+      await page.waitForFunction((rows) => {
+        const read = [...document.querySelectorAll('.xterm-accessibility-tree > div')]
+          .map((row) => row.textContent.replace(/\u00a0/g, ' ').trimEnd());
+        return rows.every((row, index) => read[index] === row);
+      }, { timeout: 60000, polling: 50 }, screen.text.split('\n').slice(0, -1));
+      if (wait.picture) {
+        const alternative = await page.$eval(wait.picture + ' > title',
+          (title) => title.textContent);
+        assert.match(alternative, wait.alternative);
+      }
+      assert.deepEqual(await violations(page), [], 'at the key wait');
+      await page.keyboard.press('Enter');
+      await web.exitStatus(page);
+      assert.match(await runningText(page), /zakończony/);
+      assert.deepEqual(await violations(page), [], 'after the run');
+      await page.close();
+    });
+}
+
+// The touch line types its text and Enter, the key bar its keys; the Linux side gets the same
+// bytes through its pseudo-terminal.
+const longLine = 100;
+
+async function answerThroughLine(page, steps) {
+  let position = 0;
+  await web.writtenSoFar(page);
+  for (const step of steps) {
+    position = await web.waitInPage(page, step.wait, position);
+    for (const part of step.input) {
+      if (typeof part === 'string' && part.length > longLine) {
+        // As an on-screen keyboard's paste or dictation fills the line at once.
+        await page.$eval('#touch-line', (line, text) => {
+          line.value = text;
+        }, part.replace(/\r$/, ''));
+        await page.focus('#touch-line');
+        await page.keyboard.press('Enter');
+      } else if (typeof part === 'string') {
+        await page.type('#touch-line', part.replace(/\r$/, ''));
+        await page.focus('#touch-line');
+        await page.keyboard.press('Enter');
+      } else {
+        await page.tap(`.key-bar button[data-key="${part.key}"]`);
+      }
+    }
+  }
+  const status = Number(await web.exitStatus(page));
+  return { screen: await web.pageScreen(page), status };
+}
+
+const screens = [
+  { name: 'a touch phone, 390 x 844', viewport: { width: 390, height: 844, hasTouch: true,
+    isMobile: true, deviceScaleFactor: 3 } },
+  { name: 'a touch screen 320 px wide', viewport: { width: 320, height: 640, hasTouch: true,
+    isMobile: true } },
+];
+
+const touchDialogues = [
+  { program: 'peakseek', steps: [answer(startPrompt, 'żółw'), answer(startPrompt, '0'),
+    answer(accuracyPrompt, '6'), key(peakseekClosing, 'Enter')] },
+  { program: 'sumorder', steps: [answer(sumorderPrompts[0], '0,5 ąę'),
+    answer(sumorderPrompts[0], '0.125 10 100 1000'), key(sumorderClosing + '-0.025', 'Escape')] },
+  { program: 'gaussinv', steps: [answer(dimensionPrompt, '2'), answer('a1 1 = ', '4 7'),
+    answer('a2 1 = ', '2 6'), key('Macierz odwrotna', 'Backspace')] },
+  { program: 'sumorder', steps: [answer(sumorderPrompts[0], '0.5'),
+    { wait: sumorderPrompts[1], input: [{ key: 'Control+c' }] }] },
+  { program: 'peakseek', steps: [{ wait: startPrompt, input: [{ key: 'Control+d' }] }] },
+  // Beyond a line's 4095 characters: compared from the refusal on, as a paste of it is (Linux
+  // echoes a few dozen more characters of the line that overflows).
+  { program: 'sumorder', comparedFrom: sumorderRefusal,
+    steps: [answer(sumorderPrompts[0], '7'.repeat(5000)),
+      answer(`${sumorderRefusal}\n\n${sumorderPrompts[0]}`, '0.5 2 20 200'),
+      key(sumorderClosing, 'Enter')] },
+];
+
+// The page's width against the window's, the terminal's size, and whether its last column
+// comes into view when its own area is scrolled to the end.
+async function layoutOf(page) {
+  return page.evaluate(() => {
+    const area = document.getElementById('terminal');
+    area.scrollLeft = area.scrollWidth;
+    const shown = area.getBoundingClientRect();
+    const rows = document.querySelector('.xterm-rows').getBoundingClientRect();
+    return {
+      pageWidth: document.documentElement.scrollWidth,
+      window: window.innerWidth,
+      columns: terminal.cols,
+      rows: terminal.rows,
+      lastColumnShown: rows.right <= shown.right + 1 && rows.right > shown.left,
+      lineShown: getComputedStyle(document.getElementById('touch-input')).display !== 'none',
+    };
+  });
+}
+
+test('the wide terminal scrolls in its own area, not the page', async () => {
+  const { page } = await freshPage((opened) => opened.setViewport({ width: 1280, height: 800 }));
+  await page.click('#wide');
+  const layout = await layoutOf(page);
+  assert.deepEqual(layout, { pageWidth: 1280, window: 1280, columns: 200, rows: 25,
+    lastColumnShown: true, lineShown: false });
+  await page.close();
+});
+
+for (const screen of screens) {
+  test(`on ${screen.name} the page does not scroll sideways; the terminal keeps 80 columns`,
+    async () => {
+      const { page } = await freshPage((opened) => opened.setViewport(screen.viewport));
+      await web.startProgram(page, 'unitround');
+      await web.waitInPage(page, unitroundScreen, 0);
+      const layout = await layoutOf(page);
+      // A mobile browser widens its layout to a page wider than the screen (and zooms out):
+      // both widths stay the screen's.
+      const width = screen.viewport.width;
+      assert.deepEqual(layout, { pageWidth: width, window: width, columns: 80, rows: 25,
+        lastColumnShown: true, lineShown: true });
+      await page.close();
+    });
+
+  for (const dialogue of touchDialogues) {
+    const answers = dialogue.steps.map((step) => JSON.stringify(step.input)).join(' ')
+      .replace(/7{5000}/, '7 x 5000');
+    test(`on ${screen.name} ${dialogue.program} answered ${answers} through the input line`,
+      async () => {
+        const onLinux = web.runOnLinux(dialogue.program, dialogue.steps);
+        const { page } = await freshPage((opened) => opened.setViewport(screen.viewport));
+        await web.startProgram(page, dialogue.program);
+        const inPage = await answerThroughLine(page, dialogue.steps);
+        assert.equal(inPage.status, onLinux.status);
+        if (dialogue.comparedFrom) {
+          const from = (text) => text.slice(text.indexOf(dialogue.comparedFrom));
+          assert.equal(from(inPage.screen.text), from(onLinux.screen.text));
+          await page.close();
+          return;
+        }
+        assert.equal(inPage.screen.text, onLinux.screen.text);
+        assert.deepEqual(inPage.screen.cursor, onLinux.screen.cursor);
+        await page.close();
+      });
+  }
+}
+
+test('without a touch screen the input line is not shown', async () => {
+  const { page } = await freshPage();
+  assert.equal(await page.$eval('#touch-input', (form) => getComputedStyle(form).display),
+    'none');
+  await page.close();
+});
