@@ -36,10 +36,10 @@ EM_JS(void, terminal_write, (const unsigned char* bytes, std::size_t count), {
 });
 EM_JS(int, terminal_pending, (), { return Module.numlabTerminal.pending(); });
 EM_JS(int, terminal_take_byte, (), { return Module.numlabTerminal.takeByte(); });
-// A negative time waits for as long as it takes.
 // The closing key wait prints no prompt of its own: the page says beside the terminal that a key
 // ends the program, where a real terminal would just sit there.
 EM_JS(void, terminal_closing_key_wait, (), { Module.numlabTerminal.closingKeyWait(); });
+// A negative time waits for as long as it takes.
 EM_ASYNC_JS(int, terminal_wait_for_byte, (int milliseconds), {
     return (await Module.numlabTerminal.waitForByte(milliseconds)) ? 1 : 0;
 });
