@@ -8,6 +8,12 @@ function(numlab_install_web_packages web_dir)
   # Only into a folder without modules: npm ci starts by deleting node_modules, which a
   # configure must not do behind one's back.
   if(EXISTS ${web_dir}/node_modules)
+    # npm writes its own record of what it installed; a lock file changed since (a pull that
+    # adds a package) leaves the folder short of it.
+    if(${web_dir}/package-lock.json IS_NEWER_THAN ${web_dir}/node_modules/.package-lock.json)
+      message(WARNING "${web_dir}/package-lock.json changed after the packages were installed: "
+        "run `npm ci --prefix ${web_dir} --ignore-scripts` to bring them up to date")
+    endif()
     return()
   endif()
   find_program(NUMLAB_NPM npm)
