@@ -12,15 +12,11 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const web = require('./support.js');
 
-const startPrompt = 'Okresl punkt inicjalizujacy: ';
-const accuracyPrompt = 'Okresl dokladnosc (10^(-x)): ';
-const peakseekClosing = 'Nacisnij dowolny klawisz aby kontynuowac...';
-const sumorderPrompts = ['Podaj liczbe 0-1 :  ', 'Podaj liczbe 1-10 :  ',
-  'Podaj liczbe 10-100 :  ', 'Podaj liczbe 100-1000 :  '];
-const sumorderClosing = 'Blad w dodawaniu wynosi: ';
+const {
+  startPrompt, accuracyPrompt, peakseekClosing, sumorderPrompts, sumorderClosing,
+  dimensionPrompt, unitroundScreen,
+} = web.texts;
 const sumorderRefusal = 'Podana liczba z zakresu 0-1 jest nieprawidlowa';
-const dimensionPrompt = 'Podaj wymiar macierzy: ';
-const unitroundScreen = 'Macheps wynosi 10e-17';
 const keyWaitText = 'czeka na dowolny klawisz, który zakończy program';
 const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'];
 const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');

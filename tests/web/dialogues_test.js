@@ -8,15 +8,10 @@ const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const web = require('./support.js');
 
-const startPrompt = 'Okresl punkt inicjalizujacy: ';
-const accuracyPrompt = 'Okresl dokladnosc (10^(-x)): ';
-const peakseekClosing = 'Nacisnij dowolny klawisz aby kontynuowac...';
-const sumorderPrompts = ['Podaj liczbe 0-1 :  ', 'Podaj liczbe 1-10 :  ',
-  'Podaj liczbe 10-100 :  ', 'Podaj liczbe 100-1000 :  '];
-const sumorderClosing = 'Blad w dodawaniu wynosi: ';
-const dimensionPrompt = 'Podaj wymiar macierzy: ';
-const refusal = 'Podana liczba jest niepoprawna';
-const unitroundScreen = 'Macheps wynosi 10e-17';
+const {
+  startPrompt, accuracyPrompt, peakseekClosing, sumorderPrompts, sumorderClosing,
+  dimensionPrompt, refusal, unitroundScreen,
+} = web.texts;
 
 const answer = (wait, text) => ({ wait, input: [text + '\r'] });
 const key = (wait, pressed) => ({ wait, input: [pressed], key: true });

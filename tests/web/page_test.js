@@ -15,7 +15,7 @@ const web = require('./support.js');
 const chromiumOnly = web.engine === 'chromium' ? {} :
   { skip: 'intercepts file requests, turns JavaScript off or reads the heap: Chromium only' };
 
-const unitroundScreen = 'Macheps wynosi 10e-17';
+const { unitroundScreen, startPrompt } = web.texts;
 
 let browser;
 
@@ -116,7 +116,6 @@ test('the saved transcript is the dialogue as the screen showed it, as plain tex
   await session.page.close();
 });
 
-const startPrompt = 'Okresl punkt inicjalizujacy: ';
 const peakseekDialogue = [
   { wait: startPrompt, input: ['0\r'] },
   { wait: 'Okresl dokladnosc (10^(-x)): ', input: ['6\r'] },

@@ -304,8 +304,21 @@ function generator(seed) {
   };
 }
 
+// The programs' own texts that the suites wait for, as the programs print them.
+const texts = {
+  startPrompt: 'Okresl punkt inicjalizujacy: ',
+  accuracyPrompt: 'Okresl dokladnosc (10^(-x)): ',
+  peakseekClosing: 'Nacisnij dowolny klawisz aby kontynuowac...',
+  sumorderPrompts: ['Podaj liczbe 0-1 :  ', 'Podaj liczbe 1-10 :  ',
+    'Podaj liczbe 10-100 :  ', 'Podaj liczbe 100-1000 :  '],
+  sumorderClosing: 'Blad w dodawaniu wynosi: ',
+  dimensionPrompt: 'Podaj wymiar macierzy: ',
+  refusal: 'Podana liczba jest niepoprawna',
+  unitroundScreen: 'Macheps wynosi 10e-17',
+};
+
 module.exports = {
-  engine, launchBrowser, openPage, pageRecord, sharedPage, runInPage, runOnLinux, runScripted,
+  texts, engine, launchBrowser, openPage, pageRecord, sharedPage, runInPage, runOnLinux, runScripted,
   startProgram, pageUrl, writtenSoFar, waitInPage, exitStatus, pageScreen, typeInto, rows, columns,
   textSince, pasteRun, keepDownloads, downloaded, generator,
 };
