@@ -8,6 +8,13 @@
 
 #include "console.hpp"
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace {
 
 struct CommaCase {
@@ -26,15 +33,39 @@ TEST(DecimalComma, OnlyAWordThatIsANumberWithAPointGetsTheHint) {
     }
 }
 
-// A stream that reads back the text's bytes. A temporary file rather than a memory stream,
-// which Windows lacks; tmpfile opens in binary mode there too, so no line end is translated.
+// A stream that reads back the text's bytes: the read end of a pipe that already holds them.
+// Not a temporary file: Windows' tmpfile under wine picks its name from the clock and is not
+// safe with other test processes running beside it; not a memory stream, which Windows lacks.
+// Binary mode, so no line end is translated; every text here fits in the pipe's buffer.
+constexpr unsigned pipe_buffer_size = 1 << 16;
+
 std::FILE* stream_of(const std::string& text) {
-    std::FILE* stream = std::tmpfile();
-    if (stream != nullptr) {
-        std::fwrite(text.data(), 1, text.size(), stream);
-        std::rewind(stream);
+    int ends[2];
+#if defined(_WIN32)
+    if (_pipe(ends, pipe_buffer_size, _O_BINARY) != 0) {
+        return nullptr;
     }
-    return stream;
+    const bool written = _write(ends[1], text.data(), static_cast<unsigned>(text.size())) ==
+                         static_cast<int>(text.size());
+    _close(ends[1]);
+    if (!written) {
+        _close(ends[0]);
+        return nullptr;
+    }
+    return _fdopen(ends[0], "rb");
+#else
+    if (pipe(ends) != 0) {
+        return nullptr;
+    }
+    const bool written =
+        write(ends[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(ends[1]);
+    if (!written) {
+        close(ends[0]);
+        return nullptr;
+    }
+    return fdopen(ends[0], "rb");
+#endif
 }
 
 // The words read in turn, with the rest of the line dropped after each word in drop_after.
@@ -42,6 +73,10 @@ std::vector<std::string> words_read(const std::string& text,
                                     const std::vector<std::string>& drop_after) {
     std::FILE* source = stream_of(text);
     std::vector<std::string> words;
+    if (source == nullptr) {
+        ADD_FAILURE() << "no stream for the text";
+        return words;
+    }
     console::Word word;
     while (console::read_word(word, source)) {
         words.emplace_back(word.view());
@@ -67,6 +102,7 @@ TEST(DropRestOfLine, DropsOnlyTheLineOfTheWord) {
 TEST(ReadWord, AWordLongerThanTheBufferIsReadWholeAndMarkedCut) {
     std::string text = std::string(console::word_capacity + 5, '7') + " 8";
     std::FILE* source = stream_of(text);
+    ASSERT_NE(source, nullptr);
     console::Word word;
     ASSERT_TRUE(console::read_word(word, source));
     EXPECT_TRUE(word.cut());
