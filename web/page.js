@@ -5,11 +5,13 @@
 
 const programNames = ['peakseek', 'sumorder', 'gaussinv', 'unitround'];
 const standardSize = { cols: 80, rows: 25 };
-const wideColumns = 200;
 // ?columns= is taken within these: a terminal narrower than a prompt is of no use, and the
 // widest table (35 columns of 11 characters) fits in the widest.
 const fewestColumns = 20;
 const mostColumns = 400;
+// The wide terminal leaves this much of the window's height free, so that its whole frame and
+// its focus outline can be scrolled into view together.
+const wideMargin = 16;
 // The transcript keeps the last 8 MiB the programs wrote: a whole 35 x 35 gaussinv dialogue is
 // four times that, all but its last screens being the table redrawn element by element.
 const transcriptLimit = 8 * 1024 * 1024;
@@ -173,6 +175,92 @@ function setUpPage() {
     box.addEventListener('change', apply);
   }
 
+  // The wide terminal takes as many columns and rows as the window holds, never fewer than the
+  // standard 80 x 25, and follows the window's size; unticked, it has the size the page started
+  // with. What scrolls away stays in its scrollback (the wheel, a finger, Shift+PageUp and
+  // Shift+PageDown). Its own area scrolls where the window is narrower than 80 columns, never
+  // the page.
+  function setUpWideMode() {
+    const box = document.getElementById('wide');
+    const fit = () => {
+      const size = box.checked ? fittedSize()
+        : { cols: columnsAsked(), rows: standardSize.rows };
+      if (size.cols !== terminal.cols || size.rows !== terminal.rows) {
+        terminal.resize(size.cols, size.rows);
+      }
+    };
+    let fitPending = false;
+    window.addEventListener('resize', () => {
+      if (!box.checked || fitPending) return;
+      fitPending = true;
+      window.requestAnimationFrame(() => {
+        fitPending = false;
+        fit();
+      });
+    });
+    box.addEventListener('change', () => {
+      document.body.classList.toggle('wide', box.checked);
+      fit();
+      if (box.checked) document.getElementById('terminal').scrollIntoView({ block: 'nearest' });
+    });
+  }
+
+  // xterm.js scrolls its scrollback by the wheel and the keyboard but not by a finger: a swipe
+  // that is more up or down than sideways moves it a line per cell's height, and is left to the
+  // page once the scrollback's end is reached that way. A sideways swipe is the terminal area's
+  // own scroll on a narrow screen.
+  function setUpTouchScroll() {
+    const area = terminal.element;
+    let swipe = null;
+    area.addEventListener('touchstart', (event) => {
+      const touch = event.touches[0];
+      swipe = event.touches.length === 1
+        ? { x: touch.clientX, y: touch.clientY, carried: 0 } : null;
+    }, { passive: true });
+    area.addEventListener('touchmove', (event) => {
+      if (swipe === null || event.touches.length !== 1) return;
+      const touch = event.touches[0];
+      const across = Math.abs(touch.clientX - swipe.x);
+      swipe.carried += swipe.y - touch.clientY;
+      swipe.x = touch.clientX;
+      swipe.y = touch.clientY;
+      if (across > Math.abs(swipe.carried)) return;
+      const buffer = terminal.buffer.active;
+      const room = swipe.carried > 0 ? buffer.baseY - buffer.viewportY : buffer.viewportY;
+      if (room === 0) return;
+      event.preventDefault();
+      const lines = Math.trunc(swipe.carried / cellSize().height);
+      if (lines === 0) return;
+      const moved = Math.sign(lines) * Math.min(room, Math.abs(lines));
+      terminal.scrollLines(moved);
+      swipe.carried -= moved * cellSize().height;
+    }, { passive: false });
+  }
+
+  // The size of a character cell as the font gives it, measured on the drawn screen.
+  function cellSize() {
+    const screen = terminal.element.querySelector('.xterm-screen');
+    return { width: screen.offsetWidth / terminal.cols,
+      height: screen.offsetHeight / terminal.rows };
+  }
+
+  // The room is the workspace's width and the window's height, less the terminal's frame.
+  function fittedSize() {
+    const cell = cellSize();
+    const style = getComputedStyle(document.getElementById('terminal'));
+    const sum = (...names) => names.reduce((total, name) => total + parseFloat(style[name]), 0);
+    const frame = {
+      width: sum('paddingLeft', 'paddingRight', 'borderLeftWidth', 'borderRightWidth'),
+      height: sum('paddingTop', 'paddingBottom', 'borderTopWidth', 'borderBottomWidth'),
+    };
+    const room = { width: document.getElementById('workspace').clientWidth - frame.width,
+      height: window.innerHeight - frame.height - wideMargin };
+    return {
+      cols: Math.min(mostColumns, Math.max(standardSize.cols, Math.floor(room.width / cell.width))),
+      rows: Math.max(standardSize.rows, Math.floor(room.height / cell.height)),
+    };
+  }
+
   // The touch line and key bar type as the keyboard does, through xterm.js's own input, so the
   // program's line discipline sees the same bytes.
   function setUpTouchInput() {
@@ -266,9 +354,8 @@ function setUpPage() {
   }
   document.getElementById('run-again').addEventListener('click', () => start(run.name));
   document.getElementById('save-transcript').addEventListener('click', saveTranscript);
-  document.getElementById('wide').addEventListener('change', (event) => {
-    terminal.resize(event.target.checked ? wideColumns : standardSize.cols, standardSize.rows);
-  });
+  setUpWideMode();
+  setUpTouchScroll();
   for (const id of ['workspace', 'save-transcript', 'wide']) {
     document.getElementById(id).addEventListener(id === 'wide' ? 'change' : 'click',
       backToTerminal);

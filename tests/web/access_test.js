@@ -297,14 +297,118 @@ async function layoutOf(page) {
   });
 }
 
-test('the wide terminal scrolls in its own area, not the page', async () => {
-  const { page } = await freshPage((opened) => opened.setViewport({ width: 1280, height: 800 }));
-  await page.click('#wide');
-  const layout = await layoutOf(page);
-  assert.deepEqual(layout, { pageWidth: 1280, window: 1280, columns: 200, rows: 25,
-    lastColumnShown: true, lineShown: false });
-  await page.close();
-});
+// The wide terminal against the window: the page never scrolls sideways, the terminal is whole
+// in the window's width and height, and one more column or row would not be.
+async function wideFit(page) {
+  return page.evaluate(() => {
+    const area = document.getElementById('terminal').getBoundingClientRect();
+    const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+    const cell = { width: screen.width / terminal.cols, height: screen.height / terminal.rows };
+    const body = getComputedStyle(document.body);
+    const roomWidth = window.innerWidth - parseFloat(body.marginLeft) -
+      parseFloat(body.marginRight) - parseFloat(body.paddingLeft) - parseFloat(body.paddingRight);
+    return {
+      pageWidth: document.documentElement.scrollWidth === window.innerWidth,
+      wholeWidth: area.width <= roomWidth,
+      wholeHeight: area.height <= window.innerHeight,
+      noColumnMore: area.width + cell.width > roomWidth,
+      noRowMore: area.height + cell.height > window.innerHeight - 16,
+    };
+  });
+}
+
+const fitted = { pageWidth: true, wholeWidth: true, wholeHeight: true, noColumnMore: true,
+  noRowMore: true };
+
+test('the wide terminal fits the window and follows its size; unticked it is 80 x 25',
+  async () => {
+    const { page } = await freshPage((opened) => opened.setViewport({ width: 1280, height: 800 }));
+    await page.click('#wide');
+    assert.deepEqual(await wideFit(page), fitted, 'at 1280 x 800');
+    const first = await page.evaluate(() => [terminal.cols, terminal.rows]);
+    await page.setViewport({ width: 1700, height: 1000 });
+    await page.waitForFunction((cols) => terminal.cols > cols, { timeout: 10000 }, first[0]);
+    assert.deepEqual(await wideFit(page), fitted, 'at 1700 x 1000');
+    assert.ok(await page.evaluate((rows) => terminal.rows > rows, first[1]));
+    await page.click('#wide');
+    assert.deepEqual(await page.evaluate(() => [terminal.cols, terminal.rows]), [80, 25]);
+    await page.close();
+  });
+
+// A 12 x 12 matrix (133 columns) in a 1280 x 800 window: its tables are whole, not wrapped,
+// and the top of the screen, scrolled away, comes back by the keyboard, the wheel and a finger.
+const wideMatrix = Array.from({ length: 144 }, (_, index) => String((index * 37) % 97 + 1));
+const wheelTurns = 10;
+const viewTop = (page) => page.evaluate(() => terminal.buffer.active.viewportY);
+
+async function scrollBackBy(page, how) {
+  if (how === 'keyboard') {
+    await pressChord(page, 'Shift', 'PageUp');
+    return;
+  }
+  const middle = await page.$eval('.xterm-screen', (screen) => {
+    const box = screen.getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+  });
+  if (how === 'wheel') {
+    // xterm.js scrolls a few lines for each turn of the wheel, however long.
+    await page.mouse.move(middle.x, middle.y);
+    for (let turn = 0; turn < wheelTurns; turn++) await page.mouse.wheel({ deltaY: -100 });
+    return;
+  }
+  await page.touchscreen.touchStart(middle.x, middle.y - 200);
+  for (let step = 1; step <= 20; step++) {
+    await page.touchscreen.touchMove(middle.x, middle.y - 200 + step * 20);
+  }
+  await page.touchscreen.touchEnd();
+}
+
+const scrollWays = [
+  { how: 'keyboard' },
+  { how: 'wheel', skip: web.engine === 'webkit' && 'the WebKit client sends no wheel' },
+  { how: 'touch', skip: web.engine !== 'chromium' && 'touch needs Chromium\'s device emulation' },
+];
+
+for (const way of scrollWays) {
+  test(`a 12 x 12 matrix in the wide terminal is unwrapped; the ${way.how} scrolls back to it`,
+    { skip: way.skip }, async () => {
+      const viewport = { width: 1280, height: 800, hasTouch: way.how === 'touch' };
+      const { page } = await freshPage((opened) => opened.setViewport(viewport));
+      await page.click('#wide');
+      await web.startProgram(page, 'gaussinv');
+      await answerSteps(page, [answer(dimensionPrompt, '12'),
+        answer('a1 1 = ', wideMatrix.join(' '))]);
+      await web.waitInPage(page, 'Macierz odwrotna', 0);
+      await page.waitForFunction((text) => document.getElementById('running').textContent
+        .includes(text), { timeout: 60000 }, keyWaitText);
+      const lines = await page.evaluate(() => {
+        const buffer = terminal.buffer.active;
+        const all = [];
+        for (let row = 0; row < buffer.length; row++) {
+          const line = buffer.getLine(row);
+          all.push({ text: line.translateToString(true), wrapped: line.isWrapped });
+        }
+        return all;
+      });
+      assert.deepEqual(lines.filter((line) => line.wrapped), []);
+      // The tables as the Linux program writes them to a file, from the input's heading on.
+      const linux = web.runScripted('gaussinv', ['12', ...wideMatrix, ''].join('\n'));
+      const scripted = linux.output.trimEnd().split('\n');
+      const tables = scripted.slice(scripted.indexOf('Macierz wejsciowa'));
+      const texts = lines.map((line) => line.text.trimEnd());
+      const top = texts.indexOf('Macierz wejsciowa');
+      assert.deepEqual(texts.slice(top, top + tables.length), tables);
+      assert.ok(await viewTop(page) > 0, 'the input heading has scrolled away');
+      await page.focus('.xterm-helper-textarea');
+      await scrollBackBy(page, way.how);
+      await page.waitForFunction(() => terminal.buffer.active.viewportY === 0,
+        { timeout: 10000 });
+      assert.equal(await runningText(page), 'gaussinv: ' + keyWaitText + '.');
+      await page.keyboard.press('Enter');
+      assert.equal(Number(await web.exitStatus(page)), linux.status);
+      await page.close();
+    });
+}
 
 for (const screen of screens) {
   test(`on ${screen.name} the page does not scroll sideways; the terminal keeps 80 columns`,
