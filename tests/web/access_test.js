@@ -378,24 +378,30 @@ for (const way of scrollWays) {
       await web.startProgram(page, 'gaussinv');
       await answerSteps(page, [answer(dimensionPrompt, '12'),
         answer('a1 1 = ', wideMatrix.join(' '))]);
-      await web.waitInPage(page, 'Macierz odwrotna', 0);
-      await page.waitForFunction((text) => document.getElementById('running').textContent
-        .includes(text), { timeout: 60000 }, keyWaitText);
-      const lines = await page.evaluate(() => {
-        const buffer = terminal.buffer.active;
-        const all = [];
-        for (let row = 0; row < buffer.length; row++) {
-          const line = buffer.getLine(row);
-          all.push({ text: line.translateToString(true), wrapped: line.isWrapped });
-        }
-        return all;
-      });
-      assert.deepEqual(lines.filter((line) => line.wrapped), []);
       // The tables as the Linux program writes them to a file, from the input's heading on.
       const linux = web.runScripted('gaussinv', ['12', ...wideMatrix, ''].join('\n'));
       const scripted = linux.output.trimEnd().split('\n');
       const tables = scripted.slice(scripted.indexOf('Macierz wejsciowa'));
-      const texts = lines.map((line) => line.text.trimEnd());
+      await page.evaluate(() => {
+        window.numlabTestLines = () => {
+          const buffer = terminal.buffer.active;
+          const all = [];
+          for (let row = 0; row < buffer.length; row++) {
+            const line = buffer.getLine(row);
+            all.push({ text: line.translateToString(true).trimEnd(), wrapped: line.isWrapped });
+          }
+          return all;
+        };
+      });
+      // xterm.js draws what the program wrote a little after the program has gone on waiting.
+      await page.waitForFunction((wanted) => {
+        const texts = window.numlabTestLines().map((line) => line.text);
+        const top = texts.indexOf(wanted[0]);
+        return JSON.stringify(texts.slice(top, top + wanted.length)) === JSON.stringify(wanted);
+      }, { timeout: 60000 }, tables).catch(() => {});
+      const lines = await page.evaluate(() => window.numlabTestLines());
+      assert.deepEqual(lines.filter((line) => line.wrapped), []);
+      const texts = lines.map((line) => line.text);
       const top = texts.indexOf('Macierz wejsciowa');
       assert.deepEqual(texts.slice(top, top + tables.length), tables);
       assert.ok(await viewTop(page) > 0, 'the input heading has scrolled away');
