@@ -297,6 +297,19 @@ async function layoutOf(page) {
   });
 }
 
+// The hint above the terminal wraps at the terminal's width, so that in a wide enough window
+// the pictures stand beside the terminal rather than under it.
+test('in a 1400 px window the pictures stand beside the terminal', async () => {
+  const { page } = await freshPage((opened) => opened.setViewport({ width: 1400, height: 800 }));
+  const beside = await page.evaluate(() => {
+    const terminalBox = document.getElementById('terminal').getBoundingClientRect();
+    const picturesBox = document.getElementById('pictures').getBoundingClientRect();
+    return picturesBox.left >= terminalBox.right && picturesBox.top < terminalBox.bottom;
+  });
+  assert.equal(beside, true);
+  await page.close();
+});
+
 // The wide terminal against the window: the page never scrolls sideways, the terminal is whole
 // in the window's width and height, and one more column or row would not be.
 async function wideFit(page) {
