@@ -280,6 +280,7 @@ function setUpPage() {
   }
 
   function showEnd(status) {
+    transcript.endRun('kod wyjścia: ' + status);
     document.getElementById('exit-status').textContent = String(status);
     document.getElementById('ended').hidden = false;
     document.getElementById('running').textContent = run.name + ': zakończony.';
@@ -316,6 +317,7 @@ function setUpPage() {
       showEnd('przerwany');
     } else {
       document.getElementById('running').textContent = thisRun.name + ': nie działa.';
+      transcript.endRun('nie działa');
     }
   }
 
@@ -337,7 +339,7 @@ function setUpPage() {
     terminal.write('', () => terminal.reset());
     terminal.focus();
     pictures.clear();
-    transcript.startRun();
+    transcript.startRun(name);
     execute(thisRun).catch((error) => {
       // A run left for another one shows nothing of its end.
       if (run === thisRun) finish(thisRun, error);

@@ -1,7 +1,8 @@
 // The session's transcript: the bytes the programs wrote, every run after a form feed, of which
 // the page keeps the latest `limit` bytes (a 35 x 35 gaussinv dialogue alone writes 33 MB:
 // a whole session's would grow without end). Offsets count every byte ever added, so a reader
-// can follow the transcript as it grows and is cut.
+// can follow the transcript as it grows and is cut. Each run is remembered by its program, where
+// its bytes begin, and its exit status once it has one, for the saved text's headers.
 'use strict';
 
 const transcriptRunStart = 0x0c;
@@ -14,6 +15,8 @@ function createTranscript(limit) {
   let chunkFill = 0;
   let firstOffset = 0;
   let end = 0;
+  // { name, offset, status }: offset is that of the run's first byte, after its form feed.
+  const runs = [];
 
   function append(bytes) {
     let from = 0;
@@ -32,6 +35,24 @@ function createTranscript(limit) {
       chunks.shift();
       firstOffset += chunkSize;
     }
+    // Of the runs begun before the first byte kept, the last one still owns the kept text.
+    while (runs.length > 1 && runs[1].offset <= firstOffset) runs.shift();
+  }
+
+  function bytesBetween(offset, last) {
+    const from = Math.max(offset, firstOffset) - firstOffset;
+    const kept = new Uint8Array(Math.max(0, last - firstOffset - from));
+    let at = 0;
+    chunks.forEach((chunk, index) => {
+      const chunkStart = index * chunkSize;
+      const used = Math.min(index === chunks.length - 1 ? chunkFill : chunkSize,
+        last - firstOffset - chunkStart);
+      const first = Math.max(0, from - chunkStart);
+      if (first >= used) return;
+      kept.set(chunk.subarray(first, used), at);
+      at += used - first;
+    });
+    return kept;
   }
 
   return {
@@ -46,24 +67,25 @@ function createTranscript(limit) {
     add(bytes) {
       append(bytes);
     },
-    startRun() {
+    startRun(name) {
       if (end > 0) append(Uint8Array.of(transcriptRunStart));
+      runs.push({ name, offset: end, status: undefined });
+    },
+    // How the run ended, in the page's words: "kod wyjścia: 0", "kod wyjścia: przerwany".
+    endRun(status) {
+      if (runs.length > 0) runs[runs.length - 1].status = status;
+    },
+    // The runs that own kept bytes, each with the offsets of its bytes.
+    get runs() {
+      return runs.map((run, index) => ({ name: run.name, status: run.status,
+        from: Math.max(run.offset, firstOffset),
+        to: index + 1 < runs.length ? runs[index + 1].offset : end }));
     },
     // The bytes kept from `offset` on (from the first one kept, if that is later).
     bytesSince(offset) {
-      const from = Math.max(offset, firstOffset) - firstOffset;
-      const kept = new Uint8Array(end - firstOffset - from);
-      let at = 0;
-      chunks.forEach((chunk, index) => {
-        const chunkStart = index * chunkSize;
-        const used = index === chunks.length - 1 ? chunkFill : chunkSize;
-        const first = Math.max(0, from - chunkStart);
-        if (first >= used) return;
-        kept.set(chunk.subarray(first, used), at);
-        at += used - first;
-      });
-      return kept;
+      return bytesBetween(offset, end);
     },
+    bytesBetween,
   };
 }
 
@@ -110,14 +132,40 @@ function lineAsShown(line) {
   return shown.join('');
 }
 
-// The saved transcript. When the start of the session was cut, the text begins at the first
-// whole line kept, under a line saying so.
+// The saved transcript: each run under a line naming its program and its exit status, runs
+// apart by form feeds, the file ending with a line end. When the start of the session was cut,
+// the text begins at the first whole line kept, under a line saying so.
 function transcriptText(transcript) {
+  const runs = transcript.runs;
+  const pieces = [];
+  if (runs.length === 0 || runs[0].from > transcript.start) {
+    pieces.push({ from: transcript.start, to: runs.length > 0 ? runs[0].from : transcript.end });
+  }
+  for (let index = 0; index < runs.length; index++) {
+    pieces.push({ ...runs[index], header: runHeader(runs[index], index + 1 < runs.length) });
+  }
   const decoder = new TextDecoder();
-  const text = decoder.decode(transcript.bytesSince(0));
-  if (transcript.start === 0) return screenText(text);
-  const firstLine = text.search(/[\n\f]/) + 1;
+  const texts = pieces.map((piece, index) => {
+    let text = decoder.decode(transcript.bytesBetween(piece.from, piece.to));
+    if (index + 1 < pieces.length) text = text.replace(/\f$/, '');
+    if (index === 0 && transcript.start > 0) {
+      const firstLine = text.search(/[\n\f]/) + 1;
+      text = firstLine > 0 ? text.slice(firstLine) : '';
+    }
+    const shown = screenText(text.endsWith('\n') || text === '' ? text : text + '\n');
+    return (piece.header === undefined ? '' : piece.header + '\n') + shown;
+  });
+  const text = texts.join('\f');
+  if (transcript.start === 0) return text;
   const mebibyte = 1024 * 1024;
   return '[Początek sesji pominięty: zapis zachowuje ostatnie ' + transcript.limit / mebibyte +
-    ' MiB tego, co pokazał terminal.]\n' + screenText(firstLine > 0 ? text.slice(firstLine) : '');
+    ' MiB tego, co pokazał terminal.]\n' + text;
+}
+
+// "=== peakseek, kod wyjścia: 0 ===": a run without a status was saved while it ran, or was
+// left for the next one.
+function runHeader(run, followed) {
+  let state = run.status;
+  if (state === undefined) state = followed ? 'przerwany przez następny program' : 'działa';
+  return '=== ' + run.name + ', ' + state + ' ===';
 }

@@ -93,6 +93,7 @@ test('the saved transcript is the dialogue as the screen showed it, as plain tex
   assert.equal(await web.exitStatus(session.page), '0');
   await session.page.click('#save-transcript');
   const expected = [
+    '=== peakseek, kod wyjścia: 0 ===',
     'sin (2*PI*n1*x) + (-1)^h1 * cos (2*PI*n2*x) + e^(-h2*x)',
     'n1 = 3, n2 = 1, h1 = 1, h2 = 1',
     'Okresl punkt inicjalizujacy: 0',
@@ -352,11 +353,11 @@ const savedTexts = [
     saved: 'ab      c\n' },
   { name: 'a backspace after a tab takes one of its blanks', written: '\t\bx\r\n',
     saved: '       x\n' },
-  { name: 'a cleared screen is a form feed', written: 'a\r\n\x1b[H\x1b[2Jb',
-    saved: 'a\n\fb' },
+  { name: 'a cleared screen is a form feed; the text ends with a line end',
+    written: 'a\r\n\x1b[H\x1b[2Jb', saved: 'a\n\fb\n' },
   { name: 'control sequences are dropped', written: '\x1b[1mx\x1b[0m\x1bM\r\n', saved: 'x\n' },
   { name: 'blanks at the end of a line are dropped, elsewhere kept',
-    written: 'a  \r\n  b \fc  ', saved: 'a\n  b \fc  ' },
+    written: 'a  \r\n  b \fc  ', saved: 'a\n  b \fc\n' },
   { name: 'a character of several bytes split between writes', written: ['\xc3', '\xb3\r\n'],
     saved: 'ó\n' },
 ];
@@ -373,6 +374,45 @@ test('the saved transcript shows what the screen showed', async () => {
       return transcriptText(kept);
     }, text.written);
     assert.equal(saved, text.saved, text.name);
+  }
+  await session.page.close();
+});
+
+// Runs as the page records them: [name, bytes written, how it ended] (no end: it was left for
+// the next run, or still runs when saved).
+const savedRuns = [
+  { name: 'each run under its header, apart by form feeds, the last one still running',
+    runs: [['peakseek', 'a\r\nb', 'kod wyjścia: 0'], ['sumorder', 'x\r\n'],
+      ['gaussinv', '', 'kod wyjścia: przerwany'], ['unitround', 'u']],
+    saved: '=== peakseek, kod wyjścia: 0 ===\na\nb\n' +
+      '\f=== sumorder, przerwany przez następny program ===\nx\n' +
+      '\f=== gaussinv, kod wyjścia: przerwany ===\n' +
+      '\f=== unitround, działa ===\nu\n' },
+  { name: 'a program that never ran', runs: [['peakseek', '', 'nie działa']],
+    saved: '=== peakseek, nie działa ===\n' },
+  { name: 'the run that owns the first byte kept keeps its header under the note',
+    limit: 64 * 1024, runs: [['sumorder', 'stary\r\n'.repeat(20000), 'kod wyjścia: 0'],
+      ['gaussinv', 'nowy\r\n', 'kod wyjścia: 1']],
+    savedEnd: 'stary\n\f=== gaussinv, kod wyjścia: 1 ===\nnowy\n',
+    savedStart: '[Początek sesji pominięty: zapis zachowuje ostatnie 0.0625 MiB tego, co ' +
+      'pokazał terminal.]\n=== sumorder, kod wyjścia: 0 ===\nstary\n' },
+];
+
+test('the saved transcript names each run and how it ended', async () => {
+  const session = await web.openPage(browser, '');
+  for (const saved of savedRuns) {
+    const text = await session.page.evaluate((runs, limit) => {
+      const kept = createTranscript(limit);
+      for (const [name, written, status] of runs) {
+        kept.startRun(name);
+        kept.add(new TextEncoder().encode(written));
+        if (status) kept.endRun(status);
+      }
+      return transcriptText(kept);
+    }, saved.runs, saved.limit || 1024 * 1024);
+    if (saved.saved) assert.equal(text, saved.saved, saved.name);
+    if (saved.savedStart) assert.ok(text.startsWith(saved.savedStart), saved.name);
+    if (saved.savedEnd) assert.ok(text.endsWith(saved.savedEnd), saved.name);
   }
   await session.page.close();
 });
