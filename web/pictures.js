@@ -273,7 +273,7 @@ function convergencePicture(search, rows) {
     svgElement(group, 'line', { class: 'tolerance', x1: area.left, x2: area.right, y1: y, y2: y,
       stroke: '#666', 'stroke-dasharray': '8 4', 'stroke-width': 1.2 });
     svgElement(group, 'text', { x: area.right - 4, y: y - 4, 'text-anchor': 'end' },
-      `tolerancja ${search.tolerance.toExponential(0).replace('e+', 'e')}`);
+      `tolerancja ${toleranceText(search.tolerance)}`);
   }
   // An f' of exactly zero has no logarithm: it sits on the bottom edge as a triangle.
   const position = (row) => [kScale(row.index),
@@ -306,6 +306,20 @@ function searchSummary(search, rows) {
   return `Ekstremum nie znalezione; ostatni punkt x = ${search.point}`;
 }
 
+// The run's inputs as the program took them: the start point is the table's first x, the
+// accuracy the tolerance 10^(-accuracy) it computed.
+function searchInputs(search) {
+  const start = search.rows.length > 0 ? `x₀ = ${search.rows[0].x}` : 'x₀ nieznany';
+  const tolerance = toleranceText(search.tolerance);
+  return `peakseek: punkt startowy ${start}, tolerancja |f′(x)|: ${tolerance}`;
+}
+
+// 10^(-accuracy) as 1e-6: a power of ten needs one digit.
+function toleranceText(tolerance) {
+  return Number.isFinite(tolerance) && tolerance > 0
+    ? tolerance.toExponential(0).replace('e+', 'e') : String(tolerance);
+}
+
 function showSearch(container, values, program) {
   const search = decodeSearch(values);
   const rows = search.rows.filter(rowIsFinite);
@@ -320,13 +334,14 @@ function showSearch(container, values, program) {
   if (interval.reason) notes.push(interval.reason);
   const curve = interval.reason ? null : curvePicture(search, rows, interval, program);
   if (curve) describeSvg(curve, searchSummary(search, rows));
+  const inputs = searchInputs(search);
   addFigure(container, { id: 'search-curve', heading: 'Metoda Newtona na wykresie f i f′',
-    notes, svg: curve, fileName: 'peakseek-wykres' });
+    notes, svg: curve, fileName: 'peakseek-wykres', inputs });
   const toleranceLine = toleranceNote(search.tolerance);
   addFigure(container, { id: 'search-convergence',
     heading: 'Zbieżność |f′(x_k)| (skala logarytmiczna)',
     notes: toleranceLine ? [toleranceLine] : [],
-    svg: convergencePicture(search, rows), fileName: 'peakseek-zbieznosc' });
+    svg: convergencePicture(search, rows), fileName: 'peakseek-zbieznosc', inputs });
 }
 
 // Light to dark in one hue: the order of the shades survives printing in grey.
@@ -419,7 +434,8 @@ function showResidual(container, values) {
   describeSvg(map, note);
   const figure = addFigure(container, { id: 'residual-map',
     heading: 'Residuum |A·X − I| (A i X w pojedynczej precyzji, iloczyn w podwójnej)',
-    notes: [note], svg: map, fileName: 'gaussinv-residuum' });
+    notes: [note], svg: map, fileName: 'gaussinv-residuum',
+    inputs: `gaussinv: macierz ${residual.n} × ${residual.n}` });
   Object.assign(figure.dataset, { largest: value, largestRow: row + 1,
     largestColumn: column + 1 });
 }

@@ -145,12 +145,37 @@ function svgText(svg) {
   return '<?xml version="1.0" encoding="UTF-8"?>\n' + new XMLSerializer().serializeToString(svg);
 }
 
-function saveSvg(svg, name) {
-  download(new Blob([svgText(svg)], { type: 'image/svg+xml;charset=utf-8' }), name + '.svg');
+// A saved picture stands alone: above the drawing, its heading and the run's inputs, which
+// the page shows around the picture and a file would lose.
+const savedLineHeight = 16;
+
+function standaloneSvg(svg, lines) {
+  const copy = svg.cloneNode(true);
+  const band = lines.length * savedLineHeight + savedLineHeight / 2;
+  const width = Number(svg.getAttribute('width'));
+  const height = Number(svg.getAttribute('height')) + band;
+  Object.entries({ height, viewBox: `0 0 ${width} ${height}` })
+    .forEach(([key, value]) => copy.setAttribute(key, String(value)));
+  const drawing = svgElement(null, 'g', { transform: `translate(0 ${band})` });
+  for (const child of [...copy.childNodes]) {
+    if (child.localName !== 'title' && child.localName !== 'desc') drawing.appendChild(child);
+  }
+  svgElement(copy, 'rect', { x: 0, y: 0, width, height, fill: '#fff' });
+  lines.forEach((line, index) => svgElement(copy, 'text', { x: 8,
+    y: (index + 1) * savedLineHeight, 'font-size': index === 0 ? 13 : 11,
+    'font-weight': index === 0 ? 'bold' : 'normal' }, line));
+  copy.appendChild(drawing);
+  return copy;
+}
+
+function saveSvg(svg, name, lines) {
+  const saved = standaloneSvg(svg, lines);
+  download(new Blob([svgText(saved)], { type: 'image/svg+xml;charset=utf-8' }), name + '.svg');
 }
 
 // Twice the size on screen, for print. A data address keeps the canvas untainted under file://.
-function savePng(svg, name) {
+function savePng(shown, name, lines) {
+  const svg = standaloneSvg(shown, lines);
   const scale = 2;
   const image = new Image();
   image.onload = () => {
@@ -166,8 +191,8 @@ function savePng(svg, name) {
 }
 
 // A picture in the page: a heading, the notes (one line each) and, unless there is nothing to
-// draw, the SVG with its two save buttons.
-function addFigure(container, { id, heading, notes, svg, fileName }) {
+// draw, the SVG with its two save buttons; `inputs` is the line that says which run it shows.
+function addFigure(container, { id, heading, notes, svg, fileName, inputs }) {
   const figure = document.createElement('figure');
   figure.id = id;
   const caption = document.createElement('figcaption');
@@ -187,7 +212,7 @@ function addFigure(container, { id, heading, notes, svg, fileName }) {
       const button = document.createElement('button');
       button.type = 'button';
       button.textContent = label;
-      button.addEventListener('click', () => save(svg, fileName));
+      button.addEventListener('click', () => save(svg, fileName, [heading, inputs]));
       buttons.appendChild(button);
     }
     figure.appendChild(buttons);

@@ -284,6 +284,20 @@ test('gaussinv, a 6 x 6 Hilbert matrix: the largest residual is the Linux build\
   assert.match(map.notes[0], new RegExp(`w wierszu ${row}, kolumnie ${column}`));
 });
 
+test('a saved residual map names the matrix\'s dimension in the picture', async () => {
+  const { page } = shared;
+  await residualMap(page, [[4, 7], [2, 6]]);
+  const svg = (await savedFile(page, '#residual-map .picture-save button:nth-child(1)',
+    'gaussinv-residuum.svg')).toString('utf8');
+  const texts = await page.evaluate((text) => {
+    const root = new DOMParser().parseFromString(text, 'image/svg+xml').documentElement;
+    return [...root.children].filter((child) => child.localName === 'text')
+      .map((child) => child.textContent);
+  }, svg);
+  assert.deepEqual(texts, ['Residuum |A·X − I| (A i X w pojedynczej precyzji, iloczyn w ' +
+    'podwójnej)', 'gaussinv: macierz 2 × 2']);
+});
+
 test('gaussinv without an inverse: a note instead of the map', async () => {
   const map = await residualMap(shared.page, [[1, 2], [2, 4]]);
   assert.equal(map.cells.length, 0);
@@ -305,10 +319,14 @@ test('a picture saved as SVG is valid SVG with every point, and as PNG a PNG', a
     const document = new DOMParser().parseFromString(text, 'image/svg+xml');
     const root = document.documentElement;
     return { errors: document.getElementsByTagName('parsererror').length, name: root.localName,
-      namespace: root.namespaceURI, points: root.querySelectorAll('circle.row-point').length };
+      namespace: root.namespaceURI, points: root.querySelectorAll('circle.row-point').length,
+      texts: [...root.children].filter((child) => child.localName === 'text')
+        .map((text) => text.textContent) };
   }, svg);
+  // The heading and the run's inputs are drawn in the file, above the picture.
   assert.deepEqual(parsed, { errors: 0, name: 'svg', namespace: 'http://www.w3.org/2000/svg',
-    points: 7 });
+    points: 7, texts: ['Metoda Newtona na wykresie f i f′',
+      'peakseek: punkt startowy x₀ = -2, tolerancja |f′(x)|: 1e-8'] });
   const png = await savedFile(page, '#search-curve .picture-save button:nth-child(2)',
     'peakseek-wykres.png');
   assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
