@@ -21,6 +21,15 @@ const keyWaitText = 'czeka na dowolny klawisz, który zakończy program';
 const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'];
 const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
+// Touch screens are Chromium's device emulation (a touch viewport, taps); the other engines
+// have none.
+const chromiumOnly = web.engine === 'chromium' ? {} :
+  { skip: 'needs a touch screen emulated (hasTouch, isMobile, tap): Chromium only' };
+
+// The space bar by its character: puppeteer's keyboard over WebDriver BiDi (Firefox) knows no
+// key named Space.
+const spaceBar = ' ';
+
 const answer = (wait, text) => ({ wait, input: [text + '\r'] });
 const key = (wait, pressed) => ({ wait, input: [{ key: pressed }], key: true });
 
@@ -131,17 +140,16 @@ test('while sumorder runs, Tab stays; Ctrl+] leaves without typing; after the en
 const controlsUsed = [
   { name: 'Zapisz SVG', selector: '#search-curve .picture-save button', press: 'Enter' },
   { name: 'Zapisz przebieg sesji', selector: '#save-transcript', press: 'Enter' },
-  { name: 'the wide checkbox', selector: '#wide', press: 'Space' },
+  { name: 'the wide checkbox', selector: '#wide', press: spaceBar },
 ];
 
 for (const control of controlsUsed) {
   test(`after ${control.name} at peakseek's closing wait the next key ends the program`,
     async () => {
       const { page } = await freshPage();
-      // Downloads stay in the page.
-      await page.evaluate(() => {
-        URL.createObjectURL = () => 'data:,';
-      });
+      // Downloads stay in the page: Firefox hands a real one to its download window, which
+      // takes the focus from the page (and the page's next Enter presses no button).
+      await web.keepDownloads(page);
       await web.startProgram(page, 'peakseek');
       await answerSteps(page, [answer(startPrompt, '0'),
         answer(accuracyPrompt, '6')]);
@@ -174,7 +182,7 @@ const closingWaits = [
 test('the screen reader mode, ticked by the keyboard, is kept for the next visit', async () => {
   const { page } = await freshPage();
   await page.focus('#screen-reader');
-  await page.keyboard.press('Space');
+  await page.keyboard.press(spaceBar);
   await page.reload();
   assert.deepEqual(await page.evaluate(() => [document.getElementById('screen-reader').checked,
     terminal.options.screenReaderMode]), [true, true]);
@@ -192,7 +200,7 @@ for (const wait of closingWaits) {
     async () => {
       const { page } = await freshPage();
       await page.focus('#screen-reader');
-      await page.keyboard.press('Space');
+      await page.keyboard.press(spaceBar);
       await web.startProgram(page, wait.program);
       if (wait.steps.length > 0) {
         await web.writtenSoFar(page);
@@ -297,7 +305,12 @@ async function layoutOf(page) {
   });
 }
 
-test('the wide terminal scrolls in its own area, not the page', async () => {
+// The page's width is compared with the window's: Firefox's scrollbar takes 12 px of the page,
+// Chromium's headless one none, and WebKit's driver sets no viewport.
+const chromiumLayout = web.engine === 'chromium' ? {} :
+  { skip: 'a window of 1280 px with no room taken by a scrollbar: Chromium only' };
+
+test('the wide terminal scrolls in its own area, not the page', chromiumLayout, async () => {
   const { page } = await freshPage((opened) => opened.setViewport({ width: 1280, height: 800 }));
   await page.click('#wide');
   const layout = await layoutOf(page);
@@ -308,7 +321,7 @@ test('the wide terminal scrolls in its own area, not the page', async () => {
 
 for (const screen of screens) {
   test(`on ${screen.name} the page does not scroll sideways; the terminal keeps 80 columns`,
-    async () => {
+    chromiumOnly, async () => {
       const { page } = await freshPage((opened) => opened.setViewport(screen.viewport));
       await web.startProgram(page, 'unitround');
       await web.waitInPage(page, unitroundScreen, 0);
@@ -325,7 +338,7 @@ for (const screen of screens) {
     const answers = dialogue.steps.map((step) => JSON.stringify(step.input)).join(' ')
       .replace(/7{5000}/, '7 x 5000');
     test(`on ${screen.name} ${dialogue.program} answered ${answers} through the input line`,
-      async () => {
+      chromiumOnly, async () => {
         const onLinux = web.runOnLinux(dialogue.program, dialogue.steps);
         const { page } = await freshPage((opened) => opened.setViewport(screen.viewport));
         await web.startProgram(page, dialogue.program);
