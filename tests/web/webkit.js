@@ -126,6 +126,10 @@ class Page {
     await this.command('POST', '/url', { url });
   }
 
+  async reload() {
+    await this.command('POST', '/refresh', {});
+  }
+
   async evaluate(fn, ...args) {
     return this.command('POST', '/execute/sync', { script: callScript(fn), args });
   }
@@ -145,6 +149,15 @@ class Page {
     }, fn.toString(), args, timeout, pollMs);
     if (value.timedOut) throw new Error(`waiting failed: ${timeout} ms exceeded`);
     return { jsonValue: async () => value.result };
+  }
+
+  async waitForSelector(selector) {
+    await this.waitForFunction((chosen) => document.querySelector(chosen) !== null, {},
+      selector);
+  }
+
+  async focus(selector) {
+    await this.$eval(selector, (element) => element.focus());
   }
 
   async $eval(selector, fn, ...args) {
