@@ -4,7 +4,8 @@
 // accessibility tree and the pictures' text alternatives; axe-core's WCAG 2.2 A and AA rules at
 // the chooser, during and after each program; no sideways scroll of the page at 320 px; and
 // whole dialogues answered through the touch input line and key bar, compared with the same
-// keys typed at the Linux programs.
+// keys typed at the Linux programs. The touch cases need Chromium's device emulation and run
+// there alone; the others in all three engines.
 'use strict';
 
 const { test, before, after } = require('node:test');
@@ -147,8 +148,8 @@ for (const control of controlsUsed) {
   test(`after ${control.name} at peakseek's closing wait the next key ends the program`,
     async () => {
       const { page } = await freshPage();
-      // Downloads stay in the page: Firefox hands a real one to its download window, which
-      // takes the focus from the page (and the page's next Enter presses no button).
+      // Downloads stay in the page: after a real one Firefox's page has lost the focus
+      // (document.hasFocus() is false), and Enter in the next page presses no button.
       await web.keepDownloads(page);
       await web.startProgram(page, 'peakseek');
       await answerSteps(page, [answer(startPrompt, '0'),
