@@ -127,7 +127,10 @@ function setUpPage() {
       focusAfterTerminal();
       return false;
     }
-    return !(event.key === 'Tab' && !running());
+    // WebKitGTK names Shift+Tab's key "Unidentified" (its code is still Tab's), and xterm.js,
+    // which goes by the key code, would keep it as a back-tab for nobody.
+    const tab = event.key === 'Tab' || event.code === 'Tab';
+    return !(tab && !running());
   }
 
   function focusAfterTerminal() {

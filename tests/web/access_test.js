@@ -4,7 +4,8 @@
 // accessibility tree and the pictures' text alternatives; axe-core's WCAG 2.2 A and AA rules at
 // the chooser, during and after each program; no sideways scroll of the page at 320 px; and
 // whole dialogues answered through the touch input line and key bar, compared with the same
-// keys typed at the Linux programs.
+// keys typed at the Linux programs. The touch cases need Chromium's device emulation and run
+// there alone; the others in all three engines.
 'use strict';
 
 const { test, before, after } = require('node:test');
@@ -20,6 +21,15 @@ const sumorderRefusal = 'Podana liczba z zakresu 0-1 jest nieprawidlowa';
 const keyWaitText = 'czeka na dowolny klawisz, który zakończy program';
 const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'];
 const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+// Touch screens are Chromium's device emulation (a touch viewport, taps); the other engines
+// have none.
+const chromiumOnly = web.engine === 'chromium' ? {} :
+  { skip: 'needs a touch screen emulated (hasTouch, isMobile, tap): Chromium only' };
+
+// The space bar by its character: puppeteer's keyboard over WebDriver BiDi (Firefox) knows no
+// key named Space.
+const spaceBar = ' ';
 
 const answer = (wait, text) => ({ wait, input: [text + '\r'] });
 const key = (wait, pressed) => ({ wait, input: [{ key: pressed }], key: true });
@@ -131,17 +141,16 @@ test('while sumorder runs, Tab stays; Ctrl+] leaves without typing; after the en
 const controlsUsed = [
   { name: 'Zapisz SVG', selector: '#search-curve .picture-save button', press: 'Enter' },
   { name: 'Zapisz przebieg sesji', selector: '#save-transcript', press: 'Enter' },
-  { name: 'the wide checkbox', selector: '#wide', press: 'Space' },
+  { name: 'the wide checkbox', selector: '#wide', press: spaceBar },
 ];
 
 for (const control of controlsUsed) {
   test(`after ${control.name} at peakseek's closing wait the next key ends the program`,
     async () => {
       const { page } = await freshPage();
-      // Downloads stay in the page.
-      await page.evaluate(() => {
-        URL.createObjectURL = () => 'data:,';
-      });
+      // Downloads stay in the page: after a real one Firefox's page has lost the focus
+      // (document.hasFocus() is false), and Enter in the next page presses no button.
+      await web.keepDownloads(page);
       await web.startProgram(page, 'peakseek');
       await answerSteps(page, [answer(startPrompt, '0'),
         answer(accuracyPrompt, '6')]);
@@ -174,7 +183,7 @@ const closingWaits = [
 test('the screen reader mode, ticked by the keyboard, is kept for the next visit', async () => {
   const { page } = await freshPage();
   await page.focus('#screen-reader');
-  await page.keyboard.press('Space');
+  await page.keyboard.press(spaceBar);
   await page.reload();
   assert.deepEqual(await page.evaluate(() => [document.getElementById('screen-reader').checked,
     terminal.options.screenReaderMode]), [true, true]);
@@ -192,7 +201,7 @@ for (const wait of closingWaits) {
     async () => {
       const { page } = await freshPage();
       await page.focus('#screen-reader');
-      await page.keyboard.press('Space');
+      await page.keyboard.press(spaceBar);
       await web.startProgram(page, wait.program);
       if (wait.steps.length > 0) {
         await web.writtenSoFar(page);
@@ -318,10 +327,12 @@ async function wideFit(page) {
     const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
     const cell = { width: screen.width / terminal.cols, height: screen.height / terminal.rows };
     const body = getComputedStyle(document.body);
-    const roomWidth = window.innerWidth - parseFloat(body.marginLeft) -
+    // The window's width less a scrollbar's (Firefox's takes room; Chromium's headless none).
+    const windowWidth = document.documentElement.clientWidth;
+    const roomWidth = windowWidth - parseFloat(body.marginLeft) -
       parseFloat(body.marginRight) - parseFloat(body.paddingLeft) - parseFloat(body.paddingRight);
     return {
-      pageWidth: document.documentElement.scrollWidth === window.innerWidth,
+      pageWidth: document.documentElement.scrollWidth === windowWidth,
       wholeWidth: area.width <= roomWidth,
       wholeHeight: area.height <= window.innerHeight,
       noColumnMore: area.width + cell.width > roomWidth,
@@ -351,7 +362,7 @@ test('the wide terminal fits the window and follows its size; unticked it is 80 
 // A 12 x 12 matrix (133 columns) in a 1280 x 800 window: its tables are whole, not wrapped,
 // and the top of the screen, scrolled away, comes back by the keyboard, the wheel and a finger.
 const wideMatrix = Array.from({ length: 144 }, (_, index) => String((index * 37) % 97 + 1));
-const wheelTurns = 10;
+const wheelTurns = 40;
 const viewTop = (page) => page.evaluate(() => terminal.buffer.active.viewportY);
 
 async function scrollBackBy(page, how) {
@@ -364,9 +375,12 @@ async function scrollBackBy(page, how) {
     return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
   });
   if (how === 'wheel') {
-    // xterm.js scrolls a few lines for each turn of the wheel, however long.
+    // xterm.js scrolls a few lines for each turn of the wheel, however long, and an engine may
+    // take turns that come at once as one: turned until the top shows, as a person would.
     await page.mouse.move(middle.x, middle.y);
-    for (let turn = 0; turn < wheelTurns; turn++) await page.mouse.wheel({ deltaY: -100 });
+    for (let turn = 0; turn < wheelTurns && await viewTop(page) > 0; turn++) {
+      await page.mouse.wheel({ deltaY: -100 });
+    }
     return;
   }
   await page.touchscreen.touchStart(middle.x, middle.y - 200);
@@ -378,7 +392,11 @@ async function scrollBackBy(page, how) {
 
 const scrollWays = [
   { how: 'keyboard' },
-  { how: 'wheel', skip: web.engine === 'webkit' && 'the WebKit client sends no wheel' },
+  // WebKitWebDriver's wheel action scrolled xterm.js's scrollback in a page where the text was
+  // written at once, but none of 40 turns did after a typed dialogue: not yet understood, so
+  // WebKit's scrollback is checked by the keyboard alone.
+  { how: 'wheel', skip: web.engine === 'webkit' && 'WebKitWebDriver\'s wheel action reaches ' +
+    'xterm.js only at times' },
   { how: 'touch', skip: web.engine !== 'chromium' && 'touch needs Chromium\'s device emulation' },
 ];
 
@@ -431,7 +449,7 @@ for (const way of scrollWays) {
 
 for (const screen of screens) {
   test(`on ${screen.name} the page does not scroll sideways; the terminal keeps 80 columns`,
-    async () => {
+    chromiumOnly, async () => {
       const { page } = await freshPage((opened) => opened.setViewport(screen.viewport));
       await web.startProgram(page, 'unitround');
       await web.waitInPage(page, unitroundScreen, 0);
@@ -448,7 +466,7 @@ for (const screen of screens) {
     const answers = dialogue.steps.map((step) => JSON.stringify(step.input)).join(' ')
       .replace(/7{5000}/, '7 x 5000');
     test(`on ${screen.name} ${dialogue.program} answered ${answers} through the input line`,
-      async () => {
+      chromiumOnly, async () => {
         const onLinux = web.runOnLinux(dialogue.program, dialogue.steps);
         const { page } = await freshPage((opened) => opened.setViewport(screen.viewport));
         await web.startProgram(page, dialogue.program);

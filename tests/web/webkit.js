@@ -21,7 +21,7 @@ const pollMs = 20;
 const keyCodes = {
   Enter: '\uE007', Escape: '\uE00C', Backspace: '\uE003', Tab: '\uE004', Shift: '\uE008',
   Control: '\uE009', F1: '\uE031', F5: '\uE035', ArrowUp: '\uE013', ArrowLeft: '\uE012',
-  Home: '\uE011', PageDown: '\uE00F', Insert: '\uE016', Delete: '\uE017',
+  Home: '\uE011', PageUp: '\uE00E', PageDown: '\uE00F', Insert: '\uE016', Delete: '\uE017',
 };
 const elementKey = 'element-6066-11e4-a52e-4f735466cecf';
 
@@ -112,10 +112,39 @@ class Keyboard {
   }
 }
 
+// The wheel turned where the pointer was last moved to.
+class Mouse {
+  constructor(page) {
+    this.page = page;
+    this.at = { x: 0, y: 0 };
+  }
+
+  async move(x, y) {
+    this.at = { x: Math.round(x), y: Math.round(y) };
+  }
+
+  async wheel({ deltaX = 0, deltaY = 0 }) {
+    await this.page.command('POST', '/actions', { actions: [{ type: 'wheel', id: 'wheel',
+      actions: [{ type: 'scroll', origin: 'viewport', ...this.at, deltaX, deltaY }] }] });
+  }
+}
+
 class Page {
   constructor(session) {
     this.session = session;
     this.keyboard = new Keyboard(this);
+    this.mouse = new Mouse(this);
+    this.resized = false;
+  }
+
+  // The window's inner size as asked: the window is the session's one, so a page that resized
+  // it gives it its usual size back when it closes.
+  async setViewport({ width, height }) {
+    const frame = await this.evaluate(() => [window.outerWidth - window.innerWidth,
+      window.outerHeight - window.innerHeight]);
+    await this.command('POST', '/window/rect',
+      { width: width + frame[0], height: height + frame[1] });
+    this.resized = true;
   }
 
   command(method, route, body) {
@@ -124,6 +153,10 @@ class Page {
 
   async goto(url) {
     await this.command('POST', '/url', { url });
+  }
+
+  async reload() {
+    await this.command('POST', '/refresh', {});
   }
 
   async evaluate(fn, ...args) {
@@ -145,6 +178,15 @@ class Page {
     }, fn.toString(), args, timeout, pollMs);
     if (value.timedOut) throw new Error(`waiting failed: ${timeout} ms exceeded`);
     return { jsonValue: async () => value.result };
+  }
+
+  async waitForSelector(selector) {
+    await this.waitForFunction((chosen) => document.querySelector(chosen) !== null, {},
+      selector);
+  }
+
+  async focus(selector) {
+    await this.$eval(selector, (element) => element.focus());
   }
 
   async $eval(selector, fn, ...args) {
@@ -183,6 +225,7 @@ class Page {
   // The session keeps its one window; a page closed leaves it for the next one.
   async close() {
     await this.goto('about:blank');
+    if (this.resized) await this.command('POST', '/window/rect', window);
   }
 }
 
