@@ -121,8 +121,10 @@ const placesOf = (scale) => String(scale).length - 1;
 // digits the chopping cut off, struck through.
 function choppedDigits(step) {
   const places = placesOf(step.scale);
-  const [whole, fraction = ''] = step.scaledSum.toPrecision(csvDigits).split('.');
-  const digits = whole.padStart(places + 1, '0');
+  // The scaled sums stay below 2^21, where doubles are 2^-32 (2.3e-10) apart, and seventeen
+  // digits give them at least ten decimals: a double just under a whole number keeps its nines.
+  const fraction = step.scaledSum.toPrecision(csvDigits).split('.')[1] ?? '';
+  const digits = String(step.keptUnits).padStart(places + 1, '0');
   const kept = places > 0 ? `${digits.slice(0, -places)}.${digits.slice(-places)}` : digits;
   const cut = fraction.replace(/0+$/, '');
   const span = document.createElement('span');
