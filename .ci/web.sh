@@ -42,7 +42,8 @@ check_zip() {
     listing=$(cmake -E tar tf "$zip" | sed 's#^[^/]*/##' | grep -v '/$' | sort | tr '\n' ' ')
     local expected="index.html page.css page.js pictures.js plot.js programs/gaussinv.js "
     expected+="programs/peakseek.js "
-    expected+="programs/sumorder.js programs/unitround.js terminal.js transcript.js xterm/LICENSE "
+    expected+="programs/sumorder.js programs/unitround.js steps.js terminal.js transcript.js "
+    expected+="xterm/LICENSE "
     expected+="xterm/xterm.css xterm/xterm.js "
     if [ "$listing" != "$expected" ]; then
         echo "unexpected zip contents: $listing"

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <string_view>
 
+#include "chop_steps_page.hpp"
 #include "chopped_sum.hpp"
 #include "console.hpp"
-#include "extended.hpp"
 #include "program.hpp"
 
 namespace {
@@ -85,23 +85,31 @@ double write_sum(std::string_view label, double sum) {
     return sum;
 }
 
-double sum_first_to_last(double first, double second, double third, double fourth) {
+// Each sum keeps its steps for the page's step view, which shows them as the sum made them.
+double sum_first_to_last(double first, double second, double third, double fourth,
+                         sumorder::OrderSteps& steps) {
+    steps = sumorder::steps_first_to_last(first, second, third, fourth);
     return write_sum("Wynik dodawania liczb od pierwszej do ostatniej to: ",
-                     sumorder::chopped_first_to_last(first, second, third, fourth));
+                     sumorder::order_sum(steps));
 }
 
-double sum_last_to_first(double fourth, double third, double second, double first) {
+double sum_last_to_first(double fourth, double third, double second, double first,
+                         sumorder::OrderSteps& steps) {
+    steps = sumorder::steps_last_to_first(fourth, third, second, first);
     return write_sum("Wynik dodawania liczb od ostatniej do pierwszej to: ",
-                     sumorder::chopped_last_to_first(fourth, third, second, first));
+                     sumorder::order_sum(steps));
 }
 
 // The difference stays without a line end: the cursor waits behind it for the key.
 void compare_orders(const Numbers& numbers) {
     const auto [first, second, third, fourth] = numbers;
-    const double forward = sum_first_to_last(first, second, third, fourth);
-    const double backward = sum_last_to_first(fourth, third, second, first);
+    sumorder::OrderSteps forward_steps{};
+    sumorder::OrderSteps backward_steps{};
+    const double forward = sum_first_to_last(first, second, third, fourth, forward_steps);
+    const double backward = sum_last_to_first(fourth, third, second, first, backward_steps);
     console::write_text("Blad w dodawaniu wynosi: ");
-    console::write_real(ext::store_double(ext::Extended(forward) - ext::Extended(backward)));
+    console::write_real(sumorder::order_error(forward, backward));
+    sumorder::hand_steps_to_page(forward_steps, backward_steps);
 }
 
 // Each pass asks again, in position order, for every number out of range when its turn

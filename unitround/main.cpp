@@ -17,8 +17,10 @@ constexpr console::ProgramAbout about{
 int main(int argc, char* argv[]) {
     console::start_program(argc, argv, about);
     console::clear_screen();
-    const int exponent = unitround::decimal_epsilon_exponent();
+    unitround::ProbeRecord probes;
+    const int exponent = unitround::decimal_epsilon_exponent(probes);
     console::write_text(result_label);
     console::write_int(exponent);
+    unitround::hand_probes_to_page(probes);
     return console::wait_for_closing_key();
 }

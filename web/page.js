@@ -25,6 +25,7 @@ const pageScripts = [
   { name: 'createTerminalLink', file: 'terminal.js' },
   { name: 'createTranscript', file: 'transcript.js' },
   { name: 'download', file: 'plot.js' },
+  { name: 'showSumSteps', file: 'steps.js' },
   { name: 'createPictures', file: 'pictures.js' },
 ];
 

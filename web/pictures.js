@@ -443,7 +443,9 @@ function showResidual(container, values) {
 // The page's end of console::hand_to_page: one object for the whole page; clear() when a new
 // run starts.
 function createPictures(container) {
-  const shows = { peakseek: showSearch, gaussinv: showResidual };
+  // The step views come from steps.js.
+  const shows = { peakseek: showSearch, gaussinv: showResidual,
+    'sumorder-steps': showSumSteps, 'unitround-steps': showProbeSteps };
   return {
     clear() {
       container.replaceChildren();

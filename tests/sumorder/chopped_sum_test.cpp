@@ -1,9 +1,13 @@
 // The chopping arithmetic of sumorder without a console. The step table holds inputs whose
 // kept digits are decided by the 64-bit significand of the scaled sum or by its one rounding
-// to double; the sum table checks whole results as doubles, bit for bit.
+// to double; the sum table checks whole results as doubles, bit for bit, and the step records
+// the page shows against those same results.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "chop_steps_page.hpp"
 #include "chopped_sum.hpp"
 
 namespace {
@@ -78,6 +82,101 @@ TEST(ChoppedSums, BothOrdersGiveTheNearestDoubleOfTheChoppedDecimal) {
                   c.first_to_last);
         EXPECT_EQ(sumorder::chopped_last_to_first(c.fourth, c.third, c.second, c.first),
                   c.last_to_first);
+    }
+}
+
+// The page's step view must show the sums the program prints: each order's last kept partial
+// sum is that order's sum, bit for bit, and every step keeps a whole number of its units.
+TEST(OrderSteps, EndWithThePrintedSums) {
+    for (const SumCase& c : sum_cases) {
+        SCOPED_TRACE(c.name);
+        const sumorder::OrderSteps forward =
+            sumorder::steps_first_to_last(c.first, c.second, c.third, c.fourth);
+        const sumorder::OrderSteps backward =
+            sumorder::steps_last_to_first(c.fourth, c.third, c.second, c.first);
+        EXPECT_EQ(sumorder::order_sum(forward), c.first_to_last);
+        EXPECT_EQ(sumorder::order_sum(backward), c.last_to_first);
+        for (const sumorder::ChopRecord& step : forward) {
+            EXPECT_EQ(step.kept_units, std::floor(step.scaled_sum));
+        }
+    }
+}
+
+struct RecordedStep {
+    double added;
+    double scale;
+    double kept_units;
+    double kept;
+};
+
+// The worked example by hand: first to last 123, 1357, 1370, 1371 units; last to first 1234
+// tenths, then 13574, 136974, 137097 units.
+const RecordedStep example_forward[] = {
+    {0.1234, thousandths, 123, 0.123},
+    {1.2345, thousandths, 1357, 1.357},
+    {12.345, hundredths, 1370, 13.7},
+    {123.45, tenths, 1371, 137.1},
+};
+const RecordedStep example_backward[] = {
+    {123.45, tenths, 1234, 123.4},
+    {12.345, hundredths, 13574, 135.74},
+    {1.2345, thousandths, 136974, 136.974},
+    {0.1234, thousandths, 137097, 137.097},
+};
+
+void expect_steps(const sumorder::OrderSteps& steps, const RecordedStep (&expected)[4]) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(steps[i].added, expected[i].added);
+        EXPECT_EQ(steps[i].scale, expected[i].scale);
+        EXPECT_EQ(steps[i].kept_units, expected[i].kept_units);
+        EXPECT_EQ(steps[i].kept, expected[i].kept);
+    }
+}
+
+TEST(OrderSteps, FollowTheWorkedExample) {
+    expect_steps(sumorder::steps_first_to_last(0.1234, 1.2345, 12.345, 123.45), example_forward);
+    expect_steps(sumorder::steps_last_to_first(123.45, 12.345, 1.2345, 0.1234), example_backward);
+}
+
+// What the steps cut off explains the difference: each order's sum is the exact sum less what
+// its steps cut off, so the difference of the sums is what the last-to-first order cut off less
+// what the first-to-last order did. The input numbers' binary rounding adds far less than
+// a millionth.
+TEST(OrderSteps, CutOffAsMuchAsTheSumsDiffer) {
+    constexpr double binary_noise = 1e-9;
+    for (const SumCase& c : sum_cases) {
+        SCOPED_TRACE(c.name);
+        const sumorder::OrderSteps forward =
+            sumorder::steps_first_to_last(c.first, c.second, c.third, c.fourth);
+        const sumorder::OrderSteps backward =
+            sumorder::steps_last_to_first(c.fourth, c.third, c.second, c.first);
+        const double difference = sumorder::order_error(c.first_to_last, c.last_to_first);
+        EXPECT_NEAR(sumorder::dropped_in_order(backward) - sumorder::dropped_in_order(forward),
+                    difference, binary_noise);
+    }
+}
+
+// 569 + 7578 lands on the double just below 8147: the step cuts off nearly a whole tenth.
+TEST(OrderSteps, ShowTheTenthLostBelow8147) {
+    const sumorder::OrderSteps forward = sumorder::steps_first_to_last(0.3, 6.4, 50.2, 757.8);
+    EXPECT_EQ(forward[3].scaled_sum, std::nextafter(8147.0, 0.0));
+    EXPECT_EQ(forward[3].kept_units, 8146);
+    EXPECT_NEAR(sumorder::dropped(forward[3]), 0.1, 1e-12);
+}
+
+// Numbers with no digits beyond the kept places lose nothing in either order.
+TEST(OrderSteps, DropNothingWhenNoDigitIsBeyondTheKeptPlaces) {
+    const double cases[][4] = {{0.5, 5.5, 55.5, 555.5}, {1, 10, 100, 1000}, {0, 1, 10, 100}};
+    for (const auto& [first, second, third, fourth] : cases) {
+        SCOPED_TRACE(first);
+        for (const auto& steps : {sumorder::steps_first_to_last(first, second, third, fourth),
+                                  sumorder::steps_last_to_first(fourth, third, second, first)}) {
+            for (const sumorder::ChopRecord& step : steps) {
+                EXPECT_EQ(sumorder::dropped(step), 0.0);
+            }
+            EXPECT_EQ(sumorder::dropped_in_order(steps), 0.0);
+        }
     }
 }
 
