@@ -18,6 +18,7 @@ install_missing() {
     command -v WebKitWebDriver >/dev/null || packages+=(webkit2gtk-driver)
     command -v xvfb-run >/dev/null || packages+=(xvfb)
     command -v xauth >/dev/null || packages+=(xauth)
+    command -v pdftotext >/dev/null || packages+=(poppler-utils)
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm)
     [ -f /usr/include/vterm.h ] || packages+=(libvterm-dev)

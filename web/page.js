@@ -9,6 +9,12 @@ const standardSize = { cols: 80, rows: 25 };
 // widest table (35 columns of 11 characters) fits in the widest.
 const fewestColumns = 20;
 const mostColumns = 400;
+// Printing on A4: 180 mm of width between the margins in points, a monospace character's
+// advance as a fraction of its size, and the type's size in points at most and at least.
+const printWidthPoints = 510;
+const monospaceAdvance = 0.61;
+const printPoints = 8;
+const smallestPrintPoints = 5;
 // The wide terminal leaves this much of the window's height free, so that its whole frame and
 // its focus outline can be scrolled into view together.
 const wideMargin = 16;
@@ -265,6 +271,20 @@ function setUpPage() {
     };
   }
 
+  // A printed page shows the run's text in full, not the terminal's 25 rows, its type small
+  // enough for the longest line to fit the A4 page's width (a 12 x 12 gaussinv's 133
+  // columns), down to a size still read without a glass; longer lines wrap.
+  function setUpPrinting() {
+    const printed = document.getElementById('printed-run');
+    window.addEventListener('beforeprint', () => {
+      printed.textContent = printedRunText(transcript);
+      const longest = Math.max(...printed.textContent.split('\n').map((line) => line.length));
+      const fitting = printWidthPoints / (monospaceAdvance * longest);
+      const size = Math.max(smallestPrintPoints, Math.min(printPoints, fitting));
+      printed.style.setProperty('--print-size', size.toFixed(1) + 'pt');
+    });
+  }
+
   // The touch line and key bar type as the keyboard does, through xterm.js's own input, so the
   // program's line discipline sees the same bytes.
   function setUpTouchInput() {
@@ -368,6 +388,7 @@ function setUpPage() {
   }
   setUpTouchInput();
   setUpScreenReaderMode();
+  setUpPrinting();
 
   // The tests and tools look at these.
   Object.assign(window, { terminal, transcript });

@@ -169,3 +169,16 @@ function runHeader(run, followed) {
   if (state === undefined) state = followed ? 'przerwany przez następny program' : 'działa';
   return '=== ' + run.name + ', ' + state + ' ===';
 }
+
+// What a printed page shows of the dialogue: the last run under its header, from its last
+// cleared screen on, as the terminal holds it with its scrollback. gaussinv redraws its table
+// for every element typed (1,225 screens for a 35 x 35 matrix), which would print as
+// thousands of pages; its last screen holds both tables.
+function printedRunText(transcript) {
+  const runs = transcript.runs;
+  if (runs.length === 0) return '';
+  const run = runs[runs.length - 1];
+  const text = screenText(new TextDecoder().decode(transcript.bytesBetween(run.from, run.to)));
+  const lastScreen = text.slice(text.lastIndexOf('\f') + 1);
+  return runHeader(run, false) + '\n' + lastScreen + (lastScreen.endsWith('\n') ? '' : '\n');
+}

@@ -128,9 +128,10 @@ test('while sumorder runs, Tab stays; Ctrl+] leaves without typing; after the en
     const onLinux = web.runOnLinux('sumorder', steps);
     assert.equal((await web.pageScreen(page)).text, onLinux.screen.text);
     assert.equal(status, onLinux.status);
+    // The next control after the terminal is now the step view's save button beside it.
     await page.focus('.xterm-helper-textarea');
     await page.keyboard.press('Tab');
-    assert.equal(await focused(page), 'run-again');
+    assert.equal(await focused(page), 'Zapisz CSV');
     await page.focus('.xterm-helper-textarea');
     await pressChord(page, 'Shift', 'Tab');
     assert.equal(await focused(page), 'screen-reader');

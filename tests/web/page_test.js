@@ -5,7 +5,9 @@
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const web = require('./support.js');
 
@@ -487,6 +489,48 @@ test('20 runs of a 35 x 35 gaussinv dialogue keep the memory within the transcri
     assert.ok(/Macierz odwrotna\n[-|0-9. \n]*$/.test(saved), saved.slice(-300));
     await session.page.close();
   });
+
+// Printing: Chromium's PDF of the page, read back by pdftotext (poppler-utils). The run's text
+// in full, rows scrolled off the terminal included, the pictures and the step views; no
+// chooser, buttons or help. Blanks are compared as single blanks: the PDF's layout spaces
+// the monospace columns its own way.
+const printedRuns = [
+  { name: 'peakseek\'s documented run', program: 'peakseek', input: '0\n6\n',
+    shown: ['Metoda Newtona na wykresie f i f′', 'Zbieżność |f′(x_k)| (skala logarytmiczna)',
+      'krok Newtona'] },
+  { name: 'sumorder with its step view', program: 'sumorder', input: '0.3 6.4 50.2 757.8\n',
+    shown: ['Obcinanie krok po kroku', 'Kolejność 2: od ostatniej do pierwszej'] },
+  { name: 'a 12 x 12 gaussinv, longer than the terminal', program: 'gaussinv',
+    input: '12\n' + Array.from({ length: 144 }, (_, k) => String((k * 37) % 97 + 1)).join(' ') +
+      '\n', shown: ['Residuum |A·X − I|'] },
+];
+const chromiumPrint = web.engine === 'chromium' ? {} :
+  { skip: 'prints to PDF through Chromium\'s protocol' };
+const neverPrinted = ['Wybierz program', 'Uruchom ponownie', 'Zapisz', 'Bez myszy',
+  'tryb czytnika ekranu'];
+const singleBlanks = (text) => text.replace(/[ \t]+/g, ' ').trim();
+
+for (const printed of printedRuns) {
+  test(`printed on A4: ${printed.name}`, chromiumPrint, async (t) => {
+    const session = await web.openPage(browser, '');
+    const { page } = session;
+    await web.pasteRun(page, printed.program, printed.input + 'x');
+    const pdf = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'numlab-print-')), 'page.pdf');
+    t.after(() => fs.rmSync(path.dirname(pdf), { recursive: true, force: true }));
+    await page.pdf({ path: pdf, format: 'A4' });
+    const text = execFileSync(process.env.NUMLAB_PDFTOTEXT || 'pdftotext',
+      ['-layout', pdf, '-'], { encoding: 'utf8' });
+    const lines = new Set(text.split(/[\n\f]/).map(singleBlanks));
+    const linux = web.runScripted(printed.program, printed.input + 'x');
+    // The Linux program's lines written to a file: for gaussinv its tables, here whole.
+    const wanted = linux.output.split('\n').map(singleBlanks)
+      .filter((line) => /^(\||-{10}|\d+\. |Znaleziono|Wynik|Blad|Macierz)/.test(line));
+    assert.deepEqual(wanted.filter((line) => !lines.has(line)), [], 'lines missing');
+    for (const heading of printed.shown) assert.ok(text.includes(heading), heading);
+    for (const word of neverPrinted) assert.ok(!text.includes(word), word);
+    await page.close();
+  });
+}
 
 // ?columns= is taken between 20 and 400; what is no number gives the standard 80.
 const columnsAsked = [
