@@ -31,10 +31,13 @@ bool is_finite(const TableRow& row) {
 }
 
 // Only the new point is stored: f''(x) stays unrounded, and the quotient and the difference
-// keep the 64-bit significand.
-double newton_point(double x) {
+// keep the 64-bit significand. The tangent it used is kept for row index's next step.
+double newton_point(double x, IterationTable& table, int index) {
     const double slope = store_double(eval_df(x));
-    return store_double(Extended(x) - Extended(slope) / eval_d2f(x));
+    const Extended curvature = eval_d2f(x);
+    table.start_df[index] = slope;
+    table.start_d2f[index] = store_double(curvature);
+    return store_double(Extended(x) - Extended(slope) / curvature);
 }
 
 double midpoint(double a, double b) {
@@ -57,6 +60,8 @@ void add_row(IterationTable& table, const TableRow& row) {
     const int index = table.row_count++;
     table.rows[index] = row;
     table.next_start[index] = row.x;
+    table.start_df[index] = row.df;
+    table.start_d2f[index] = row.d2f;
     table.halved[index] = false;
 }
 
@@ -91,7 +96,7 @@ void newton_search(double x0, int exponent, IterationTable& table) {
     double x = x0;
     for (int step = 1; step <= max_newton_steps; ++step) {
         const TableRow& previous = table.rows[table.row_count - 1];
-        add_row(table, evaluate_row(newton_point(x)));
+        add_row(table, evaluate_row(newton_point(x, table, table.row_count - 1)));
         const TableRow& row = table.rows[table.row_count - 1];
         if (!is_finite(row)) {
             // Nothing computed from an infinite or NaN value means anything: stop here.

@@ -29,6 +29,11 @@ struct IterationTable {
     // Where the step after row n starts: the row's point, or the midpoint back towards the
     // previous step's start when the safeguard halved the step that led to the row.
     double next_start[max_table_rows];
+    // f'(x) and f''(x) at next_start[n], each rounded to double, as the step after row n
+    // evaluated them: its tangent, whose zero is the next row's x (the step divides by f''
+    // unrounded). A row no step follows keeps its own values.
+    double start_df[max_table_rows];
+    double start_d2f[max_table_rows];
     bool halved[max_table_rows];
     int row_count;
     double tolerance;  // tolerance(exponent), which |f'| at a Newton point has to meet

@@ -9,7 +9,7 @@ namespace peakseek {
 namespace {
 
 constexpr std::size_t search_header_values = 4;
-constexpr std::size_t row_values = 6;
+constexpr std::size_t row_values = 8;
 constexpr std::size_t search_values = search_header_values + max_table_rows * row_values;
 
 double end_code(SearchEnd end) {
@@ -40,6 +40,8 @@ std::size_t search_picture_values(const IterationTable& table, double (&values)[
         values[used++] = row.d2f;
         values[used++] = table.halved[index] ? 1 : 0;
         values[used++] = table.next_start[index];
+        values[used++] = table.start_df[index];
+        values[used++] = table.start_d2f[index];
     }
     return used;
 }

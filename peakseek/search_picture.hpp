@@ -10,7 +10,8 @@ namespace peakseek {
 // the search ended (0 converged, 1 step limit, 2 not finite, 3 a midpoint outside the
 // tolerance), the point it stopped at and the
 // number of rows; then for each row x, f'(x), f(x), f''(x), 1 if the safeguard halved the step
-// to it (0 otherwise) and the point the next step starts from.
+// to it (0 otherwise), the point the next step starts from, and f'(x) and f''(x) there: the
+// tangent whose zero the next row's x is.
 void hand_search_to_page(const IterationTable& table);
 
 }  // namespace peakseek

@@ -25,13 +25,13 @@ const searchEnds = ['converged', 'stepLimit', 'notFinite', 'midpointOutsideToler
 // The values of search_picture.hpp, row by row.
 function decodeSearch(values) {
   const headerLength = 4;
-  const rowLength = 6;
+  const rowLength = 8;
   const [tolerance, end, point, count] = values;
   const rows = [];
   for (let index = 0; index < count; index++) {
-    const [x, df, f, d2f, halved, nextStart] =
+    const [x, df, f, d2f, halved, nextStart, startDf, startD2f] =
       values.slice(headerLength + index * rowLength, headerLength + (index + 1) * rowLength);
-    rows.push({ index, x, df, f, d2f, halved: halved === 1, nextStart });
+    rows.push({ index, x, df, f, d2f, halved: halved === 1, nextStart, startDf, startD2f });
   }
   return { tolerance, end: searchEnds[end], point, rows };
 }
@@ -85,17 +85,19 @@ function finiteRange(values) {
   return [low - pad, high + pad];
 }
 
-// Ticks of x, relative to a round offset where the values would need too many digits.
-function xTicks(scale) {
+// Ticks of x, relative to a round offset where the values would need too many digits; the
+// offset is added back in the label ("x + 0.4"), never written as "x − -0.4".
+function xTicks(scale, wanted = 6) {
   const [low, high] = scale.domain;
-  const ticks = niceTicks(low, high, 6);
+  const ticks = niceTicks(low, high, wanted);
   const middle = (low + high) / 2;
   const digitsNeeded = Math.abs(middle) / (high - low);
   if (digitsNeeded < 1e4) return { ticks, labels: ticks.map(tickText), label: 'x' };
-  const offset = Number((Math.round(middle / 10 ** Math.ceil(Math.log10(high - low))) *
-    10 ** Math.ceil(Math.log10(high - low))).toPrecision(15));
+  const unit = 10 ** Math.ceil(Math.log10(high - low));
+  const offset = Number((Math.round(middle / unit) * unit).toPrecision(15));
+  const digits = Math.abs(offset).toPrecision(15).replace(/\.?0+$/, '').replace(/\.?0+e/, 'e');
   return { ticks, labels: ticks.map((tick) => tickText(tick - offset)),
-    label: `x − ${offset.toPrecision(15).replace(/\.?0+$/, '').replace(/\.?0+e/, 'e')}` };
+    label: `x ${offset < 0 ? '+' : '−'} ${digits}` };
 }
 
 function arrowMarker(defs, id, colour) {
@@ -131,6 +133,15 @@ function drawLegend(svg, items) {
     svgElement(svg, 'text', { x: x + 22, y: 18 }, text);
     x += 22 + text.length * 6 + 12;
   }
+}
+
+function drawTangentLegend(svg, y) {
+  svgElement(svg, 'line', { x1: 64, y1: y - 4, x2: 82, y2: y - 4, stroke: pointColour });
+  svgElement(svg, 'text', { x: 86, y }, 'styczna (nachylenie f″), jej zero: następny x');
+  const x = 340;
+  svgElement(svg, 'line', { x1: x, y1: y - 4, x2: x + 18, y2: y - 4, stroke: halvedColour,
+    'stroke-dasharray': '4 3' });
+  svgElement(svg, 'text', { x: x + 22, y }, '× odrzucony, → ◇ pół kroku');
 }
 
 function drawPointsOnCurve(group, rows, xScale, yScale, program) {
@@ -174,22 +185,164 @@ function drawPointsOnCurve(group, rows, xScale, yScale, program) {
   });
 }
 
+// Each Newton step's tangent on f': from where the step started, with the f' and f'' the
+// program evaluated there, down to the x axis at the next row's x, the point it proposed. A
+// proposal the safeguard rejected is crossed out, and an arrow goes back to the midpoint the
+// next step starts from.
+function drawTangents(group, rows, xScale, yScale, program) {
+  rows.forEach((row, position) => {
+    const start = rows[position - 1];
+    if (!start || start.index !== row.index - 1) return;
+    const x1 = xScale(start.nextStart);
+    const y1 = yScale(start.startDf);
+    const x2 = xScale(row.x);
+    const y2 = yScale(0);
+    const colour = row.halved ? halvedColour : pointColour;
+    svgElement(group, 'line', { class: row.halved ? 'tangent halved' : 'tangent',
+      'data-row': row.index, 'data-x': start.nextStart, 'data-df': start.startDf,
+      'data-d2f': start.startD2f, 'data-zero': row.x, x1, y1, x2, y2, stroke: colour,
+      'stroke-width': 1, 'stroke-dasharray': row.halved ? '4 3' : 'none' });
+    if (!row.halved) return;
+    const cross = 4;
+    svgElement(group, 'path', { class: 'rejected', 'data-row': row.index,
+      d: `M${x2 - cross},${y2 - cross}L${x2 + cross},${y2 + cross}` +
+        `M${x2 - cross},${y2 + cross}L${x2 + cross},${y2 - cross}`,
+      stroke: halvedColour, 'stroke-width': 1.5 });
+    // After the last row no step evaluated the midpoint: f' there comes from the program.
+    const midDf = position < rows.length - 1 ? row.startDf : program._peakseek_df(row.nextStart);
+    const mx = xScale(row.nextStart);
+    const my = yScale(midDf);
+    svgElement(group, 'line', { class: 'halving', 'data-row': row.index,
+      'data-x': row.nextStart, x1: x2, y1: y2, x2: mx, y2: my, stroke: halvedColour,
+      'stroke-width': 1.5, 'marker-end': 'url(#arrow-halved)' });
+    svgElement(group, 'rect', { x: mx - 3.5, y: my - 3.5, width: 7, height: 7,
+      transform: `rotate(45 ${mx} ${my})`, fill: '#fff', stroke: halvedColour,
+      'stroke-width': 1.5 });
+  });
+}
+
+const labelRoom = 14;
+
+function drawSlopePoints(group, rows, xScale, yScale) {
+  const labelled = [];
+  for (const row of rows) {
+    const x = xScale(row.x);
+    const y = yScale(row.df);
+    svgElement(group, 'circle', { class: 'slope-point', 'data-row': row.index, 'data-x': row.x,
+      cx: x, cy: y, r: 3, fill: pointColour });
+    if (labelled.every(([lx, ly]) => Math.hypot(lx - x, ly - y) > 12)) {
+      labelled.push([x, y]);
+      // A number above a point at the top edge would be clipped: it goes below.
+      const below = y - labelRoom < Math.min(...yScale.range);
+      svgElement(group, 'text', { x: x + 4, y: below ? y + labelRoom : y - 5, 'font-size': 10 },
+        String(row.index));
+    }
+  }
+}
+
+// Newton's steps shrink quadratically, so the last points pile up on any one scale. Closer
+// looks follow one another: each spans the rows that sat within crowdedPixels of the last one
+// on the scale before, until the last row stands apart or zoomPanels are drawn.
+const crowdedPixels = 8;
+const zoomPanels = 3;
+const zoomPadding = 0.15;
+
+function crowdedTail(rows, xScale, yScale) {
+  const last = rows[rows.length - 1];
+  const distance = (row) => Math.hypot(xScale(row.x) - xScale(last.x),
+    yScale(row.df) - yScale(last.df));
+  let first = rows.length - 1;
+  while (first > 0 && distance(rows[first - 1]) < crowdedPixels) first--;
+  return rows.slice(first);
+}
+
+function paddedRange(values) {
+  const low = Math.min(...values);
+  const high = Math.max(...values);
+  const pad = (high - low) * zoomPadding;
+  return [low - pad, high + pad];
+}
+
+// The scales of each closer look; none when the last points stand apart already.
+function zoomSpans(rows, xScale, yScale, width, height) {
+  const spans = [];
+  let tail = crowdedTail(rows, xScale, yScale);
+  while (tail.length > 1 && spans.length < zoomPanels) {
+    const x = linearScale(...paddedRange(tail.map((row) => row.x)), 0, width);
+    const y = linearScale(...paddedRange([0, ...tail.map((row) => row.df)]), height, 0);
+    spans.push(tail);
+    const next = crowdedTail(tail, x, y);
+    if (next.length >= tail.length) break;
+    tail = next;
+  }
+  return spans;
+}
+
+// Five ticks wanted give at least two in any span; a narrow panel labels every other one of
+// more than three.
+const zoomTicks = 5;
+const sparseLabels = (labels) => labels.map((label, index) =>
+  labels.length > 3 && index % 2 === 1 ? '' : label);
+
+const zoomTop = 468;
+const zoomHeight = 92;
+const zoomLeft = 50;
+const zoomGap = 24;
+
+// One closer look: f' from the program, the zero line, the tangents and the points, with its own
+// ticks, smaller, three to an axis.
+function drawZoom(svg, defs, tail, number, panelWidth, program) {
+  const left = (number - 1) * panelWidth + zoomLeft;
+  const area = { left, right: left + panelWidth - zoomLeft - zoomGap, top: zoomTop,
+    bottom: zoomTop + zoomHeight, clip: `clip-zoom-${number}` };
+  clipTo(defs, area);
+  const xScale = linearScale(...paddedRange(tail.map((row) => row.x)), area.left, area.right);
+  const samples = sampleCurves(program, ...xScale.domain);
+  const yScale = linearScale(...paddedRange([0, ...tail.map((row) => row.df)]), area.bottom,
+    area.top);
+  const small = svgElement(svg, 'g', { 'font-size': 9 });
+  const x = xTicks(xScale, zoomTicks);
+  const suffix = ` (zbliżenie ${number})`;
+  const yTicks = niceTicks(...yScale.domain, zoomTicks);
+  leftAxis(small, yScale, yTicks, sparseLabels(yTicks.map(tickText)), area, 'f′(x)' + suffix);
+  bottomAxis(small, xScale, x.ticks, sparseLabels(x.labels), area, x.label + suffix);
+  svgElement(small, 'text', { x: (area.left + area.right) / 2, y: area.bottom + 30,
+    'text-anchor': 'middle' }, x.label);
+  const group = markArea(svg, area, xScale, yScale);
+  group.classList.add('zoom', `zoom-${number}`);
+  group.dataset.rows = tail.map((row) => row.index).join(' ');
+  svgElement(group, 'line', { x1: area.left, x2: area.right, y1: yScale(0), y2: yScale(0),
+    stroke: '#000', 'stroke-width': 0.8 });
+  svgElement(group, 'path', { d: pathThrough(samples.map((s) => [xScale(s.x), yScale(s.df)])),
+    fill: 'none', stroke: slopeColour, 'stroke-width': 1.2, 'stroke-dasharray': '6 2' });
+  drawTangents(group, tail, xScale, yScale, program);
+  drawSlopePoints(group, tail, xScale, yScale);
+}
+
+function zoomText(spans) {
+  const ranges = spans.map((tail) => `${tail[0].index}–${tail[tail.length - 1].index}`);
+  return `Zbliżenia f′ i stycznych przy ostatnich punktach: wiersze ${ranges.join(', ')}`;
+}
+
 function curvePicture(search, rows, interval, program) {
-  const svg = createSvg(pictureWidth, 430,
-    'Metoda Newtona na wykresie f(x) = sin(6πx) − cos(2πx) + e^(−x) i f′(x)');
+  const samples = sampleCurves(program, interval.from, interval.to);
+  const upper = { left: 64, right: pictureWidth - 12, top: 30, bottom: 240, clip: 'clip-f' };
+  const xScale = linearScale(interval.from, interval.to, upper.left, upper.right);
+  const lower = { left: 64, right: pictureWidth - 12, top: 264, bottom: 384, clip: 'clip-df' };
+  const dfScale = linearScale(...finiteRange([0, ...samples.map((s) => s.df),
+    ...rows.flatMap((r) => [r.df, r.startDf])]), lower.bottom, lower.top);
+  const panelWidth = (pictureWidth - 4) / zoomPanels;
+  const spans = zoomSpans(rows, xScale, dfScale, panelWidth - zoomLeft - zoomGap, zoomHeight);
+  const svg = createSvg(pictureWidth, spans.length > 0 ? zoomTop + zoomHeight + 44 : 430,
+    'Metoda Newtona na wykresie f(x) = sin(6πx) − cos(2πx) + e^(−x) i f′(x) ze stycznymi' +
+    (spans.length > 0 ? '. ' + zoomText(spans) : ''));
   const defs = svgElement(svg, 'defs');
   arrowMarker(defs, 'arrow-plain', pointColour);
   arrowMarker(defs, 'arrow-halved', halvedColour);
-  const samples = sampleCurves(program, interval.from, interval.to);
-  const upper = { left: 64, right: pictureWidth - 12, top: 30, bottom: 240, clip: 'clip-f' };
-  const lower = { left: 64, right: pictureWidth - 12, top: 264, bottom: 384, clip: 'clip-df' };
   clipTo(defs, upper);
   clipTo(defs, lower);
-  const xScale = linearScale(interval.from, interval.to, upper.left, upper.right);
   const fScale = linearScale(...finiteRange([...samples.map((s) => s.f), ...rows.map((r) => r.f)]),
     upper.bottom, upper.top);
-  const dfScale = linearScale(...finiteRange([0, ...samples.map((s) => s.df),
-    ...rows.map((r) => r.df)]), lower.bottom, lower.top);
   const x = xTicks(xScale);
   for (const [area, scale, name] of [[upper, fScale, 'f(x)'], [lower, dfScale, 'f′(x)']]) {
     const ticks = niceTicks(...scale.domain, area === upper ? 6 : 4);
@@ -213,10 +366,14 @@ function curvePicture(search, rows, interval, program) {
     stroke: '#000', 'stroke-width': 0.8 });
   svgElement(bottom, 'path', { d: pathThrough(samples.map((s) => [xScale(s.x), dfScale(s.df)])),
     fill: 'none', stroke: slopeColour, 'stroke-width': 1.2, 'stroke-dasharray': '6 2' });
-  for (const row of rows) {
-    svgElement(bottom, 'circle', { class: 'slope-point', 'data-row': row.index,
-      cx: xScale(row.x), cy: dfScale(row.df), r: 3, fill: pointColour });
+  drawTangents(bottom, rows, xScale, dfScale, program);
+  drawSlopePoints(bottom, rows, xScale, dfScale);
+  drawTangentLegend(svg, lower.top - 8);
+  if (spans.length > 0) {
+    svgElement(svg, 'text', { x: 64, y: zoomTop - 14 },
+      'Bliżej: f′ i styczne przy ostatnich punktach');
   }
+  spans.forEach((tail, index) => drawZoom(svg, defs, tail, index + 1, panelWidth, program));
   drawLegend(svg, [
     { text: 'f(x)', draw: (s, lx, ly) => svgElement(s, 'line', { x1: lx, y1: ly, x2: lx + 18,
       y2: ly, stroke: curveColour, 'stroke-width': 1.2 }) },

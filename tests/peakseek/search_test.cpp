@@ -289,6 +289,30 @@ TEST(PeakseekSearch, HalvedStepsAndWhereTheNextStepStarts) {
     EXPECT_STREQ(midpoint_text, "-2.12226486906e+00");
 }
 
+// The tangent each step used, kept for the page: at a row's own point its printed f' and f'';
+// at the midpoint after the halved step the program's f' and f'' there, which no row shows. Its
+// zero is the next row's x, up to the rounding of f'' that the step itself does without.
+TEST(PeakseekSearch, EachStepKeepsTheTangentItUsed) {
+    IterationTable table;
+    peakseek::newton_search(-2.0, 8, table);
+    ASSERT_EQ(table.row_count, 7);
+    for (int index = 0; index < table.row_count; ++index) {
+        SCOPED_TRACE(index);
+        const double start = table.next_start[index];
+        EXPECT_EQ(table.start_df[index], store_double(peakseek::eval_df(start)));
+        EXPECT_EQ(table.start_d2f[index], store_double(peakseek::eval_d2f(start)));
+        if (index != 1) {
+            EXPECT_EQ(table.start_df[index], table.rows[index].df);
+            EXPECT_EQ(table.start_d2f[index], table.rows[index].d2f);
+        }
+        if (index + 1 < table.row_count) {
+            const double zero = start - table.start_df[index] / table.start_d2f[index];
+            EXPECT_NEAR(table.rows[index + 1].x, zero, 1e-14);
+        }
+    }
+    EXPECT_NE(table.start_df[1], table.rows[1].df);
+}
+
 // |f'| that stays equal counts as not dropping: the step is halved.
 TEST(PeakseekSearch, EqualSlopeHalvesTheStep) {
     const TableRow previous{.x = 0, .df = -2.5, .f = 0, .d2f = 1};

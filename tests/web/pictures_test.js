@@ -64,33 +64,41 @@ async function axisTicks(page, figure) {
   })));
   const byName = {};
   for (const { name, ticks } of axes) {
-    const offset = /^x − (.+)$/.exec(name);
-    const key = offset ? 'x' : name;
+    // A closer look's axes carry its number; "x + 2.054" counts from -2.054.
+    const [, bare, zoom] = /^(.*?)((?: \(zbliżenie \d+\))?)$/.exec(name);
+    const offset = /^x ([−+]) (.+)$/.exec(bare);
+    const key = (offset ? 'x' : bare) + zoom;
+    const shift = offset ? Number(offset[2]) * (offset[1] === '+' ? -1 : 1) : 0;
     const value = (label) => key === '|f′(x_k)|' ? Number(/^1e(-?\d+)$/.exec(label)[1])
-      : Number(label) + (offset ? Number(offset[1]) : 0);
+      : Number(label) + shift;
     byName[key] = [...(byName[key] ?? []), ...ticks.filter((tick) => tick.label !== '')
       .map((tick) => ({ label: tick.label, value: value(tick.label), position: tick.position }))];
   }
   return byName;
 }
 
-// Which axes label each plot area: x across and the area's own values up.
-const areaAxes = { 'curve-f': ['x', 'f(x)'], 'curve-df': ['x', 'f′(x)'],
-  convergence: ['k', '|f′(x_k)|'] };
+// Which axes label each plot area: x across and the area's own values up; a closer look has
+// its own.
+const areaAxes = (name) => {
+  const zoom = /^zoom-(\d+)$/.exec(name);
+  if (zoom) return [`x (zbliżenie ${zoom[1]})`, `f′(x) (zbliżenie ${zoom[1]})`];
+  return { 'curve-f': ['x', 'f(x)'], 'curve-df': ['x', 'f′(x)'],
+    convergence: ['k', '|f′(x_k)|'] }[name];
+};
 
 // The scales a plot area states (data-*) put every tick label's value on its mark: the stated
 // scales, which the points are checked against, are the ones the axes show.
 async function checkStatedScales(page, figure) {
   const ticks = await axisTicks(page, figure);
   const areas = await page.$$eval(`#${figure} .plot-area`, (groups) => groups.map((area) => ({
-    name: [...area.classList].find((name) => name !== 'plot-area'),
+    name: [...area.classList].find((name) => name !== 'plot-area' && name !== 'zoom'),
     x: [area.dataset.xDomain, area.dataset.xRange].map((text) => text.split(' ').map(Number)),
     y: [area.dataset.yDomain, area.dataset.yRange].map((text) => text.split(' ').map(Number)),
   })));
   assert.ok(areas.length > 0);
   for (const area of areas) {
-    for (const [axis, [domain, range]] of [[areaAxes[area.name][0], area.x],
-      [areaAxes[area.name][1], area.y]]) {
+    for (const [axis, [domain, range]] of [[areaAxes(area.name)[0], area.x],
+      [areaAxes(area.name)[1], area.y]]) {
       const labelled = ticks[axis] ?? [];
       assert.ok(labelled.length >= 2, `${area.name}: ${axis} has ${labelled.length} labels`);
       for (const tick of labelled) {
@@ -165,9 +173,114 @@ async function notesOf(page, figure) {
   return page.$$eval(`#${figure} .picture-note`, (notes) => notes.map((note) => note.textContent));
 }
 
+// The lines, crosses and points of every plot area of the curve's f', each with the area's
+// stated scales and its f' curve.
+async function slopeMarks(page) {
+  return page.$$eval('#search-curve .curve-df, #search-curve .zoom', (areas) => areas.map((area) => {
+    const numbers = (name) => area.dataset[name].split(' ').map(Number);
+    const at = (element, name) => Number(element.getAttribute(name));
+    const marks = (selector) => [...area.querySelectorAll(selector)].map((mark) => ({
+      row: Number(mark.dataset.row), halved: mark.classList.contains('halved'),
+      x: Number(mark.dataset.x), df: Number(mark.dataset.df), d2f: Number(mark.dataset.d2f),
+      zero: Number(mark.dataset.zero),
+      ends: ['x1', 'y1', 'x2', 'y2', 'cx', 'cy'].map((name) => at(mark, name)) }));
+    return { rows: area.dataset.rows, xDomain: numbers('xDomain'), xRange: numbers('xRange'),
+      yDomain: numbers('yDomain'), yRange: numbers('yRange'),
+      curve: area.querySelector('path').getAttribute('d'), tangents: marks('line.tangent'),
+      crossed: marks('path.rejected').map((mark) => mark.row),
+      halvings: marks('line.halving').map((mark) => mark.row),
+      points: marks('circle.slope-point') };
+  }));
+}
+
+// Where a printed value puts a mark, to a pixel and half the printed last digit (eleven
+// significant digits, which a closer look near 10^6 can resolve).
+function assertAtPrinted(actual, value, domain, range, what) {
+  const expected = pixelOf(value, domain, range);
+  const digit = value === 0 ? 0 : 10 ** (Math.floor(Math.log10(Math.abs(value))) - 10);
+  const slack = pixel + (digit / 2) * Math.abs((range[1] - range[0]) / (domain[1] - domain[0]));
+  assert.ok(Math.abs(actual - expected) <= slack, `${what}: ${actual}, not ${expected}`);
+}
+
+// Each step's tangent in an area: from the printed row the step started at (or, after a
+// halving, from the midpoint, on the program's f' curve) to the x axis at the next printed x,
+// which is where Newton's formula takes the handed f' and f''; a rejected proposal is crossed
+// out with an arrow back to the midpoint.
+function checkTangents(area, rows, halved) {
+  const { xDomain, xRange, yDomain, yRange } = area;
+  for (const tangent of area.tangents) {
+    const row = rows[tangent.row];
+    const start = rows[tangent.row - 1];
+    const [x1, y1, x2, y2] = tangent.ends;
+    const what = `tangent to row ${tangent.row}`;
+    const newton = tangent.x - tangent.df / tangent.d2f;
+    assert.ok(Math.abs(tangent.zero - newton) <= 1e-12 * Math.max(1, Math.abs(tangent.x)),
+      `${what}: zero ${tangent.zero}, Newton's formula ${newton}`);
+    assert.ok(Math.abs(tangent.zero - row.x) <= 1e-10 * Math.abs(row.x) + 1e-300, what);
+    assertAtPrinted(x2, row.x, xDomain, xRange, `${what}, zero's x`);
+    assertAtPrinted(y2, 0, yDomain, yRange, `${what}, zero's f'`);
+    if (halved.includes(start.index)) {
+      assert.ok(Math.abs(y1 - curveAt(area.curve, x1)) <= 1.5, `${what} starts off f'`);
+    } else {
+      assertAtPrinted(x1, start.x, xDomain, xRange, `${what}, start's x`);
+      assertAtPrinted(y1, start.df, yDomain, yRange, `${what}, start's f'`);
+      assert.equal(tangent.d2f > 0 ? '+' : '-', start.sign, `${what}: slope's sign`);
+    }
+    assert.equal(tangent.halved, halved.includes(tangent.row), what);
+  }
+  const halvedTangents = area.tangents.filter((tangent) => tangent.halved).map((t) => t.row);
+  assert.deepEqual(area.crossed, halvedTangents);
+  assert.deepEqual(area.halvings, halvedTangents);
+}
+
+// On the f' plot, one tangent for every step between two finite rows, checked there and in
+// every closer look.
+async function checkSlopeMarks(page, rows, halved) {
+  const [whole, ...zooms] = await slopeMarks(page);
+  const steps = rows.filter((row, k) => k > 0 && printedFinite(row) && printedFinite(rows[k - 1]));
+  assert.deepEqual(whole.tangents.map((tangent) => tangent.row), steps.map((row) => row.index));
+  for (const area of [whole, ...zooms]) checkTangents(area, rows, halved);
+  return zooms;
+}
+
+const apart = 6;
+
+// The closer looks span the expected rows, show each where the table puts it, and every two
+// consecutive rows of the pile-up stand apart in one of them.
+async function checkZooms(page, zooms, rows, expected) {
+  assert.deepEqual(zooms.map((zoom) => zoom.rows), expected);
+  for (const zoom of zooms) {
+    for (const point of zoom.points) {
+      const [, , , , cx, cy] = point.ends;
+      const row = rows[point.row];
+      assertAtPrinted(cx, row.x, zoom.xDomain, zoom.xRange, `row ${point.row}'s x`);
+      assertAtPrinted(cy, row.df, zoom.yDomain, zoom.yRange, `row ${point.row}'s f'`);
+    }
+  }
+  const piled = expected.length > 0 ? expected[0].split(' ').map(Number) : [];
+  for (const index of piled.slice(0, -1)) {
+    const distances = zooms.map((zoom) => {
+      const [a, b] = [index, index + 1].map((row) => zoom.points.find((p) => p.row === row));
+      return a && b ? Math.hypot(a.ends[4] - b.ends[4], a.ends[5] - b.ends[5]) : 0;
+    });
+    assert.ok(Math.max(...distances) >= apart, `rows ${index} and ${index + 1}: ${distances}`);
+  }
+  const title = await page.$eval('#search-curve svg title', (element) => element.textContent);
+  if (expected.length > 0) {
+    const ranges = expected.map((span) => span.replace(/ .* /, ' ').replace(' ', '–'));
+    assert.ok(title.includes(`wiersze ${ranges.join(', ')}`), title);
+  } else {
+    assert.ok(!title.includes('Zbliżenia'), title);
+  }
+}
+
 const searchCases = [
-  { name: 'documented start', input: '0\n6', curveNote: null },
-  { name: 'a halved step', input: '-2\n8', curveNote: null, halved: [1] },
+  // The last four points pile up; each closer look parts one more.
+  { name: 'documented start', input: '0\n6', curveNote: null,
+    zooms: ['2 3 4 5', '3 4 5', '4 5'] },
+  { name: 'a halved step', input: '-2\n8', curveNote: null, halved: [1],
+    zooms: ['3 4 5 6', '4 5 6', '5 6'] },
+  { name: 'one step', input: '0\n-2', curveNote: null, zooms: [] },
   { name: 'tolerance missed', input: '0\n20', curveNote: null },
   // The tolerance met at the Newton point, but not at the midpoint the halving reports.
   { name: 'a halved first step whose midpoint misses the tolerance', input: '-2.99164\n0',
@@ -212,6 +325,8 @@ for (const c of searchCases) {
         halved.filter((index) => finite.some((row) => row.index === index)));
       await checkReportedPoint(page, text, rows);
       await checkStatedScales(page, 'search-curve');
+      const zooms = await checkSlopeMarks(page, rows, halved);
+      if (c.zooms) await checkZooms(page, zooms, rows, c.zooms);
     }
 
     // Against the index, always: k across, log10 |f'| up, f' = 0 on the bottom edge.
