@@ -128,7 +128,8 @@ async function stubClipboard(page, works) {
 // and how much of a line that overflows Linux echoes depends on how the bytes reach it (as for
 // the dialogues suite's pastes).
 test('a megabyte of answers is cut at the limit, with a note, and the run goes on', async () => {
-  const answers = '0\n6\n' + 'a'.repeat(1024 * 1024);
+  // A megabyte of 10^6 characters: Firefox takes no address of more than 2^20.
+  const answers = '0\n6\n' + 'a'.repeat(1000 * 1000 - 4);
   const onLinux = web.runOnLinux('peakseek',
     [{ wait: startPrompt, input: ['0\r6\r'] }, key(peakseekClosing, 'a')]);
   const { page, inPage } = await runLink({ program: 'peakseek', answers, then: [] });
@@ -255,8 +256,12 @@ test('at 320 px the largest text size scrolls the terminal, never the page', asy
   }
   await web.startProgram(page, 'unitround');
   await web.waitInPage(page, web.texts.unitroundScreen, 0);
-  assert.deepEqual(await page.evaluate(() => [terminal.options.fontSize, terminal.cols,
-    document.documentElement.scrollWidth, window.innerWidth]), [32, 80, width, width]);
+  // The page's width within the window's, less a scroll bar (Firefox draws one).
+  const { documentWidth, shownWidth } = await page.evaluate(() => ({
+    documentWidth: document.documentElement.scrollWidth,
+    shownWidth: document.documentElement.clientWidth }));
+  assert.deepEqual(await page.evaluate(() => [terminal.options.fontSize, terminal.cols]), [32, 80]);
+  assert.equal(documentWidth, shownWidth);
   await page.close();
 });
 
@@ -273,7 +278,7 @@ test('the wide terminal is fitted again after the text size changes', async () =
     screen: document.querySelector('.xterm-screen').getBoundingClientRect().width,
     room: document.getElementById('workspace').clientWidth,
     pageWidth: document.documentElement.scrollWidth,
-    window: window.innerWidth,
+    window: document.documentElement.clientWidth,
   }));
   assert.ok(fitted.columns >= 80, `${fitted.columns} columns`);
   assert.ok(fitted.screen <= fitted.room, `screen ${fitted.screen} px, room ${fitted.room} px`);
