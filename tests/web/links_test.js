@@ -271,8 +271,11 @@ test('the wide terminal is fitted again after the text size changes', async () =
   const columnsBefore = await page.evaluate(() => terminal.cols);
   // 22 px: 80 columns still fit in the window, so the fit is not held at its least.
   await pressLarger(page, 4);
-  await page.waitForFunction((before) => terminal.cols < before, { timeout: 10000 },
-    columnsBefore);
+  // Each press fits the terminal at the next frame, the last one too.
+  await page.waitForFunction(() => terminal.options.fontSize === 22, { timeout: 10000 });
+  await page.evaluate(() => new Promise((resolve) =>
+    window.requestAnimationFrame(() => window.requestAnimationFrame(resolve))));
+  assert.ok(await page.evaluate(() => terminal.cols) < columnsBefore);
   const fitted = await page.evaluate(() => ({
     columns: terminal.cols,
     screen: document.querySelector('.xterm-screen').getBoundingClientRect().width,
