@@ -1,6 +1,7 @@
 // The page: the chooser, one run of a program at a time in the terminal with its pictures beside
 // it, its exit status, the run-again and save buttons. ?program=NAME starts that program at
-// once; ?columns=N widens the terminal.
+// once, and with &answers=TEXT types TEXT into it as the keyboard would; ?columns=N widens the
+// terminal.
 'use strict';
 
 const programNames = ['peakseek', 'sumorder', 'gaussinv', 'unitround'];
@@ -24,6 +25,23 @@ const transcriptLimit = 8 * 1024 * 1024;
 // What the touch key bar sends, as the terminal sends those keys.
 const barKeys = { Enter: '\r', Backspace: '\x7f', Escape: '\x1b', 'Control+c': '\x03',
   'Control+d': '\x04' };
+// Answers from a link are typed up to this many characters (UTF-16 units, as JavaScript counts
+// them): a 35 x 35 matrix's answers take about 5,000, so a typed exercise never reaches it,
+// while a link cannot make the page type without end. The answers a run records for its link
+// stop there too.
+const answersLimit = 64 * 1024;
+// A control character in a link's answers is dropped, Enter (a line feed, or CR LF) and Tab
+// excepted: a link types what a student could, and carries no keys or escape sequences.
+const droppedControls = /(?![\t\n])\p{Cc}/gu;
+// What the keyboard sends for a key rather than a character (arrows, function keys): a run's
+// recorded answers leave these out.
+const keySequences = /\x1b(?:\[[0-?]*[ -/]*[@-~]|O.)?/g;
+const eraseKeys = new Set(['\x7f', '\b']);
+const lineKillKey = '\x15';
+// The terminal's font size in pixels (xterm.js's own default) and the sizes offered for a
+// projector; the pictures grow in the same ratio.
+const standardFontSize = 15;
+const fontSizes = [12, 13, 14, 15, 16, 18, 20, 22, 24, 28, 32];
 
 // What page.js needs from the scripts before it, and where each comes from.
 const pageScripts = [
@@ -41,6 +59,44 @@ function columnsAsked() {
   const asked = Number(query.get('columns'));
   if (!query.get('columns') || !Number.isFinite(asked)) return standardSize.cols;
   return Math.min(mostColumns, Math.max(fewestColumns, Math.round(asked)));
+}
+
+// A link's answers as they are typed: CR LF is one Enter, the other controls are dropped, and
+// the rest is cut at the limit, never between the halves of a surrogate pair.
+function answersToType(asked) {
+  const lines = asked.replace(/\r\n/g, '\n');
+  const kept = lines.replace(droppedControls, '');
+  let text = kept.slice(0, answersLimit);
+  if (text.length < kept.length && /[\ud800-\udbff]$/.test(text)) text = text.slice(0, -1);
+  return { text, dropped: kept.length < lines.length, cut: text.length < kept.length };
+}
+
+// The erase key takes back the line's last character, as the line discipline does, and never
+// a line already sent.
+function withoutLastCharacter(record) {
+  if (record === '' || record.endsWith('\n')) return record;
+  return record.slice(0, /[\udc00-\udfff]$/.test(record) ? -2 : -1);
+}
+
+// A run's answers with what the keyboard just sent, as the program received them: Enter as a
+// line feed, erased characters and killed lines taken back, keys that are no text left out.
+function recordTyped(record, text) {
+  let kept = record;
+  for (const character of text.replace(keySequences, '')) {
+    if (kept.length >= answersLimit) break;
+    if (eraseKeys.has(character)) kept = withoutLastCharacter(kept);
+    else if (character === lineKillKey) kept = kept.slice(0, kept.lastIndexOf('\n') + 1);
+    else kept += character === '\r' ? '\n' : character;
+  }
+  return kept;
+}
+
+// This page's address, other settings (?columns=) kept, opening the program with the answers.
+function answersLink(name, answers) {
+  const url = new URL(window.location.href);
+  url.searchParams.set('program', name);
+  url.searchParams.set('answers', answers.replace(droppedControls, ''));
+  return url.href;
 }
 
 function showFailure(text) {
@@ -78,7 +134,9 @@ function setUpPage() {
   const loading = new Map();
 
   terminal.onData((text) => {
-    if (run !== null && !run.ended) run.link.type(text);
+    if (run === null || run.ended) return;
+    run.link.type(text);
+    run.answers = recordTyped(run.answers, text);
   });
   terminal.attachCustomKeyEventHandler(keyForPage);
 
@@ -149,6 +207,108 @@ function setUpPage() {
     if (controls.length > 0) controls[0].focus();
   }
 
+  // The answers are typed once the program reads, so that they come after its first words, as
+  // a student's would; the keys are the student's from then on.
+  function typeAnswers(thisRun, asked) {
+    const answers = answersToType(asked);
+    const notes = [];
+    if (answers.dropped) {
+      notes.push('Z odpowiedzi w linku usunięto znaki sterujące (wpisywane są tylko tekst, ' +
+        'Tab i Enter).');
+    }
+    if (answers.cut) {
+      notes.push('Odpowiedzi w linku są dłuższe niż ' + answersLimit.toLocaleString('pl-PL') +
+        ' znaków: wpisano tylko ich początek.');
+    }
+    document.getElementById('answers-note').textContent = notes.join(' ');
+    thisRun.link.reading().then(() => {
+      if (run === thisRun && !thisRun.ended) {
+        terminal.input(answers.text.replace(/\n/g, '\r'), true);
+      }
+    });
+  }
+
+  // The link goes to the clipboard where the browser allows it; otherwise it is shown selected
+  // in a read-only field, for Ctrl+C. Either way the field holds the last link made.
+  function setUpAnswersLink() {
+    const button = document.getElementById('copy-answers');
+    const field = document.getElementById('answers-link');
+    const note = document.getElementById('copy-note');
+    button.addEventListener('click', async () => {
+      if (run === null) return;
+      const link = answersLink(run.name, run.answers);
+      field.value = link;
+      const wasRunning = running();
+      if (wasRunning) terminal.focus();
+      try {
+        await navigator.clipboard.writeText(link);
+        field.hidden = true;
+        note.textContent = 'Link z odpowiedziami jest w schowku.';
+        return;
+      } catch {
+        // No clipboard here (an older browser, a page from file:// in some), or refused.
+      }
+      field.hidden = false;
+      field.focus();
+      field.select();
+      if (document.execCommand('copy')) {
+        note.textContent = 'Link z odpowiedziami jest w schowku.';
+        if (wasRunning) terminal.focus();
+      } else {
+        note.textContent = 'Przeglądarka nie pozwala skopiować linku: jest zaznaczony w polu ' +
+          'obok, skopiuj go klawiszami Ctrl+C.';
+      }
+    });
+  }
+
+  // The text size is the terminal's font size, remembered on this computer like the screen
+  // reader mode; the pictures and step views grow in the same ratio. The terminal keeps its
+  // columns and rows and grows with the font (its own area scrolls where the window is too
+  // narrow); the wide one is fitted again, with the new cell.
+  function setUpTextSize(refit) {
+    const shown = document.getElementById('text-size');
+    const remembered = 'numlab-text-size';
+    let size = standardFontSize;
+    try {
+      const stored = Number(window.localStorage.getItem(remembered));
+      if (fontSizes.includes(stored)) size = stored;
+    } catch {
+      // Storage refused (a private window): the standard size.
+    }
+    const apply = () => {
+      terminal.options.fontSize = size;
+      document.getElementById('pictures').style.setProperty('--text-scale',
+        String(size / standardFontSize));
+      shown.textContent = size + ' px';
+      window.requestAnimationFrame(refit);
+    };
+    const step = (by) => {
+      const next = fontSizes[fontSizes.indexOf(size) + by];
+      if (next === undefined) return;
+      size = next;
+      apply();
+      try {
+        window.localStorage.setItem(remembered, String(size));
+      } catch {
+        // Not remembered, still applied.
+      }
+    };
+    document.getElementById('text-smaller').addEventListener('click', () => step(-1));
+    document.getElementById('text-larger').addEventListener('click', () => step(1));
+    apply();
+  }
+
+  // A picture's drawn width, for the text size to scale it: its own width attribute stays as
+  // drawn, as the saved file has it.
+  function setUpPictureWidths() {
+    const section = document.getElementById('pictures');
+    new MutationObserver(() => {
+      for (const svg of section.querySelectorAll('figure > svg')) {
+        svg.parentElement.style.setProperty('--drawn-width', svg.getAttribute('width') + 'px');
+      }
+    }).observe(section, { childList: true, subtree: true });
+  }
+
   // After a save button or the wide checkbox, the next key is the program's again.
   function backToTerminal(event) {
     if (!running() || !event.target.closest('button, input')) return;
@@ -213,6 +373,7 @@ function setUpPage() {
       fit();
       if (box.checked) document.getElementById('terminal').scrollIntoView({ block: 'nearest' });
     });
+    return fit;
   }
 
   // xterm.js scrolls its scrollback by the wheel and the keyboard but not by a finger: a swipe
@@ -345,9 +506,9 @@ function setUpPage() {
     }
   }
 
-  function start(name) {
+  function start(name, answers = null) {
     if (run !== null) run.link.close();
-    const thisRun = { name, link: null, stage: 'loading', ended: false };
+    const thisRun = { name, link: null, stage: 'loading', ended: false, answers: '' };
     thisRun.link = createTerminalLink(terminal, transcript,
       (waiting) => keyWait(thisRun, waiting));
     run = thisRun;
@@ -358,6 +519,7 @@ function setUpPage() {
     document.getElementById('failure').hidden = true;
     document.getElementById('exit-status').textContent = '';
     document.getElementById('run-again').disabled = false;
+    document.getElementById('copy-answers').disabled = false;
     document.getElementById('running').textContent = name + ': działa.';
     // Once what xterm.js was given before is drawn: the reset must not come before it.
     terminal.write('', () => terminal.reset());
@@ -368,6 +530,7 @@ function setUpPage() {
       // A run left for another one shows nothing of its end.
       if (run === thisRun) finish(thisRun, error);
     });
+    if (answers !== null) typeAnswers(thisRun, answers);
   }
 
   function saveTranscript() {
@@ -380,7 +543,7 @@ function setUpPage() {
   }
   document.getElementById('run-again').addEventListener('click', () => start(run.name));
   document.getElementById('save-transcript').addEventListener('click', saveTranscript);
-  setUpWideMode();
+  const refit = setUpWideMode();
   setUpTouchScroll();
   for (const id of ['workspace', 'save-transcript', 'wide']) {
     document.getElementById(id).addEventListener(id === 'wide' ? 'change' : 'click',
@@ -389,9 +552,14 @@ function setUpPage() {
   setUpTouchInput();
   setUpScreenReaderMode();
   setUpPrinting();
+  setUpAnswersLink();
+  setUpPictureWidths();
+  setUpTextSize(refit);
 
   // The tests and tools look at these.
   Object.assign(window, { terminal, transcript });
 
-  if (programNames.includes(query.get('program'))) start(query.get('program'));
+  if (programNames.includes(query.get('program'))) {
+    start(query.get('program'), query.get('answers'));
+  }
 }

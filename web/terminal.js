@@ -31,6 +31,8 @@ function createTerminalLink(terminal, transcript, keyWait = () => {}) {
   let wakeTimer = null;
   let closed = false;
   let waitsForKey = false;
+  let readStarted = false;
+  let readWaits = [];
 
   function draw(bytes) {
     drawing += bytes.length;
@@ -51,6 +53,16 @@ function createTerminalLink(terminal, transcript, keyWait = () => {}) {
     if (drawing > 0 || firstUnsent < unsent.length) return;
     const waits = drawnWaits;
     drawnWaits = [];
+    for (const resolve of waits) resolve();
+  }
+
+  // The program asks whether a byte is there before each read, the first time once it is ready
+  // to echo what is typed.
+  function noteRead() {
+    if (readStarted) return;
+    readStarted = true;
+    const waits = readWaits;
+    readWaits = [];
     for (const resolve of waits) resolve();
   }
 
@@ -75,12 +87,20 @@ function createTerminalLink(terminal, transcript, keyWait = () => {}) {
       unsent = [];
       firstUnsent = 0;
       drawnWaits = [];
+      readWaits = [];
     },
     // Resolves once xterm.js has drawn everything the program wrote so far.
     drawn() {
       return new Promise((resolve) => {
         drawnWaits.push(resolve);
         settleIfDrawn();
+      });
+    },
+    // Resolves once the program first looks for typed bytes; never for a closed link.
+    reading() {
+      return new Promise((resolve) => {
+        if (readStarted) resolve();
+        else if (!closed) readWaits.push(resolve);
       });
     },
     // Called by the page for what the keyboard sends (a paste arrives as one string).
@@ -99,6 +119,7 @@ function createTerminalLink(terminal, transcript, keyWait = () => {}) {
       else unsent.push(bytes);
     },
     pending() {
+      noteRead();
       return waiting;
     },
     closingKeyWait() {
@@ -123,6 +144,7 @@ function createTerminalLink(terminal, transcript, keyWait = () => {}) {
     // closed link's wait never resolves.
     waitForByte(milliseconds) {
       if (closed) return new Promise(() => {});
+      noteRead();
       if (waiting > 0) return Promise.resolve(true);
       return new Promise((resolve) => {
         wakeProgram = resolve;

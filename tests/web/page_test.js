@@ -168,6 +168,9 @@ const startsOfOneRun = [
     async begin(session) {
       await web.runInPage(session.page, peakseekDialogue);
       await forgetWhatWasWritten(session.page);
+      // From the page's end: the first click clears the pictures and the page grows shorter,
+      // and only where it was scrolled to its end is the button still under the pointer.
+      await session.page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
       await session.page.click('#run-again', { count: 2 });
     } },
   { name: 'a program button clicked 50 times in a second, its script read meanwhile',

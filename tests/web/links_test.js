@@ -1,0 +1,298 @@
+// Answers typed from a link (?program=NAME&answers=TEXT) compared with the same keys typed at
+// the Linux programs: refused words, a dialogue left half answered for the student to finish,
+// a 35 x 35 matrix, and hostile answers (markup, escape sequences, a megabyte); the copy button's
+// link opened again; the text size chosen by the keyboard, remembered, growing the terminal and
+// the pictures, refitting the wide terminal and never making a 320 px page scroll sideways.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const web = require('./support.js');
+
+const {
+  startPrompt, peakseekClosing, sumorderPrompts, sumorderClosing, dimensionPrompt,
+} = web.texts;
+const answersLimit = 64 * 1024;
+
+const key = (wait, pressed) => ({ wait, input: [pressed], key: true });
+const named = (name) => ({ key: name });
+
+let browser;
+before(async () => {
+  browser = await web.launchBrowser();
+});
+after(async () => {
+  await browser.close();
+});
+
+// The text size is remembered by the browser: each test starts without it.
+async function freshPage(setUp, query = '') {
+  const opened = await web.openPage(browser, '');
+  await opened.page.evaluate(() => window.localStorage.clear());
+  if (setUp) await setUp(opened.page);
+  if (query) await opened.page.goto(web.pageUrl(query));
+  else await opened.page.reload();
+  return opened;
+}
+
+const linkQuery = (program, answers) =>
+  'program=' + program + '&answers=' + encodeURIComponent(answers);
+
+// The typed answers reach the Linux program in one go at its first prompt, as the page types
+// them; the student's keys follow step by step.
+function linuxSteps(testCase) {
+  const typed = (testCase.typedOnLinux ?? testCase.answers).replace(/\n/g, '\r');
+  return [{ wait: testCase.firstWait, input: [typed] }, ...testCase.then];
+}
+
+async function runLink(testCase) {
+  const { page } = await freshPage(null, linkQuery(testCase.program, testCase.answers));
+  const inPage = await web.runInPage(page, testCase.then);
+  return { page, inPage };
+}
+
+// A 35 x 35 matrix with a strong diagonal, a row to a line, as in the dialogues suite.
+function largestMatrixAnswers() {
+  const n = 35;
+  const lines = [String(n)];
+  for (let i = 0; i < n; i++) {
+    const row = [];
+    for (let j = 0; j < n; j++) row.push(i === j ? '40' : String(((i * 7 + j * 3) % 11) - 5));
+    lines.push(row.join(' '));
+  }
+  return lines.join('\n') + '\n';
+}
+
+const markup = '<img src=x onerror="window.numlabLinkRan=1"><script>window.numlabLinkRan=2' +
+  '</script>';
+
+const linkCases = [
+  { name: 'peakseek_refused_words_then_answers', program: 'peakseek', firstWait: startPrompt,
+    answers: 'abc\n0,5 7\n0\n6.5 9\n3\n', then: [key(peakseekClosing, 'a')] },
+  { name: 'sumorder_decimal_comma_refused_then_the_four_numbers', program: 'sumorder',
+    firstWait: sumorderPrompts[0], answers: '0,5 x\n0.125 10 100 1000\n',
+    then: [key(sumorderClosing + '-0.025', named('Escape'))] },
+  // Two answers and the start of the third, which the student finishes.
+  { name: 'sumorder_ends_in_the_middle_of_an_answer', program: 'sumorder',
+    firstWait: sumorderPrompts[0], answers: '0.1234\n1.2345\n12',
+    then: [{ wait: sumorderPrompts[2], input: ['.345 123.45\r'] },
+      key(sumorderClosing + '0.003', 'a')] },
+  { name: 'peakseek_ends_after_the_first_answer', program: 'peakseek', firstWait: startPrompt,
+    answers: '0\r\n', typedOnLinux: '0\n', then: [{ wait: 'Okresl dokladnosc', input: ['6\r'] },
+      key(peakseekClosing, 'a')] },
+  { name: 'gaussinv_35_by_35', program: 'gaussinv', firstWait: dimensionPrompt,
+    answers: largestMatrixAnswers(),
+    // As in the dialogues suite: the Linux side's key wait marks the moment.
+    then: [{ ...key('Macierz odwrotna', 'x'), linuxWait: '' }] },
+  { name: 'peakseek_markup_is_typed_as_text', program: 'peakseek', firstWait: startPrompt,
+    answers: markup + '\n0\n6\n', then: [key(peakseekClosing, 'a')] },
+  // The controls go, what followed the escape stays: a link types no key a student has not.
+  { name: 'peakseek_escape_sequences_and_controls_dropped', program: 'peakseek',
+    firstWait: startPrompt, answers: '\x1b[2J\x1b[31m0\x07\x00\n\x1b]0;x\x076\x03\n0\n6\n',
+    typedOnLinux: '[2J[31m0\n]0;x6\n0\n6\n', dropped: true, then: [key(peakseekClosing, 'a')] },
+];
+
+for (const testCase of linkCases) {
+  test(testCase.name, async () => {
+    const onLinux = web.runOnLinux(testCase.program, linuxSteps(testCase));
+    const { page, inPage } = await runLink(testCase);
+    assert.equal(inPage.status, onLinux.status);
+    assert.equal(inPage.screen.text, onLinux.screen.text);
+    assert.deepEqual(inPage.screen.cursor, onLinux.screen.cursor);
+    const note = await page.$eval('#answers-note', (element) => element.textContent);
+    assert.equal(note.includes('usunięto znaki sterujące'), Boolean(testCase.dropped));
+    assert.equal(note.includes('dłuższe'), false);
+    const ran = await page.evaluate(() => [window.numlabLinkRan ?? null,
+      document.querySelectorAll('img, script:not([src]), [onerror]').length]);
+    assert.deepEqual(ran, [null, 0]);
+    await page.close();
+  });
+}
+
+// The clipboard is stubbed: Chromium refuses it to a page from file:// without a permission
+// that puppeteer grants only to an http origin, and WebDriver has no way to read it in Firefox
+// and WebKit. What the page wrote to it is what the test opens.
+async function stubClipboard(page, works) {
+  await page.evaluate((succeeds) => {
+    window.numlabCopied = null;
+    Object.defineProperty(navigator, 'clipboard', { configurable: true, value: {
+      writeText: async (text) => {
+        if (!succeeds) throw new Error('refused');
+        window.numlabCopied = text;
+      } } });
+    document.execCommand = () => false;
+  }, works);
+}
+
+// The screens are not compared: the line discipline echoes what is typed ahead as it comes,
+// and how much of a line that overflows Linux echoes depends on how the bytes reach it (as for
+// the dialogues suite's pastes).
+test('a megabyte of answers is cut at the limit, with a note, and the run goes on', async () => {
+  // A megabyte of 10^6 characters: Firefox takes no address of more than 2^20.
+  const answers = '0\n6\n' + 'a'.repeat(1000 * 1000 - 4);
+  const onLinux = web.runOnLinux('peakseek',
+    [{ wait: startPrompt, input: ['0\r6\r'] }, key(peakseekClosing, 'a')]);
+  const { page, inPage } = await runLink({ program: 'peakseek', answers, then: [] });
+  assert.equal(inPage.status, onLinux.status);
+  assert.ok(inPage.screen.text.includes('Znaleziono ekstremum w punkcie: -0.402068'));
+  const note = await page.$eval('#answers-note', (element) => element.textContent);
+  assert.match(note, /dłuższe niż 65.536 znaków/);
+  await stubClipboard(page, true);
+  await page.click('#copy-answers');
+  await page.waitForFunction(() => window.numlabCopied !== null, { timeout: 10000 });
+  const copied = await page.evaluate(() => window.numlabCopied);
+  assert.equal(new URL(copied).searchParams.get('answers').length, answersLimit);
+  await page.close();
+});
+
+test('a program that is none of the four starts nothing, answers or not', async () => {
+  const { page } = await freshPage(null, linkQuery('sh', 'ls\n'));
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('running').textContent,
+    terminal.buffer.active.getLine(0).translateToString(true),
+    document.getElementById('copy-answers').disabled]), ['Żaden program nie działa.', '', true]);
+  await page.close();
+});
+
+const focused = (page) => page.evaluate(() => {
+  const element = document.activeElement;
+  return element.classList.contains('xterm-helper-textarea') ? 'terminal' : element.id;
+});
+
+// Typed with an erase and a line kill, copied by the keyboard at the closing wait: the focus is
+// the program's again, and the link opened shows the same screen.
+test('the copied link replays the run to the same screen', async () => {
+  const { page } = await freshPage();
+  await stubClipboard(page, true);
+  await web.startProgram(page, 'sumorder');
+  const steps = [{ wait: sumorderPrompts[0], input: ['99', named('Control+u'), '0.1234 1.23',
+    named('Backspace'), '345 12.345 123.45\r'] }];
+  let position = 0;
+  for (const step of steps) {
+    position = await web.waitInPage(page, step.wait, position);
+    await web.typeInto(page, step.input);
+  }
+  await web.waitInPage(page, sumorderClosing + '0.003', position);
+  await page.focus('#copy-answers');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.numlabCopied !== null, { timeout: 10000 });
+  assert.equal(await focused(page), 'terminal');
+  const copied = await page.evaluate(() => window.numlabCopied);
+  assert.equal(await page.$eval('#answers-link', (field) => field.value), copied);
+  assert.equal(new URL(copied).searchParams.get('answers'), '0.1234 1.2345 12.345 123.45\n');
+  const first = await web.pageScreen(page);
+  const replay = await browser.newPage();
+  await replay.goto(copied);
+  await web.waitInPage(replay, sumorderClosing + '0.003', 0);
+  assert.deepEqual(await web.pageScreen(replay), first);
+  await replay.close();
+  await page.close();
+});
+
+test('without a clipboard the link is shown selected, with a note', async () => {
+  const { page } = await freshPage();
+  await stubClipboard(page, false);
+  await web.startProgram(page, 'unitround');
+  await web.waitInPage(page, web.texts.unitroundScreen, 0);
+  await page.focus('#copy-answers');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !document.getElementById('answers-link').hidden,
+    { timeout: 10000 });
+  const shown = await page.evaluate(() => {
+    const field = document.getElementById('answers-link');
+    return { focused: document.activeElement === field,
+      whole: field.selectionStart === 0 && field.selectionEnd === field.value.length,
+      program: new URL(field.value).searchParams.get('program'),
+      note: document.getElementById('copy-note').textContent };
+  });
+  assert.deepEqual({ ...shown, note: shown.note.includes('Ctrl+C') },
+    { focused: true, whole: true, program: 'unitround', note: true });
+  await page.close();
+});
+
+const cellWidth = (page) => page.evaluate(() =>
+  document.querySelector('.xterm-screen').offsetWidth / terminal.cols);
+
+async function pressLarger(page, times) {
+  await page.focus('#text-larger');
+  for (let press = 0; press < times; press++) await page.keyboard.press('Enter');
+}
+
+test('the text size, chosen by the keyboard, grows the terminal and the pictures and is kept',
+  async () => {
+    const { page } = await freshPage((opened) => opened.setViewport({ width: 1400, height: 900 }),
+      linkQuery('peakseek', '0\n6\n'));
+    await web.waitInPage(page, peakseekClosing, 0);
+    await page.waitForSelector('#search-curve svg');
+    const pictureWidth = () => page.$eval('#search-curve svg',
+      (svg) => svg.getBoundingClientRect().width);
+    const before = { cell: await cellWidth(page), picture: await pictureWidth() };
+    await pressLarger(page, 3);
+    assert.equal(await focused(page), 'text-larger');
+    await page.waitForFunction((width) =>
+      document.querySelector('.xterm-screen').offsetWidth / terminal.cols > width * 1.2,
+    { timeout: 10000 }, before.cell);
+    assert.equal(await page.$eval('#text-size', (output) => output.textContent), '20 px');
+    assert.ok(Math.abs(await pictureWidth() - before.picture * 20 / 15) < 2);
+    await page.reload();
+    await page.waitForFunction(() => typeof terminal === 'object', { timeout: 10000 });
+    assert.deepEqual(await page.evaluate(() => [terminal.options.fontSize, terminal.cols,
+      terminal.rows, document.getElementById('text-size').textContent]), [20, 80, 25, '20 px']);
+    assert.ok(await cellWidth(page) > before.cell * 1.2);
+    await page.close();
+  });
+
+test('at 320 px the largest text size scrolls the terminal, never the page', async (t) => {
+  const { page } = await freshPage(async (opened) => {
+    await opened.setViewport({ width: 320, height: 640 });
+    await opened.evaluate(() => window.localStorage.setItem('numlab-text-size', '32'));
+  });
+  const width = await page.evaluate(() => window.innerWidth);
+  if (width !== 320) {
+    // A window may be kept wider than asked; the check needs 320 px.
+    t.skip(`the window is ${width} px wide`);
+    await page.close();
+    return;
+  }
+  await web.startProgram(page, 'unitround');
+  await web.waitInPage(page, web.texts.unitroundScreen, 0);
+  // The page's width within the window's, less a scroll bar (Firefox draws one).
+  const { documentWidth, shownWidth } = await page.evaluate(() => ({
+    documentWidth: document.documentElement.scrollWidth,
+    shownWidth: document.documentElement.clientWidth }));
+  assert.deepEqual(await page.evaluate(() => [terminal.options.fontSize, terminal.cols]), [32, 80]);
+  assert.equal(documentWidth, shownWidth);
+  await page.close();
+});
+
+test('the wide terminal is fitted again after the text size changes', async () => {
+  const { page } = await freshPage((opened) => opened.setViewport({ width: 1280, height: 800 }));
+  await page.click('#wide');
+  const columnsBefore = await page.evaluate(() => terminal.cols);
+  // 22 px: 80 columns still fit in the window, so the fit is not held at its least.
+  await pressLarger(page, 4);
+  // Each press fits the terminal at the next frame, the last one too.
+  await page.waitForFunction(() => terminal.options.fontSize === 22, { timeout: 10000 });
+  await page.evaluate(() => new Promise((resolve) =>
+    window.requestAnimationFrame(() => window.requestAnimationFrame(resolve))));
+  assert.ok(await page.evaluate(() => terminal.cols) < columnsBefore);
+  const fitted = await page.evaluate(() => ({
+    columns: terminal.cols,
+    screen: document.querySelector('.xterm-screen').getBoundingClientRect().width,
+    room: document.getElementById('workspace').clientWidth,
+    pageWidth: document.documentElement.scrollWidth,
+    window: document.documentElement.clientWidth,
+  }));
+  assert.ok(fitted.columns >= 80, `${fitted.columns} columns`);
+  assert.ok(fitted.screen <= fitted.room, `screen ${fitted.screen} px, room ${fitted.room} px`);
+  assert.equal(fitted.pageWidth, fitted.window);
+  await page.close();
+});
+
+test('the page threw nothing', async () => {
+  const opened = await web.openPage(browser, linkQuery('unitround', 'x'));
+  await web.exitStatus(opened.page);
+  const { errors } = await web.pageRecord(opened);
+  assert.deepEqual(errors, []);
+  await opened.page.close();
+});
