@@ -311,12 +311,18 @@ function drawZoom(svg, defs, tail, number, panelWidth, program) {
   const group = markArea(svg, area, xScale, yScale);
   group.classList.add('zoom', `zoom-${number}`);
   group.dataset.rows = tail.map((row) => row.index).join(' ');
+  drawSlopeCurve(group, { rows: tail, samples, area, xScale, yScale }, program);
+}
+
+// f′ with its zero line, each step's tangent and the rows' points, in the main picture and in
+// each closer look alike.
+function drawSlopeCurve(group, { rows, samples, area, xScale, yScale }, program) {
   svgElement(group, 'line', { x1: area.left, x2: area.right, y1: yScale(0), y2: yScale(0),
     stroke: '#000', 'stroke-width': 0.8 });
   svgElement(group, 'path', { d: pathThrough(samples.map((s) => [xScale(s.x), yScale(s.df)])),
     fill: 'none', stroke: slopeColour, 'stroke-width': 1.2, 'stroke-dasharray': '6 2' });
-  drawTangents(group, tail, xScale, yScale, program);
-  drawSlopePoints(group, tail, xScale, yScale);
+  drawTangents(group, rows, xScale, yScale, program);
+  drawSlopePoints(group, rows, xScale, yScale);
 }
 
 function zoomText(spans) {
@@ -362,12 +368,7 @@ function curvePicture(search, rows, interval, program) {
   markReportedPoint(top, search, rows[rows.length - 1], xScale, fScale, program, upper);
   const bottom = markArea(svg, lower, xScale, dfScale);
   bottom.classList.add('curve-df');
-  svgElement(bottom, 'line', { x1: lower.left, x2: lower.right, y1: dfScale(0), y2: dfScale(0),
-    stroke: '#000', 'stroke-width': 0.8 });
-  svgElement(bottom, 'path', { d: pathThrough(samples.map((s) => [xScale(s.x), dfScale(s.df)])),
-    fill: 'none', stroke: slopeColour, 'stroke-width': 1.2, 'stroke-dasharray': '6 2' });
-  drawTangents(bottom, rows, xScale, dfScale, program);
-  drawSlopePoints(bottom, rows, xScale, dfScale);
+  drawSlopeCurve(bottom, { rows, samples, area: lower, xScale, yScale: dfScale }, program);
   drawTangentLegend(svg, lower.top - 8);
   if (spans.length > 0) {
     svgElement(svg, 'text', { x: 64, y: zoomTop - 14 },

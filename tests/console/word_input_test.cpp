@@ -39,33 +39,47 @@ TEST(DecimalComma, OnlyAWordThatIsANumberWithAPointGetsTheHint) {
 // Binary mode, so no line end is translated; every text here fits in the pipe's buffer.
 constexpr unsigned pipe_buffer_size = 1 << 16;
 
+#if defined(_WIN32)
+int open_pipe(int (&ends)[2]) {
+    return _pipe(ends, pipe_buffer_size, _O_BINARY);
+}
+bool write_whole(int end, const std::string& text) {
+    return _write(end, text.data(), static_cast<unsigned>(text.size())) ==
+           static_cast<int>(text.size());
+}
+void close_end(int end) {
+    _close(end);
+}
+std::FILE* read_stream(int end) {
+    return _fdopen(end, "rb");
+}
+#else
+int open_pipe(int (&ends)[2]) {
+    return pipe(ends);
+}
+bool write_whole(int end, const std::string& text) {
+    return write(end, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+void close_end(int end) {
+    close(end);
+}
+std::FILE* read_stream(int end) {
+    return fdopen(end, "rb");
+}
+#endif
+
 std::FILE* stream_of(const std::string& text) {
     int ends[2];
-#if defined(_WIN32)
-    if (_pipe(ends, pipe_buffer_size, _O_BINARY) != 0) {
+    if (open_pipe(ends) != 0) {
         return nullptr;
     }
-    const bool written = _write(ends[1], text.data(), static_cast<unsigned>(text.size())) ==
-                         static_cast<int>(text.size());
-    _close(ends[1]);
+    const bool written = write_whole(ends[1], text);
+    close_end(ends[1]);
     if (!written) {
-        _close(ends[0]);
+        close_end(ends[0]);
         return nullptr;
     }
-    return _fdopen(ends[0], "rb");
-#else
-    if (pipe(ends) != 0) {
-        return nullptr;
-    }
-    const bool written =
-        write(ends[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    close(ends[1]);
-    if (!written) {
-        close(ends[0]);
-        return nullptr;
-    }
-    return fdopen(ends[0], "rb");
-#endif
+    return read_stream(ends[0]);
 }
 
 // The words read in turn, with the rest of the line dropped after each word in drop_after.

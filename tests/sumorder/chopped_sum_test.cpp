@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "chop_steps_page.hpp"
 #include "chopped_sum.hpp"
@@ -85,15 +86,18 @@ TEST(ChoppedSums, BothOrdersGiveTheNearestDoubleOfTheChoppedDecimal) {
     }
 }
 
+// The steps of both orders for a case's four numbers.
+std::pair<sumorder::OrderSteps, sumorder::OrderSteps> steps_of(const SumCase& c) {
+    return {sumorder::steps_first_to_last(c.first, c.second, c.third, c.fourth),
+            sumorder::steps_last_to_first(c.fourth, c.third, c.second, c.first)};
+}
+
 // The page's step view must show the sums the program prints: each order's last kept partial
 // sum is that order's sum, bit for bit, and every step keeps a whole number of its units.
 TEST(OrderSteps, EndWithThePrintedSums) {
     for (const SumCase& c : sum_cases) {
         SCOPED_TRACE(c.name);
-        const sumorder::OrderSteps forward =
-            sumorder::steps_first_to_last(c.first, c.second, c.third, c.fourth);
-        const sumorder::OrderSteps backward =
-            sumorder::steps_last_to_first(c.fourth, c.third, c.second, c.first);
+        const auto [forward, backward] = steps_of(c);
         EXPECT_EQ(sumorder::order_sum(forward), c.first_to_last);
         EXPECT_EQ(sumorder::order_sum(backward), c.last_to_first);
         for (const sumorder::ChopRecord& step : forward) {
@@ -147,10 +151,7 @@ TEST(OrderSteps, CutOffAsMuchAsTheSumsDiffer) {
     constexpr double binary_noise = 1e-9;
     for (const SumCase& c : sum_cases) {
         SCOPED_TRACE(c.name);
-        const sumorder::OrderSteps forward =
-            sumorder::steps_first_to_last(c.first, c.second, c.third, c.fourth);
-        const sumorder::OrderSteps backward =
-            sumorder::steps_last_to_first(c.fourth, c.third, c.second, c.first);
+        const auto [forward, backward] = steps_of(c);
         const double difference = sumorder::order_error(c.first_to_last, c.last_to_first);
         EXPECT_NEAR(sumorder::dropped_in_order(backward) - sumorder::dropped_in_order(forward),
                     difference, binary_noise);
