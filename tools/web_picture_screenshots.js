@@ -1,6 +1,8 @@
-// The README's pictures of the page's pictures: peakseek from -2 with accuracy 8 (a halved step)
-// on the curve and in the convergence plot, and gaussinv's residual map of a 6 x 6 Hilbert
-// matrix, each figure saved as a PNG by headless Chromium.
+// The README's pictures of the page's pictures and step views: peakseek from -2 with accuracy 8
+// (a halved step) on the curve and in the convergence plot, peakseek's documented run (start 0,
+// accuracy 6) with its tangents and closer looks, gaussinv's residual map of a 6 x 6 Hilbert
+// matrix, sumorder's worked example and unitround's probe step by step, each figure saved as a
+// PNG by headless Chromium.
 //
 // usage: NODE_PATH=web/node_modules node tools/web_picture_screenshots.js build-web/site web
 'use strict';
@@ -18,20 +20,33 @@ const runs = [
   { program: 'peakseek', input: '-2\n8\n',
     figures: { 'search-curve': 'picture-curve.png',
       'search-convergence': 'picture-convergence.png' } },
+  { program: 'peakseek', input: '0\n6\n',
+    figures: { 'search-curve': 'picture-tangents.png' } },
   { program: 'gaussinv', input: `6\n${hilbert}\n`,
     figures: { 'residual-map': 'picture-residual.png' } },
+  // Step views are tables, not pictures: the whole figure is taken.
+  { program: 'sumorder', input: '0.1234\n1.2345\n12.345\n123.45\n', whole: true,
+    figures: { 'sumorder-steps': 'view-sumorder-steps.png' } },
+  { program: 'unitround', input: '', whole: true,
+    figures: { 'unitround-steps': 'view-unitround-steps.png' } },
 ];
+
+async function figureOf(page, id, whole) {
+  if (whole) return page.waitForSelector(`#${id}`);
+  const svg = await page.waitForSelector(`#${id} svg`);
+  return svg.evaluateHandle((element) => element.parentElement);
+}
 
 async function shoot(browser, run) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1400, height: 900 });
   await page.goto(`file://${site}/index.html?program=${run.program}`);
   await page.waitForFunction(() => transcript.end > 0);
-  await page.evaluate((text) => terminal.paste(text), run.input);
+  if (run.input) await page.evaluate((text) => terminal.paste(text), run.input);
   for (const [id, name] of Object.entries(run.figures)) {
-    const figure = await page.waitForSelector(`#${id} svg`);
+    const figure = await figureOf(page, id, run.whole);
     const file = path.join(output, name);
-    await (await figure.evaluateHandle((svg) => svg.parentElement)).screenshot({ path: file });
+    await figure.screenshot({ path: file });
     console.log(`wrote ${file}`);
   }
   await page.close();
