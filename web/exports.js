@@ -335,7 +335,8 @@ function matricesTable(values) {
 
 function exportMatrices(container, values) {
   const table = matricesTable(values);
-  const note = table.tables.length > 1 ? '' : ' Macierz nie ma odwrotnej: tylko macierz wejściowa.';
+  const note = table.tables.length > 1 ? ''
+    : ' Macierz nie ma odwrotnej: tylko macierz wejściowa.';
   addExportView(container, { name: 'gaussinv-matrices', heading: 'Macierze do sprawozdania',
     note: 'CSV: elementy zapisane w pojedynczej precyzji (9 cyfr znaczących); LaTeX i ' +
       `Markdown: wartości zaokrąglone jak w tabelach programu.${note}`,
@@ -369,7 +370,8 @@ function sumResultTable(values) {
 
 function exportSumResult(container, values) {
   addExportView(container, { name: 'sumorder-result', heading: 'Wynik do sprawozdania',
-    note: 'CSV: cztery liczby, dwie sumy i różnica w pełnej dokładności (17 cyfr znaczących); ' +
-      'LaTeX i Markdown: liczby jak wpisane, sumy i różnica jak wypisuje je program.',
+    note: 'CSV: cztery liczby, dwie sumy i różnica w pełnej dokładności (17 cyfr ' +
+      'znaczących); LaTeX i Markdown: liczby jak wpisane, sumy i różnica jak wypisuje je ' +
+      'program.',
     files: exportFiles(sumResultTable(values)) });
 }

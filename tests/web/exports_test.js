@@ -67,7 +67,8 @@ function latexTables(tex) {
   assert.ok(tables.length > 0, tex);
   return tables.map(([, spec, body]) => {
     const lines = body.trimEnd().split('\n');
-    assert.deepEqual([lines[0], lines[2], lines.at(-1)], ['\\toprule', '\\midrule', '\\bottomrule']);
+    assert.deepEqual([lines[0], lines[2], lines.at(-1)],
+      ['\\toprule', '\\midrule', '\\bottomrule']);
     const rows = [lines[1], ...lines.slice(3, -1)].map((line) => {
       assert.match(line, / \\\\$/);
       const cells = line.slice(0, -3).split(/(?<!\\)&/).map((cell) => cell.trim());
@@ -117,8 +118,8 @@ const csvLines = (csv) => csv.trimEnd().split('\r\n').slice(1);
 
 // ---- peakseek
 
-// Documented runs, halved steps (the second step from -2 with 10^-8 and from -3.00088 with 10^1)
-// and a tolerance of 100.
+// Documented runs, halved steps (the step to row 1 from -2 with 10^-8, and from -3.00088 with
+// the tolerances 10 and 0.1) and a tolerance of 100.
 const searchRuns = [
   { start: '0', exponent: '6' }, { start: '0.1', exponent: '6' }, { start: '-2', exponent: '8' },
   { start: '-3.00088', exponent: '-1' }, { start: '-3.00088', exponent: '1' },
@@ -213,7 +214,8 @@ for (const run of matrixRuns) {
     const numbers = Array.from({ length: n }, (_, index) => String(index + 1));
     checkDocuments(files, tables.map((rows) => rows.map((cells, i) => [numbers[i], ...cells])));
     const tex = latexTables(files.tex);
-    assert.deepEqual(tex.map((table) => table.header[0]), ['$A$', '$A^{-1}$'].slice(0, tables.length));
+    assert.deepEqual(tex.map((table) => table.header[0]),
+      ['$A$', '$A^{-1}$'].slice(0, tables.length));
     for (const table of tex) assert.deepEqual(table.header.slice(1), numbers);
     if (run.name === 'a tie') assert.equal(csvLines(files.csv)[1], 'inverse,1,1,0.125');
   });
