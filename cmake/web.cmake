@@ -33,7 +33,7 @@ foreach(program IN LISTS NUMLAB_PROGRAMS)
 endforeach()
 
 set(site_files)
-foreach(file index.html page.css page.js terminal.js transcript.js plot.js steps.js pictures.js)
+foreach(file index.html page.css page.js terminal.js transcript.js plot.js steps.js exports.js pictures.js)
   add_custom_command(OUTPUT ${NUMLAB_SITE_DIR}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${NUMLAB_WEB_SOURCE}/${file} ${NUMLAB_SITE_DIR}/${file}
     DEPENDS ${NUMLAB_WEB_SOURCE}/${file}

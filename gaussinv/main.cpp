@@ -5,6 +5,7 @@
 
 #include "console.hpp"
 #include "inversion.hpp"
+#include "matrices_page.hpp"
 #include "matrix_store.hpp"
 #include "matrix_table.hpp"
 #include "number_word.hpp"
@@ -147,6 +148,7 @@ void run_inversion() {
     show_input_table();
     invert_matrix();
     hand_residual_to_page(input_matrix, augmented_matrix, row_count);
+    hand_matrices_to_page(input_matrix, augmented_matrix, row_count);
     const bool singular = has_zero_left_row(augmented_matrix, row_count);
     // Where nothing can be cleared (a file, a pipe) the report comes straight under the input
     // table: the right half would stay there under "Macierz odwrotna" and read as an inverse.

@@ -50,6 +50,7 @@ const pageScripts = [
   { name: 'createTranscript', file: 'transcript.js' },
   { name: 'download', file: 'plot.js' },
   { name: 'showSumSteps', file: 'steps.js' },
+  { name: 'exportSearchTable', file: 'exports.js' },
   { name: 'createPictures', file: 'pictures.js' },
 ];
 

@@ -604,20 +604,24 @@ function createPictures(container) {
   // The step views come from steps.js.
   const shows = { peakseek: showSearch, gaussinv: showResidual,
     'sumorder-steps': showSumSteps, 'unitround-steps': showProbeSteps };
+  // The tables out come from exports.js, each after the pictures of the same values.
+  const tableExports = { peakseek: exportSearchTable, 'gaussinv-matrices': exportMatrices,
+    'sumorder-steps': exportSumResult };
   return {
     clear() {
       container.replaceChildren();
     },
     take(name, values, program) {
-      const show = shows[name];
-      if (!show) return;
-      // A picture that fails must not end the program, which is waiting in this call.
-      try {
-        show(container, values, program);
-      } catch (error) {
-        console.error(error);
-        addFigure(container, { id: 'picture-error', heading: 'Wykres',
-          notes: ['Nie udało się narysować wykresu: ' + error.message], svg: null });
+      for (const show of [shows[name], tableExports[name]]) {
+        if (!show) continue;
+        // A picture that fails must not end the program, which is waiting in this call.
+        try {
+          show(container, values, program);
+        } catch (error) {
+          console.error(error);
+          addFigure(container, { id: 'picture-error', heading: 'Wykres',
+            notes: ['Nie udało się narysować wykresu: ' + error.message], svg: null });
+        }
       }
     },
   };

@@ -1,0 +1,377 @@
+// Tables out, for a lab report: peakseek's iteration table, gaussinv's matrices and sumorder's
+// result, each saved or copied as CSV, as CSV for a Polish spreadsheet, as a LaTeX tabular and
+// as a Markdown table, from the numbers the running program hands over (console/page_data.hpp).
+//  - The CSV files hold the full values, so that a spreadsheet computes with the program's own
+//    doubles: 17 significant digits, or 9 for gaussinv's single-precision elements, as C's %.17g
+//    and %.9g write them. The Polish file has the same digits with decimal commas and semicolons.
+//  - LaTeX and Markdown hold the values as the program prints them, digit for digit: a report's
+//    table then says what the transcript beside it says, and the full digits are in the CSV.
+'use strict';
+
+// ---- numbers as C's printf writes them
+
+// printf rounds the double's exact value, a tie to the even digit; JavaScript's toFixed and
+// toExponential take a tie away from zero. A float widened to double has a short exact decimal
+// (2^-14 is 6.103515625e-05), so ties are not rare: the digits come from the exact value.
+function exactDecimal(value) {
+  const view = new DataView(new ArrayBuffer(8));
+  view.setFloat64(0, Math.abs(value));
+  const bits = view.getBigUint64(0);
+  const biased = Number(bits >> 52n);
+  const fraction = bits & ((1n << 52n) - 1n);
+  const mantissa = biased === 0 ? fraction : fraction | (1n << 52n);
+  const exponent = Math.max(biased, 1) - 1075;
+  if (exponent >= 0) return { digits: mantissa << BigInt(exponent), power: 0 };
+  return { digits: mantissa * 5n ** BigInt(-exponent), power: exponent };
+}
+
+// The exact value in whole units of 10^place, a tie to even.
+function roundedUnits({ digits, power }, place) {
+  const shift = place - power;
+  if (shift <= 0) return digits * 10n ** BigInt(-shift);
+  const unit = 10n ** BigInt(shift);
+  const quotient = digits / unit;
+  const twice = (digits % unit) * 2n;
+  return twice > unit || (twice === unit && quotient % 2n === 1n) ? quotient + 1n : quotient;
+}
+
+const isNegative = (value) => value < 0 || Object.is(value, -0);
+
+// The program's words for what is not a number (console::non_finite_text).
+function nonFiniteText(value, negative = value < 0) {
+  return `${negative ? '-' : '+'}${Number.isNaN(value) ? 'NAN' : 'INF'}`;
+}
+
+// printf's inf, -inf and nan, for the files a program reading C's formats would write.
+const cNonFinite = (value) => (Number.isNaN(value) ? 'nan' : value < 0 ? '-inf' : 'inf');
+
+// %.Nf
+function fixedText(value, decimals) {
+  if (!Number.isFinite(value)) return nonFiniteText(value);
+  const units = roundedUnits(exactDecimal(value), -decimals).toString().padStart(decimals + 1, '0');
+  const whole = units.slice(0, units.length - decimals);
+  const text = decimals > 0 ? `${whole}.${units.slice(-decimals)}` : whole;
+  return (isNegative(value) ? '-' : '') + text;
+}
+
+// The mantissa's digits and the exponent of %.Ne, for a finite value.
+function exponentParts(value, decimals) {
+  if (value === 0) return { digits: '0'.repeat(decimals + 1), exponent: 0 };
+  const exact = exactDecimal(value);
+  let exponent = exact.digits.toString().length - 1 + exact.power;
+  let units = roundedUnits(exact, exponent - decimals);
+  // 9.99...95 rounds up to 10.00...0: one digit more, one exponent up.
+  if (units === 10n ** BigInt(decimals + 1)) {
+    units /= 10n;
+    exponent += 1;
+  }
+  return { digits: units.toString(), exponent };
+}
+
+const exponentSuffix = (exponent) =>
+  `e${exponent < 0 ? '-' : '+'}${String(Math.abs(exponent)).padStart(2, '0')}`;
+
+// %.Ne
+function exponentText(value, decimals) {
+  if (!Number.isFinite(value)) return nonFiniteText(value);
+  const { digits, exponent } = exponentParts(value, decimals);
+  const mantissa = decimals > 0 ? `${digits[0]}.${digits.slice(1)}` : digits;
+  return (isNegative(value) ? '-' : '') + mantissa + exponentSuffix(exponent);
+}
+
+// %.Ng: the exponent form below 1e-4 and from 10^N up, trailing zeros and point dropped.
+function generalText(value, significant) {
+  if (!Number.isFinite(value)) return cNonFinite(value);
+  const { exponent } = exponentParts(value, significant - 1);
+  const trimmed = (text) => (text.includes('.') ? text.replace(/\.?0+$/, '') : text);
+  if (exponent < -4 || exponent >= significant) {
+    const [mantissa, suffix] = exponentText(value, significant - 1).split('e');
+    return `${trimmed(mantissa)}e${suffix}`;
+  }
+  return trimmed(fixedText(value, significant - 1 - exponent));
+}
+
+// The program's default real format (six significant digits), non-finite values its way.
+const printedReal = (value) => (Number.isFinite(value) ? generalText(value, 6)
+  : nonFiniteText(value));
+
+// ---- the four formats of one table
+
+// A table: a caption, its column headers and its rows of text cells as the CSV has them (full
+// values) and as the program prints them (LaTeX, Markdown); the printed cells of a row start
+// with a row header. `heading` and `corner` are for a table that is one of several in a file.
+// Cells are plain text; `math` marks the printed cells that are numbers.
+
+function polishCsv(header, rows) {
+  const polish = (fields) => fields.map((field) => String(field).replace('.', ','));
+  return [header, ...rows].map((fields) => polish(fields).join(';') + '\r\n').join('');
+}
+
+function latexEscape(text) {
+  const escapes = { '\\': '\\textbackslash{}', '&': '\\&', '%': '\\%', $: '\\$', '#': '\\#',
+    _: '\\_', '{': '\\{', '}': '\\}', '~': '\\textasciitilde{}', '^': '\\textasciicircum{}' };
+  return String(text).replace(/[\\&%$#_{}~^]/g, (character) => escapes[character]);
+}
+
+// A printed number or sign in math mode, where "-" is a minus: 1.5e-07 as 1.5\cdot10^{-7}. Text
+// that is no number (+INF) stays text.
+function latexNumber(text) {
+  if (/^[+-]$/.test(text.trim())) return `$${text.trim()}$`;
+  const match = /^([+-]?)(\d+(?:\.\d*)?)(?:e([+-]\d+))?$/.exec(text.trim());
+  if (!match) return latexEscape(text.trim());
+  const [, sign, mantissa, exponent] = match;
+  const power = exponent === undefined ? '' : `\\cdot10^{${Number(exponent)}}`;
+  return `$${sign}${mantissa}${power}$`;
+}
+
+function latexTable({ heading, columns, align, printed }) {
+  const lines = [];
+  if (heading) lines.push(`% ${heading}`);
+  lines.push(`\\begin{tabular}{${align.join('')}}`, '\\toprule',
+    columns.map((column) => column.latex ?? latexEscape(column.text)).join(' & ') + ' \\\\',
+    '\\midrule');
+  for (const cells of printed) {
+    lines.push(cells.map((cell, index) => (index === 0 || !cell.math ? latexEscape(cell.text)
+      : latexNumber(cell.text))).join(' & ') + ' \\\\');
+  }
+  lines.push('\\bottomrule', '\\end{tabular}');
+  return lines.join('\n') + '\n';
+}
+
+const markdownCell = (text) => String(text).trim().replace(/([\\|*_`])/g, '\\$1');
+
+function markdownTable({ heading, columns, align, printed }) {
+  const rule = { l: ':---', r: '---:', c: ':---:' };
+  const row = (cells) => `| ${cells.map(markdownCell).join(' | ')} |`;
+  const lines = heading ? [`**${markdownCell(heading)}**`, ''] : [];
+  lines.push(row(columns.map((column) => column.text)),
+    `|${align.map((side) => rule[side]).join('|')}|`);
+  for (const cells of printed) lines.push(row(cells.map((cell) => cell.text)));
+  return lines.join('\n') + '\n';
+}
+
+const joinedTables = (tables, format) => tables.map(format).join('\n');
+
+// The four files of an export: { csv, pl, tex, md }, each { text, fileName, type }.
+function exportFiles({ fileName, header, rows, tables }) {
+  const type = 'text/csv;charset=utf-8';
+  return {
+    csv: { text: csvText(header, rows), fileName: `${fileName}.csv`, type },
+    pl: { text: polishCsv(header, rows), fileName: `${fileName}-pl.csv`, type },
+    tex: { text: joinedTables(tables, latexTable), fileName: `${fileName}.tex`,
+      type: 'application/x-tex;charset=utf-8' },
+    md: { text: joinedTables(tables, markdownTable), fileName: `${fileName}.md`,
+      type: 'text/markdown;charset=utf-8' },
+  };
+}
+
+// ---- copying
+
+// The clipboard where the browser allows it; otherwise the text is selected in a field out of
+// sight for the older copy command, and the focus goes back where it was.
+async function copyText(text) {
+  try {
+    await navigator.clipboard.writeText(text);
+    return true;
+  } catch {
+    // No clipboard here (an older browser, a page from file:// in some), or refused.
+  }
+  const focused = document.activeElement;
+  const field = document.createElement('textarea');
+  field.value = text;
+  field.readOnly = true;
+  field.style.position = 'fixed';
+  field.style.left = '-9999px';
+  document.body.appendChild(field);
+  field.select();
+  let copied = false;
+  try {
+    copied = document.execCommand('copy');
+  } catch {
+    copied = false;
+  }
+  field.remove();
+  if (focused instanceof HTMLElement) focused.focus();
+  return copied;
+}
+
+// ---- the export's place on the page
+
+const formats = [
+  { key: 'csv', suffix: '', label: 'CSV' },
+  { key: 'pl', suffix: '-pl', label: 'CSV (polski arkusz)' },
+  { key: 'tex', suffix: '-tex', label: 'LaTeX' },
+  { key: 'md', suffix: '-md', label: 'Markdown' },
+];
+
+function exportButton(text, onClick) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.textContent = text;
+  button.addEventListener('click', onClick);
+  return button;
+}
+
+// A view in the pictures' column: a heading, what the files hold, and for each format a group
+// of two buttons (save, copy) named by the table and the format.
+function addExportView(container, { name, heading, note, files }) {
+  const figure = document.createElement('figure');
+  figure.id = `${name}-export`;
+  figure.className = 'table-export';
+  const caption = document.createElement('figcaption');
+  caption.textContent = heading;
+  figure.appendChild(caption);
+  const line = document.createElement('p');
+  line.className = 'picture-note';
+  line.textContent = note;
+  figure.appendChild(line);
+  const status = document.createElement('p');
+  status.className = 'note';
+  status.setAttribute('role', 'status');
+  for (const format of formats) {
+    const file = files[format.key];
+    const group = document.createElement('p');
+    group.className = 'picture-save';
+    group.setAttribute('role', 'group');
+    group.setAttribute('aria-label', `${heading}: ${format.label}`);
+    const save = exportButton(`Zapisz ${format.label}`, () =>
+      download(new Blob([file.text], { type: file.type }), file.fileName));
+    save.dataset.export = name + format.suffix;
+    const copy = exportButton(`Kopiuj ${format.label}`, async () => {
+      status.textContent = await copyText(file.text)
+        ? `${format.label} jest w schowku.`
+        : `Przeglądarka nie pozwala kopiować: użyj „Zapisz ${format.label}”.`;
+    });
+    copy.dataset.copy = name + format.suffix;
+    group.append(save, copy);
+    figure.appendChild(group);
+  }
+  figure.appendChild(status);
+  container.appendChild(figure);
+  return figure;
+}
+
+// ---- peakseek
+
+const peakseekColumns = [
+  { text: 'Nr' }, { text: 'x', latex: '$x$' }, { text: "f'(x)", latex: "$f'(x)$" },
+  { text: 'f(x)', latex: '$f(x)$' }, { text: "f''(x)", latex: "$f''(x)$" },
+];
+
+// The sign column as printed: "+" where f'' > 0, "-" otherwise, a non-finite f'' in words. A
+// NaN's sign is read from the handed bits, which a JavaScript number need not keep.
+function curvatureSign(values, position) {
+  const d2f = values[position];
+  if (Number.isFinite(d2f)) return d2f > 0 ? '+' : '-';
+  const view = new DataView(values.buffer, values.byteOffset + position * 8, 8);
+  return nonFiniteText(d2f, view.getUint8(7) >= 0x80);
+}
+
+function searchTable(values) {
+  const search = decodeSearch(values);
+  const headerLength = 4;
+  const rowLength = 8;
+  const d2fField = 3;
+  const rows = search.rows.map((row) => ({ ...row,
+    sign: curvatureSign(values, headerLength + row.index * rowLength + d2fField) }));
+  const number = (text) => ({ text, math: true });
+  return {
+    fileName: 'peakseek-tabela',
+    header: ['row', 'x', 'df', 'f', 'd2f_sign'],
+    rows: rows.map((row) => [row.index, generalText(row.x, csvDigits),
+      generalText(row.df, csvDigits), generalText(row.f, csvDigits), row.sign]),
+    tables: [{ columns: peakseekColumns, align: ['r', 'r', 'r', 'r', 'c'],
+      printed: rows.map((row) => [{ text: String(row.index) },
+        number(exponentText(row.x, 10)), number(exponentText(row.df, 10)),
+        number(exponentText(row.f, 3)), { text: row.sign, math: true }]) }],
+  };
+}
+
+function exportSearchTable(container, values) {
+  addExportView(container, { name: 'peakseek-table', heading: 'Tabela iteracji do sprawozdania',
+    note: 'CSV: pełne wartości x, f′(x), f(x) (17 cyfr znaczących) i znak f″(x); LaTeX i ' +
+      'Markdown: wartości zaokrąglone jak w tabeli programu.',
+    files: exportFiles(searchTable(values)) });
+}
+
+// ---- gaussinv
+
+const elementDigits = 9;
+const cellDecimals = 2;
+
+// The values of gaussinv/matrices_page.hpp.
+function decodeMatrices(values) {
+  const headerLength = 2;
+  const [n, inverseShown] = values;
+  const matrixAt = (first) => Array.from({ length: n }, (_, i) =>
+    Array.from(values.slice(first + i * n, first + (i + 1) * n)));
+  const matrices = [{ name: 'input', heading: 'Macierz wejściowa', corner: 'A',
+    latex: '$A$', rows: matrixAt(headerLength) }];
+  if (inverseShown === 1) {
+    matrices.push({ name: 'inverse', heading: 'Macierz odwrotna', corner: 'A⁻¹',
+      latex: '$A^{-1}$', rows: matrixAt(headerLength + n * n) });
+  }
+  return { n, matrices };
+}
+
+function matricesTable(values) {
+  const { n, matrices } = decodeMatrices(values);
+  const numbers = Array.from({ length: n }, (_, index) => String(index + 1));
+  return {
+    fileName: 'gaussinv-macierze',
+    header: ['matrix', 'row', 'column', 'value'],
+    rows: matrices.flatMap((matrix) => matrix.rows.flatMap((row, i) => row.map((value, j) =>
+      [matrix.name, i + 1, j + 1, generalText(value, elementDigits)]))),
+    tables: matrices.map((matrix) => ({
+      heading: matrix.heading,
+      columns: [{ text: matrix.corner, latex: matrix.latex },
+        ...numbers.map((text) => ({ text }))],
+      align: Array(n + 1).fill('r'),
+      printed: matrix.rows.map((row, i) => [{ text: numbers[i] },
+        ...row.map((value) => ({ text: fixedText(value, cellDecimals), math: true }))]),
+    })),
+  };
+}
+
+function exportMatrices(container, values) {
+  const table = matricesTable(values);
+  const note = table.tables.length > 1 ? ''
+    : ' Macierz nie ma odwrotnej: tylko macierz wejściowa.';
+  addExportView(container, { name: 'gaussinv-matrices', heading: 'Macierze do sprawozdania',
+    note: 'CSV: elementy zapisane w pojedynczej precyzji (9 cyfr znaczących); LaTeX i ' +
+      `Markdown: wartości zaokrąglone jak w tabelach programu.${note}`,
+    files: exportFiles(table) });
+}
+
+// ---- sumorder
+
+const sumLabels = ['Liczba 0-1', 'Liczba 1-10', 'Liczba 10-100', 'Liczba 100-1000',
+  'Suma od pierwszej do ostatniej', 'Suma od ostatniej do pierwszej', 'Błąd w dodawaniu'];
+
+// From the steps (steps.js): each order adds the four numbers, the first order from the first.
+function sumResultTable(values) {
+  const { difference, orders } = decodeSumSteps(values);
+  const numbers = orders[0].map((step) => step.added);
+  const sums = orders.map((steps) => steps[stepsPerOrder - 1].kept);
+  const full = [...numbers, ...sums, difference];
+  // The numbers as read: the shortest decimal that gives the same double, as typed unless the
+  // typing had more digits than a double keeps; the sums and difference as printed.
+  const printed = [...numbers.map(String), ...[...sums, difference].map(printedReal)];
+  return {
+    fileName: 'sumorder-wynik',
+    header: ['first', 'second', 'third', 'fourth', 'first_to_last', 'last_to_first',
+      'difference'],
+    rows: [full.map((value) => generalText(value, csvDigits))],
+    tables: [{ columns: [{ text: 'Wielkość' }, { text: 'Wartość' }], align: ['l', 'r'],
+      printed: printed.map((text, index) => [{ text: sumLabels[index] },
+        { text, math: true }]) }],
+  };
+}
+
+function exportSumResult(container, values) {
+  addExportView(container, { name: 'sumorder-result', heading: 'Wynik do sprawozdania',
+    note: 'CSV: cztery liczby, dwie sumy i różnica w pełnej dokładności (17 cyfr ' +
+      'znaczących); LaTeX i Markdown: liczby jak wpisane, sumy i różnica jak wypisuje je ' +
+      'program.',
+    files: exportFiles(sumResultTable(values)) });
+}
