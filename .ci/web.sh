@@ -41,7 +41,7 @@ check_zip() {
     zip=build-web/numlab-$(sed -n 's/^project(numlab VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-web.zip
     ls -l "$zip"
     listing=$(cmake -E tar tf "$zip" | sed 's#^[^/]*/##' | grep -v '/$' | sort | tr '\n' ' ')
-    local expected="index.html page.css page.js pictures.js plot.js programs/gaussinv.js "
+    local expected="exports.js index.html page.css page.js pictures.js plot.js programs/gaussinv.js "
     expected+="programs/peakseek.js "
     expected+="programs/sumorder.js programs/unitround.js steps.js terminal.js transcript.js "
     expected+="xterm/LICENSE "
