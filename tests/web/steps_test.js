@@ -17,9 +17,13 @@ function nativeCsv(program, input = '') {
   return run.stdout;
 }
 
+// WebKit's driver scrolls a button below the window only to the window's edge, where its click
+// may miss (the save button under a 35 x 35 matrix): the button is brought to the middle first.
 async function savedCsv(page, name, fileName) {
   await web.keepDownloads(page);
-  await page.click(`button[data-export="${name}"]`);
+  const button = `button[data-export="${name}"]`;
+  await page.$eval(button, (found) => found.scrollIntoView({ block: 'center' }));
+  await page.click(button);
   return (await web.downloaded(page, fileName)).toString('utf8');
 }
 
