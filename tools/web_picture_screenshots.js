@@ -1,6 +1,7 @@
 // The README's pictures of the page's pictures: peakseek from -2 with accuracy 8 (a halved step)
-// on the curve and in the convergence plot, and gaussinv's residual map of a 6 x 6 Hilbert
-// matrix, each figure saved as a PNG by headless Chromium.
+// on the curve and in the convergence plot, gaussinv's residual map of a 6 x 6 Hilbert matrix,
+// and gaussinv's step viewer at the swap of a 3 x 3 matrix whose second pivot is met as zero,
+// each figure saved as a PNG by headless Chromium.
 //
 // usage: NODE_PATH=web/node_modules node tools/web_picture_screenshots.js build-web/site web
 'use strict';
@@ -20,7 +21,17 @@ const runs = [
       'search-convergence': 'picture-convergence.png' } },
   { program: 'gaussinv', input: `6\n${hilbert}\n`,
     figures: { 'residual-map': 'picture-residual.png' } },
+  // Step 4 swaps rows 2 and 3: two rows marked and the pivot framed.
+  { program: 'gaussinv', input: '3\n1 1 0\n1 1 1\n0 1 1\n', shown: '.step-viewer', step: 4,
+    figures: { 'gaussinv-steps': 'picture-elimination.png' } },
 ];
+
+async function showStep(page, id, step) {
+  await page.$eval(`#${id} input[type="range"]`, (slider, wanted) => {
+    slider.value = wanted;
+    slider.dispatchEvent(new Event('input'));
+  }, step);
+}
 
 async function shoot(browser, run) {
   const page = await browser.newPage();
@@ -29,9 +40,10 @@ async function shoot(browser, run) {
   await page.waitForFunction(() => transcript.end > 0);
   await page.evaluate((text) => terminal.paste(text), run.input);
   for (const [id, name] of Object.entries(run.figures)) {
-    const figure = await page.waitForSelector(`#${id} svg`);
+    const shown = await page.waitForSelector(`#${id} ${run.shown || 'svg'}`);
+    if (run.step !== undefined) await showStep(page, id, run.step);
     const file = path.join(output, name);
-    await (await figure.evaluateHandle((svg) => svg.parentElement)).screenshot({ path: file });
+    await (await shown.evaluateHandle((part) => part.closest('figure'))).screenshot({ path: file });
     console.log(`wrote ${file}`);
   }
   await page.close();

@@ -293,7 +293,8 @@ function gText(value, precision, negativeNan = false) {
   if (exponent < -4 || exponent >= precision) {
     const fraction = trimmed(digits.slice(1));
     const power = String(Math.abs(exponent)).padStart(2, '0');
-    return `${sign}${digits[0]}${fraction ? '.' + fraction : ''}e${exponent < 0 ? '-' : '+'}${power}`;
+    const exponentSign = exponent < 0 ? '-' : '+';
+    return `${sign}${digits[0]}${fraction ? '.' + fraction : ''}e${exponentSign}${power}`;
   }
   const whole = exponent >= 0 ? digits.slice(0, exponent + 1) : '0';
   const fraction = trimmed(exponent >= 0 ? digits.slice(exponent + 1)
@@ -419,12 +420,12 @@ function matrixTable(n) {
   for (let i = 0; i < n; i++) {
     const row = body.insertRow();
     row.dataset.row = i + 1;
-    const head = document.createElement('th');
-    head.scope = 'row';
+    const rowHead = document.createElement('th');
+    rowHead.scope = 'row';
     const mark = document.createElement('span');
     mark.className = 'row-mark';
-    head.append(String(i + 1), mark);
-    row.appendChild(head);
+    rowHead.append(String(i + 1), mark);
+    row.appendChild(rowHead);
     rowHeads.push({ row, mark });
     for (let k = 0; k < width; k++) {
       const cell = row.insertCell();
@@ -512,7 +513,8 @@ function eliminationViewer(elimination) {
     const step = steps[target];
     clearMarks();
     if (step.operation !== 'start') {
-      for (const row of step.rows) markRow(row, step.operation === 'singular' ? 'singular' : 'changed');
+      const kind = step.operation === 'singular' ? 'singular' : 'changed';
+      for (const row of step.rows) markRow(row, kind);
       markPivot(step);
     }
     current = target;
@@ -547,8 +549,8 @@ const eliminationLegend = 'Każdy krok to jedna operacja na wierszach w kolejno�
   'wykonał ją program: zamiana wierszy (tylko gdy na przekątnej jest dokładnie 0), dzielenie ' +
   'wiersza przez element główny, eliminacja wiersza (najpierw w dół, potem w górę). Liczby to ' +
   'wartości zapisane w pojedynczej precyzji, 9 cyfr znaczących. ▸ oznacza zmieniony wiersz, ' +
-  'ramka element główny, ✕ kolumnę bez elementu głównego. Klawisze w macierzy i przyciskach: ' +
-  'strzałki, PageUp, PageDown, Home, End.';
+  'ramka element główny, ✕ wiersz, w którego kolumnie zabrakło elementu głównego. Klawisze ' +
+  'w macierzy i przyciskach: strzałki, PageUp, PageDown, Home, End.';
 
 function showElimination(container, values) {
   const elimination = decodeElimination(values);

@@ -286,7 +286,8 @@ test('gaussinv: the step viewer moves by button, keyboard and slider', async () 
   await checkShownStep(page, states, 0);
   await page.keyboard.press('PageDown');
   state = await checkShownStep(page, states, 10);
-  assert.match(state.status, /wiersz 1 \+ \(−1\) × wiersz 2: zero w kolumnie 2 \(eliminacja w górę\)/);
+  assert.match(state.status,
+    /wiersz 1 \+ \(−1\) × wiersz 2: zero w kolumnie 2 \(eliminacja w górę\)/);
   await page.click(`${viewer} button[data-go="previous"]`);
   await checkShownStep(page, states, 9);
   await page.focus(`${viewer} input[type="range"]`);
