@@ -64,6 +64,7 @@ int pivot_row(const AugmentedMatrix& work, int n, int p) {
     return no_row;
 }
 
+// The console programs pass no record: a pointer tested once per row operation, never per element.
 void note(EliminationSteps* steps, RowOperation operation, int pivot, int row, int other_row,
           float number, const AugmentedMatrix& work) {
     if (steps != nullptr) {
