@@ -5,4 +5,8 @@ namespace console {
 
 void hand_to_page(std::string_view /*name*/, std::span<const double> /*values*/) {}
 
+bool page_takes_values() {
+    return false;
+}
+
 }  // namespace console

@@ -12,4 +12,8 @@ namespace console {
 // page is around the program (Linux, Windows).
 void hand_to_page(std::string_view name, std::span<const double> values);
 
+// True only where a page takes the values: a program asks before it records anything that only
+// the page would show, so that the console programs spend no time on it.
+bool page_takes_values();
+
 }  // namespace console

@@ -15,6 +15,10 @@ EM_JS(void, page_take_values, (const char* name, std::size_t name_length, const 
     Module.numlabPictures.take(UTF8ToString(name, name_length),
                                HEAPF64.slice(first, first + count), Module);
 });
+
+EM_JS(bool, page_has_pictures, (), {
+    return !!Module.numlabPictures;
+});
 // clang-format on
 
 }  // namespace
@@ -23,6 +27,10 @@ namespace console {
 
 void hand_to_page(std::string_view name, std::span<const double> values) {
     page_take_values(name.data(), name.size(), values.data(), values.size());
+}
+
+bool page_takes_values() {
+    return page_has_pictures();
 }
 
 }  // namespace console

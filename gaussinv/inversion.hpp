@@ -2,6 +2,7 @@
 // two checks made on its result.
 #pragma once
 
+#include "elimination_steps.hpp"
 #include "matrix_store.hpp"
 
 namespace gaussinv {
@@ -11,7 +12,9 @@ namespace gaussinv {
 // that column is non-zero; a column without such a row is skipped. Every operation is carried
 // out in extended precision and rounded to single precision where it is stored. Without a
 // skipped column the left half ends as the identity and the right half holds the inverse.
-void invert(const InputMatrix& input, int n, AugmentedMatrix& work);
+// With steps, each row operation is recorded there as it is done.
+void invert(const InputMatrix& input, int n, AugmentedMatrix& work,
+            EliminationSteps* steps = nullptr);
 
 // True when some row of the left half ended all zero (negative zero counts as zero): the
 // elimination had to skip a column, so the matrix has no inverse.
@@ -21,7 +24,7 @@ bool has_zero_left_row(const AugmentedMatrix& work, int n);
 // beyond single precision and the right half is not the inverse.
 bool has_non_finite_element(const AugmentedMatrix& work, int n);
 
-// invert() on the program-wide stores.
+// invert() on the program-wide stores; its steps go to the page when there is one.
 void invert_matrix();
 
 }  // namespace gaussinv

@@ -1,7 +1,8 @@
 // The README's pictures of the page's pictures and step views: peakseek from -2 with accuracy 8
 // (a halved step) on the curve and in the convergence plot, peakseek's documented run (start 0,
 // accuracy 6) with its tangents and closer looks, gaussinv's residual map of a 6 x 6 Hilbert
-// matrix, sumorder's worked example and unitround's probe step by step, each figure saved as a
+// matrix, gaussinv's step viewer at the swap of a 3 x 3 matrix whose second pivot is met as
+// zero, sumorder's worked example and unitround's probe step by step, each figure saved as a
 // PNG by headless Chromium.
 //
 // usage: NODE_PATH=web/node_modules node tools/web_picture_screenshots.js build-web/site web
@@ -24,17 +25,20 @@ const runs = [
     figures: { 'search-curve': 'picture-tangents.png' } },
   { program: 'gaussinv', input: `6\n${hilbert}\n`,
     figures: { 'residual-map': 'picture-residual.png' } },
-  // Step views are tables, not pictures: the whole figure is taken.
-  { program: 'sumorder', input: '0.1234\n1.2345\n12.345\n123.45\n', whole: true,
+  // Step 4 swaps rows 2 and 3: two rows marked and the pivot framed.
+  { program: 'gaussinv', input: '3\n1 1 0\n1 1 1\n0 1 1\n', shown: '.step-viewer', step: 4,
+    figures: { 'gaussinv-steps': 'picture-elimination.png' } },
+  { program: 'sumorder', input: '0.1234\n1.2345\n12.345\n123.45\n', shown: 'table',
     figures: { 'sumorder-steps': 'view-sumorder-steps.png' } },
-  { program: 'unitround', input: '', whole: true,
+  { program: 'unitround', input: '', shown: 'table',
     figures: { 'unitround-steps': 'view-unitround-steps.png' } },
 ];
 
-async function figureOf(page, id, whole) {
-  if (whole) return page.waitForSelector(`#${id}`);
-  const svg = await page.waitForSelector(`#${id} svg`);
-  return svg.evaluateHandle((element) => element.parentElement);
+async function showStep(page, id, step) {
+  await page.$eval(`#${id} input[type="range"]`, (slider, wanted) => {
+    slider.value = wanted;
+    slider.dispatchEvent(new Event('input'));
+  }, step);
 }
 
 async function shoot(browser, run) {
@@ -44,9 +48,10 @@ async function shoot(browser, run) {
   await page.waitForFunction(() => transcript.end > 0);
   if (run.input) await page.evaluate((text) => terminal.paste(text), run.input);
   for (const [id, name] of Object.entries(run.figures)) {
-    const figure = await figureOf(page, id, run.whole);
+    const shown = await page.waitForSelector(`#${id} ${run.shown || 'svg'}`);
+    if (run.step !== undefined) await showStep(page, id, run.step);
     const file = path.join(output, name);
-    await figure.screenshot({ path: file });
+    await (await shown.evaluateHandle((part) => part.closest('figure'))).screenshot({ path: file });
     console.log(`wrote ${file}`);
   }
   await page.close();

@@ -603,7 +603,8 @@ function showResidual(container, values) {
 function createPictures(container) {
   // The step views come from steps.js.
   const shows = { peakseek: showSearch, gaussinv: showResidual,
-    'sumorder-steps': showSumSteps, 'unitround-steps': showProbeSteps };
+    'sumorder-steps': showSumSteps, 'unitround-steps': showProbeSteps,
+    'gaussinv-steps': showElimination };
   // The tables out come from exports.js, each after the pictures of the same values.
   const tableExports = { peakseek: exportSearchTable, 'gaussinv-matrices': exportMatrices,
     'sumorder-steps': exportSumResult };

@@ -3,10 +3,12 @@
 //  - sumorder: each order's steps, what each added, what it kept and what the chopping cut off,
 //    and the difference of the two sums traced to the steps that cut it off;
 //  - unitround: each pass of the probe, 10^-k and 1 + 10^-k as doubles, beside the facts of
-//    binary arithmetic that make the decimal answer.
+//    binary arithmetic that make the decimal answer;
+//  - gaussinv: every row operation of the elimination in a step viewer, [A | I] as stored in
+//    single precision after the chosen step.
 // Each table saves as a CSV file (RFC 4180: a header line, commas, dot decimals, CRLF line
-// ends), its values written as C's %.17g writes them, so that a file reads back to the same
-// doubles and equals what a C program prints with that format.
+// ends), its values written as C's %.17g writes them (gaussinv's floats as %.9g), so that a
+// file reads back to the same numbers and equals what a C program prints with that format.
 'use strict';
 
 const csvDigits = 17;
@@ -62,6 +64,7 @@ function stepTable(caption, headers, rows) {
 }
 
 // A view in the pictures' column: a heading, tables and notes, and the CSV save button.
+// csv is the file's text, or a function that makes it when the button is pressed.
 function addStepView(container, { id, heading, parts, exportName, fileName, csv }) {
   const figure = document.createElement('figure');
   figure.id = id;
@@ -85,7 +88,8 @@ function addStepView(container, { id, heading, parts, exportName, fileName, csv 
   button.type = 'button';
   button.dataset.export = exportName;
   button.textContent = 'Zapisz CSV';
-  button.addEventListener('click', () => saveCsv(csv, fileName));
+  button.addEventListener('click', () => saveCsv(typeof csv === 'function' ? csv() : csv,
+    fileName));
   buttons.appendChild(button);
   figure.appendChild(buttons);
   container.appendChild(figure);
@@ -252,4 +256,315 @@ function showProbeSteps(container, values) {
   addStepView(container, { id: 'unitround-steps', heading: 'Epsilon maszynowy krok po kroku',
     parts: [table, facts], exportName: 'unitround-steps', fileName: 'unitround-proby.csv',
     csv: probeCsv(probe.probes) });
+}
+
+// ---- gaussinv
+
+const floatDigits = 9;
+
+// The decimal digits of a positive finite value rounded to `precision` significant digits as C
+// rounds them: to nearest, a tie to the even digit, where JavaScript would round the tie up. A
+// float has at most 24 significant bits, so a tie at the 10th digit is real: 32000.03125 is a
+// float, and %.9g writes it 32000.0312. Only a 10-digit rounding that ends in 5 can hide a
+// tie; then the exact digits (toExponential(100) holds every digit of a normal float) decide.
+function roundedDigits(magnitude, precision) {
+  const [shortMantissa, shortExponent] = magnitude.toExponential(precision - 1).split('e');
+  const longer = magnitude.toExponential(precision).split('e')[0];
+  const plain = { digits: shortMantissa.replace('.', ''), exponent: Number(shortExponent) };
+  if (longer[precision + 1] !== '5') return plain;
+  const [exactMantissa, exactExponent] = magnitude.toExponential(100).split('e');
+  const exact = exactMantissa.replace('.', '');
+  const rest = exact.slice(precision);
+  if (!/^50*$/.test(rest)) return plain;
+  const kept = exact.slice(0, precision);
+  if (Number(kept.at(-1)) % 2 === 0) return { digits: kept, exponent: Number(exactExponent) };
+  return plain;
+}
+
+// printf's %.<precision>g of a double, NaN's sign given apart (JavaScript cannot see it): C's
+// exponent form below 1e-4 and from 10^precision up, trailing zeros dropped.
+function gText(value, precision, negativeNan = false) {
+  if (Number.isNaN(value)) return negativeNan ? '-nan' : 'nan';
+  if (!Number.isFinite(value)) return value < 0 ? '-inf' : 'inf';
+  if (value === 0) return Object.is(value, -0) ? '-0' : '0';
+  const sign = value < 0 ? '-' : '';
+  const { digits, exponent } = roundedDigits(Math.abs(value), precision);
+  const trimmed = (fraction) => fraction.replace(/0+$/, '');
+  if (exponent < -4 || exponent >= precision) {
+    const fraction = trimmed(digits.slice(1));
+    const power = String(Math.abs(exponent)).padStart(2, '0');
+    const exponentSign = exponent < 0 ? '-' : '+';
+    return `${sign}${digits[0]}${fraction ? '.' + fraction : ''}e${exponentSign}${power}`;
+  }
+  const whole = exponent >= 0 ? digits.slice(0, exponent + 1) : '0';
+  const fraction = trimmed(exponent >= 0 ? digits.slice(exponent + 1)
+    : '0'.repeat(-exponent - 1) + digits);
+  return `${sign}${whole}${fraction ? '.' + fraction : ''}`;
+}
+
+// The values of gaussinv/elimination_steps.hpp: N and the number of steps, then per step its
+// operation code, pivot, row, other row and number (0-based, -1 for none), and the rows it
+// kept, 2N values each. A step's values stay in the handed array: the viewer and the file read
+// them there, and a NaN's sign from its bits.
+const eliminationOperations = ['start', 'swap', 'divide', 'eliminate', 'singular'];
+const eliminationHeaderLength = 5;
+
+function decodeElimination(values) {
+  const [n, count] = values;
+  const width = 2 * n;
+  const steps = [];
+  let at = 2;
+  for (let index = 0; index < count; index++) {
+    const [code, pivot, row, other, number] = values.subarray(at, at + eliminationHeaderLength);
+    const operation = eliminationOperations[code];
+    let rows = [row];
+    if (operation === 'start') rows = Array.from({ length: n }, (_, r) => r);
+    if (operation === 'swap') rows = [row, other];
+    const first = at + eliminationHeaderLength;
+    steps.push({ index, operation, pivot, row, other, number, rows, first, numberAt: at + 4 });
+    at = first + rows.length * width;
+  }
+  const bytes = new Uint8Array(values.buffer, values.byteOffset, values.byteLength);
+  // Little-endian doubles (WebAssembly's order): the sign is the top bit of the last byte.
+  const text = (index) => gText(values[index], floatDigits,
+    (bytes[index * Float64Array.BYTES_PER_ELEMENT + 7] & 0x80) !== 0);
+  return { n, width, steps, values, text };
+}
+
+function eliminationCsv({ width, steps, text }) {
+  const header = ['step', 'operation', 'pivot', 'row',
+    ...Array.from({ length: width }, (_, k) => `c${k + 1}`)];
+  const rows = [];
+  for (const step of steps) {
+    step.rows.forEach((row, position) => {
+      const first = step.first + position * width;
+      rows.push([step.index, step.operation, step.pivot >= 0 ? step.pivot + 1 : '', row + 1,
+        ...Array.from({ length: width }, (_, k) => text(first + k))]);
+    });
+  }
+  return csvText(header, rows);
+}
+
+// Where each element of [A | I] stands in the handed values after a step: a step copies the
+// rows it kept over the matrix. Snapshots every checkpointEvery steps bound the replay of any
+// one step to that many row copies (a 35 x 35 matrix: 39 snapshots of 2,450 indices).
+const checkpointEvery = 32;
+
+function applyStep(state, step, width) {
+  step.rows.forEach((row, position) => {
+    const first = step.first + position * width;
+    for (let k = 0; k < width; k++) state[row * width + k] = first + k;
+  });
+}
+
+function elementPositions({ n, width, steps }) {
+  const state = new Int32Array(n * width);
+  const checkpoints = [];
+  steps.forEach((step, index) => {
+    applyStep(state, step, width);
+    if (index % checkpointEvery === 0) checkpoints.push(state.slice());
+  });
+  return (index) => {
+    const from = Math.floor(index / checkpointEvery);
+    const positions = checkpoints[from].slice();
+    for (let s = from * checkpointEvery + 1; s <= index; s++) applyStep(positions, steps[s], width);
+    return positions;
+  };
+}
+
+const minusSign = (text) => text.replace(/^-/, '−');
+
+// The operation in words, its numbers as the program stored them.
+function eliminationWords(step, elimination, last) {
+  const number = minusSign(elimination.text(step.numberAt));
+  const column = step.pivot + 1;
+  const row = step.row + 1;
+  const words = {
+    start: () => 'macierz [A | I] tak, jak ją zapisano: A w pojedynczej precyzji, obok I.',
+    swap: () => `zamiana wierszy ${row} i ${step.other + 1}: w kolumnie ${column} na przekątnej ` +
+      'było dokładnie 0.',
+    divide: () => `wiersz ${row} ÷ ${number}: element główny kolumny ${column} staje się 1.`,
+    eliminate: () => `wiersz ${row} + (${number}) × wiersz ${column}: zero w kolumnie ` +
+      `${column} (eliminacja ${step.row > step.pivot ? 'w dół' : 'w górę'}).`,
+    singular: () => `w kolumnie ${column} na przekątnej i poniżej same zera: macierz jest ` +
+      'osobliwa, kolumnę pominięto.',
+  };
+  return `Krok ${step.index} z ${last}: ${words[step.operation]()}`;
+}
+
+function hiddenText(text) {
+  const span = document.createElement('span');
+  span.className = 'visually-hidden';
+  span.textContent = text;
+  return span;
+}
+
+// One table for every step: only the texts and the marks change.
+function matrixTable(n) {
+  const width = 2 * n;
+  const table = document.createElement('table');
+  table.className = 'steps elimination';
+  table.createCaption();
+  const head = table.createTHead().insertRow();
+  const headers = ['Wiersz', ...Array.from({ length: width }, (_, k) => String(k + 1))];
+  headers.forEach((text, index) => {
+    const cell = document.createElement('th');
+    cell.scope = 'col';
+    cell.textContent = text;
+    if (index === n + 1) cell.className = 'right-half';
+    head.appendChild(cell);
+  });
+  const body = table.createTBody();
+  const cells = [];
+  const rowHeads = [];
+  for (let i = 0; i < n; i++) {
+    const row = body.insertRow();
+    row.dataset.row = i + 1;
+    const rowHead = document.createElement('th');
+    rowHead.scope = 'row';
+    const mark = document.createElement('span');
+    mark.className = 'row-mark';
+    rowHead.append(String(i + 1), mark);
+    row.appendChild(rowHead);
+    rowHeads.push({ row, mark });
+    for (let k = 0; k < width; k++) {
+      const cell = row.insertCell();
+      if (k === n) cell.className = 'right-half';
+      cell.append(hiddenText(''), '');
+      cells.push(cell);
+    }
+  }
+  return { table, cells, rowHeads };
+}
+
+const rowMarks = { changed: ['▸', ' (zmieniony)'], singular: ['✕', ' (bez elementu głównego)'] };
+
+function eliminationViewer(elimination) {
+  const { n, width, steps, text } = elimination;
+  const last = steps.length - 1;
+  const positionsAt = elementPositions(elimination);
+  const root = document.createElement('div');
+  root.className = 'step-viewer';
+  const controls = document.createElement('p');
+  controls.className = 'step-controls';
+  const goes = { first: 'Pierwszy', previous: 'Poprzedni', next: 'Następny', last: 'Ostatni' };
+  const buttons = Object.entries(goes).map(([go, label]) => {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.dataset.go = go;
+    button.textContent = label;
+    controls.appendChild(button);
+    return button;
+  });
+  const sliderLabel = document.createElement('label');
+  const slider = document.createElement('input');
+  Object.assign(slider, { type: 'range', min: 0, max: last, step: 1, value: 0 });
+  sliderLabel.append('Krok ', slider);
+  controls.appendChild(sliderLabel);
+  const status = document.createElement('p');
+  status.className = 'step-status';
+  status.setAttribute('aria-live', 'polite');
+  const { table, cells, rowHeads } = matrixTable(n);
+  const scroll = document.createElement('div');
+  scroll.className = 'matrix-scroll';
+  scroll.tabIndex = 0;
+  scroll.setAttribute('role', 'group');
+  scroll.setAttribute('aria-label', 'Macierz [A | I] po wybranym kroku');
+  scroll.appendChild(table);
+  root.append(controls, status, scroll);
+
+  const shown = new Int32Array(n * width).fill(-1);
+  let current = -1;
+  let marked = [];
+
+  function clearMarks() {
+    for (const element of marked) {
+      element.classList.remove('changed', 'singular', 'pivot');
+      if (element.matches('td')) element.firstChild.textContent = '';
+      else element.querySelector('.row-mark').textContent = '';
+    }
+    marked = [];
+  }
+
+  function markRow(row, kind) {
+    const { row: tableRow, mark } = rowHeads[row];
+    tableRow.classList.add(kind);
+    mark.replaceChildren(rowMarks[kind][0], hiddenText(rowMarks[kind][1]));
+    marked.push(tableRow);
+  }
+
+  function markPivot(step) {
+    if (step.pivot < 0) return;
+    const cell = cells[step.pivot * width + step.pivot];
+    cell.classList.add('pivot');
+    cell.firstChild.textContent = 'element główny: ';
+    marked.push(cell);
+  }
+
+  function show(index) {
+    const target = Math.max(0, Math.min(last, index));
+    if (target === current) return;
+    const positions = positionsAt(target);
+    for (let c = 0; c < positions.length; c++) {
+      if (positions[c] === shown[c]) continue;
+      shown[c] = positions[c];
+      cells[c].lastChild.textContent = text(positions[c]);
+    }
+    const step = steps[target];
+    clearMarks();
+    if (step.operation !== 'start') {
+      const kind = step.operation === 'singular' ? 'singular' : 'changed';
+      for (const row of step.rows) markRow(row, kind);
+      markPivot(step);
+    }
+    current = target;
+    slider.value = target;
+    slider.setAttribute('aria-valuetext', `krok ${target} z ${last}`);
+    table.caption.textContent = `[A | I] po kroku ${target} z ${last}`;
+    status.textContent = eliminationWords(step, elimination, last);
+    root.dataset.step = target;
+  }
+
+  const moves = { first: () => 0, previous: () => current - 1, next: () => current + 1,
+    last: () => last };
+  buttons.forEach((button) => button.addEventListener('click', () =>
+    show(moves[button.dataset.go]())));
+  slider.addEventListener('input', () => show(Number(slider.value)));
+  const keys = { ArrowLeft: -1, ArrowUp: -1, ArrowRight: 1, ArrowDown: 1, PageUp: -10,
+    PageDown: 10 };
+  root.addEventListener('keydown', (event) => {
+    // The slider moves itself on these keys, and says so with its input event.
+    if (event.target === slider || event.altKey || event.ctrlKey || event.metaKey) return;
+    if (event.key === 'Home') show(0);
+    else if (event.key === 'End') show(last);
+    else if (event.key in keys) show(current + keys[event.key]);
+    else return;
+    event.preventDefault();
+  });
+  show(0);
+  return root;
+}
+
+const eliminationLegend = 'Każdy krok to jedna operacja na wierszach w kolejności, w jakiej ' +
+  'wykonał ją program: zamiana wierszy (tylko gdy na przekątnej jest dokładnie 0), dzielenie ' +
+  'wiersza przez element główny, eliminacja wiersza (najpierw w dół, potem w górę). Liczby to ' +
+  'wartości zapisane w pojedynczej precyzji, 9 cyfr znaczących. ▸ oznacza zmieniony wiersz, ' +
+  'ramka element główny, ✕ wiersz, w którego kolumnie zabrakło elementu głównego. Klawisze ' +
+  'w macierzy i przyciskach: strzałki, PageUp, PageDown, Home, End.';
+
+function showElimination(container, values) {
+  const elimination = decodeElimination(values);
+  const singular = elimination.steps.find((step) => step.operation === 'singular');
+  const notes = [eliminationLegend];
+  if (singular) {
+    notes.push(`Macierz osobliwa: w kroku ${singular.index} kolumna ${singular.pivot + 1} nie ` +
+      'ma elementu głównego.');
+  }
+  const figure = addStepView(container, {
+    id: 'gaussinv-steps', heading: 'Eliminacja Gaussa-Jordana krok po kroku',
+    parts: [...notes, eliminationViewer(elimination)], exportName: 'gaussinv-steps',
+    fileName: 'gaussinv-kroki.csv', csv: () => eliminationCsv(elimination),
+  });
+  figure.dataset.steps = elimination.steps.length - 1;
+  if (singular) figure.dataset.singularStep = singular.index;
 }

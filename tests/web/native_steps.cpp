@@ -1,19 +1,26 @@
-// The Linux side of the page's step views: the CSV files the page saves for sumorder's chopping
-// and unitround's probe, printed from the Linux build of the same arithmetic.
+// The Linux side of the page's step views: the CSV files the page saves for sumorder's chopping,
+// unitround's probe and gaussinv's elimination, printed from the Linux build of the same
+// arithmetic.
 //
 //   native_steps sumorder < "first second third fourth"
 //   native_steps unitround
+//   native_steps gaussinv < "N a11 a12 ... aNN"
 //
-// The words are read as sumorder reads them. Lines end in CR LF, as RFC 4180 has them, and
-// values are written as printf's %.17g writes them: the format of the page's files.
+// The words are read as the programs read them. Lines end in CR LF, as RFC 4180 has them, and
+// values are written as printf's %.17g writes them, gaussinv's single-precision ones as %.9g:
+// the format of the page's files.
 #include <cstdio>
 #include <iostream>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "chopped_sum.hpp"
 #include "console.hpp"
+#include "elimination_steps.hpp"
 #include "epsilon_probe.hpp"
+#include "inversion.hpp"
+#include "number_word.hpp"
 
 namespace {
 
@@ -61,6 +68,88 @@ int print_unitround() {
     return 0;
 }
 
+gaussinv::InputMatrix input;
+gaussinv::AugmentedMatrix work;
+
+bool read_matrix(int& n) {
+    if (!(std::cin >> n) || n < 1 || n > gaussinv::max_dimension) {
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            std::string word;
+            if (!(std::cin >> word) || !gaussinv::parse_element_word(word, input[i][j])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+const char* operation_name(gaussinv::RowOperation operation) {
+    switch (operation) {
+        case gaussinv::RowOperation::start:
+            return "start";
+        case gaussinv::RowOperation::swap:
+            return "swap";
+        case gaussinv::RowOperation::divide:
+            return "divide";
+        case gaussinv::RowOperation::eliminate:
+            return "eliminate";
+        case gaussinv::RowOperation::no_pivot:
+            return "singular";
+    }
+    return "";
+}
+
+// Step 0 keeps every row in order; a swap its pivot row, then the row exchanged with it.
+int kept_row(const gaussinv::StepRecord& step, int index) {
+    if (step.operation == gaussinv::RowOperation::start) {
+        return index;
+    }
+    return index == 0 ? step.row : step.other_row;
+}
+
+// Step 0 has no pivot: its field is empty. The rows a step kept, one line each.
+void print_step(int number, const gaussinv::StepRecord& step,
+                const gaussinv::EliminationSteps& steps) {
+    const int n = steps.dimension();
+    const std::span<const float> kept = steps.values_of(step);
+    const int rows = gaussinv::EliminationSteps::rows_kept(step, n);
+    for (int r = 0; r < rows; ++r) {
+        const int row = kept_row(step, r);
+        std::printf("%d,%s,", number, operation_name(step.operation));
+        if (step.pivot != gaussinv::no_row) {
+            std::printf("%d", step.pivot + 1);
+        }
+        std::printf(",%d", row + 1);
+        for (int k = 0; k < 2 * n; ++k) {
+            std::printf(",%.9g", static_cast<double>(kept[r * 2 * n + k]));
+        }
+        std::printf("\r\n");
+    }
+}
+
+int print_gaussinv() {
+    int n = 0;
+    if (!read_matrix(n)) {
+        std::cerr << "native_steps: expected N and N * N numbers\n";
+        return 1;
+    }
+    gaussinv::EliminationSteps steps;
+    gaussinv::invert(input, n, work, &steps);
+    std::printf("step,operation,pivot,row");
+    for (int k = 1; k <= 2 * n; ++k) {
+        std::printf(",c%d", k);
+    }
+    std::printf("\r\n");
+    int number = 0;
+    for (const gaussinv::StepRecord& step : steps.steps()) {
+        print_step(number++, step, steps);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -71,6 +160,9 @@ int main(int argc, char* argv[]) {
     if (program == "unitround") {
         return print_unitround();
     }
-    std::cerr << "usage: native_steps sumorder|unitround\n";
+    if (program == "gaussinv") {
+        return print_gaussinv();
+    }
+    std::cerr << "usage: native_steps sumorder|unitround|gaussinv\n";
     return 1;
 }

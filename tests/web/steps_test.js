@@ -1,7 +1,7 @@
 // The step views beside the terminal: the CSV file each saves is, byte for byte, what the Linux
 // build of the same arithmetic prints (native_steps), and the tables show those steps: sumorder's
 // kept partial sums and the digits its chopping cut off, unitround's passes up to the one whose
-// sum is 1.
+// sum is 1, gaussinv's [A | I] after the step its viewer is at.
 'use strict';
 
 const { test } = require('node:test');
@@ -17,9 +17,13 @@ function nativeCsv(program, input = '') {
   return run.stdout;
 }
 
+// WebKit's driver scrolls a button below the window only to the window's edge, where its click
+// may miss (the save button under a 35 x 35 matrix): the button is brought to the middle first.
 async function savedCsv(page, name, fileName) {
   await web.keepDownloads(page);
-  await page.click(`button[data-export="${name}"]`);
+  const button = `button[data-export="${name}"]`;
+  await page.$eval(button, (found) => found.scrollIntoView({ block: 'center' }));
+  await page.click(button);
   return (await web.downloaded(page, fileName)).toString('utf8');
 }
 
@@ -129,4 +133,195 @@ test('unitround: the passes and their CSV are the Linux build\'s', async () => {
   assert.match(facts, /2\^−53/);
   assert.match(facts, /do najbliższej/);
   await checkHeaders(page, '#unitround-steps', 4);
+});
+
+// ---- gaussinv
+
+function matrixInput(matrix) {
+  return `${matrix.length}\n${matrix.map((row) => row.join(' ')).join('\n')}\nx`;
+}
+
+const nativeMatrix = (matrix) => `${matrix.length} ${matrix.flat().join(' ')}`;
+
+// The benchmark's 35 x 35 matrix (tools/gaussinv_bench.sh), the largest the dialogue takes.
+const largest = Array.from({ length: 35 }, (_, i) => Array.from({ length: 35 },
+  (__, j) => (i === j ? 100 + i : ((i * 7 + j * 3) % 19 - 9) / 4)));
+
+const eliminationCases = [
+  { name: 'the manual\'s example', matrix: [[4, 7], [2, 6]] },
+  { name: 'a zero pivot met during the elimination (a swap)',
+    matrix: [[1, 1, 0], [1, 1, 1], [0, 1, 1]], operations: ['start', 'divide', 'eliminate',
+      'eliminate', 'swap', 'divide', 'eliminate', 'divide', 'eliminate', 'eliminate',
+      'eliminate'] },
+  { name: 'the manual\'s singular matrix', matrix: [[1, 2], [2, 4]], singularStep: 3 },
+  // A float with a tie at the 10th digit: %.9g rounds it to even, 32000.0312.
+  { name: '1 x 1 with a tie digit', matrix: [['32000.03125']], tie: '32000.0312' },
+  // The first row times -1e14 overflows: -inf, then NaNs of both signs, as C prints them.
+  { name: 'beyond single precision',
+    matrix: [['0.0000000000001', '100000000000000'], ['100000000000000', '100000000000000']],
+    nans: true },
+];
+
+// The values of each row of [A | I] after each step, replayed from the file's lines.
+function matricesOfCsv(csv) {
+  const states = [];
+  let state = [];
+  for (const [step, , , row, ...values] of csvRows(csv)) {
+    if (Number(step) >= states.length) {
+      if (states.length > 0) state = [...states.at(-1)];
+      states.push(state);
+    }
+    state[Number(row) - 1] = values;
+  }
+  return states;
+}
+
+async function viewerState(page) {
+  return page.evaluate(() => {
+    const figure = document.getElementById('gaussinv-steps');
+    const rows = [...figure.querySelectorAll('table.elimination tbody tr')];
+    return {
+      step: Number(figure.querySelector('.step-viewer').dataset.step),
+      status: figure.querySelector('.step-status').textContent,
+      live: figure.querySelector('.step-status').getAttribute('aria-live'),
+      slider: Number(figure.querySelector('input[type="range"]').value),
+      values: rows.map((row) => [...row.cells].slice(1).map((cell) => cell.lastChild.textContent)),
+      changed: rows.filter((row) => row.classList.contains('changed')).map((row) =>
+        [Number(row.dataset.row), row.cells[0].textContent]),
+      singular: rows.filter((row) => row.classList.contains('singular')).map((row) =>
+        [Number(row.dataset.row), row.cells[0].textContent]),
+      pivot: [...figure.querySelectorAll('td.pivot')].map((cell) => [
+        Number(cell.parentElement.dataset.row), cell.cellIndex, cell.firstChild.textContent]),
+    };
+  });
+}
+
+async function checkShownStep(page, states, step) {
+  const state = await viewerState(page);
+  assert.equal(state.step, step);
+  assert.equal(state.slider, step);
+  assert.deepEqual(state.values, states[step], `the matrix after step ${step}`);
+  assert.match(state.status, new RegExp(`^Krok ${step} z ${states.length - 1}: `));
+  return state;
+}
+
+async function runElimination(page, matrix) {
+  await web.pasteRun(page, 'gaussinv', matrixInput(matrix));
+  const csv = await savedCsv(page, 'gaussinv-steps', 'gaussinv-kroki.csv');
+  assert.equal(csv, nativeCsv('gaussinv', nativeMatrix(matrix)));
+  return csv;
+}
+
+for (const c of eliminationCases) {
+  test(`gaussinv, ${c.name}: the steps, their CSV and the last step shown are the Linux build's`,
+    async () => {
+      const { page } = shared;
+      const csv = await runElimination(page, c.matrix);
+      const states = matricesOfCsv(csv);
+      const lines = csvRows(csv);
+      if (c.operations) {
+        assert.deepEqual([...new Set(lines.map(([step, operation]) => `${step} ${operation}`))]
+          .map((line) => line.split(' ')[1]), c.operations);
+      }
+      if (c.tie) assert.equal(lines[0][4], c.tie);
+      if (c.nans) {
+        const values = lines.flatMap(([, , , , ...rest]) => rest);
+        for (const value of ['-inf', '-nan', 'nan', '-0']) assert.ok(values.includes(value), value);
+      }
+      await checkShownStep(page, states, 0);
+      await page.focus('#gaussinv-steps .matrix-scroll');
+      await page.keyboard.press('End');
+      const end = await checkShownStep(page, states, states.length - 1);
+      const singular = lines.find(([, operation]) => operation === 'singular');
+      assert.equal(Boolean(singular), Boolean(c.singularStep));
+      if (c.singularStep) {
+        assert.equal(Number(singular[0]), c.singularStep);
+        assert.equal(await page.$eval('#gaussinv-steps', (figure) => figure.dataset.singularStep),
+          String(c.singularStep));
+        await page.click('#gaussinv-steps button[data-go="first"]');
+        for (let step = 0; step < c.singularStep; step++) {
+          await page.click('#gaussinv-steps button[data-go="next"]');
+        }
+        const shown = await checkShownStep(page, states, c.singularStep);
+        assert.match(shown.status, /osobliwa/);
+        assert.deepEqual(shown.singular, [[Number(singular[3]), `${singular[3]}✕ (bez elementu ` +
+          'głównego)']]);
+      } else {
+        assert.equal(end.singular.length, 0);
+      }
+      await checkHeaders(page, '#gaussinv-steps', 2 * c.matrix.length + 1);
+    });
+}
+
+// The swap case stepped through by every control: the status line, the marked rows and the
+// pivot follow.
+test('gaussinv: the step viewer moves by button, keyboard and slider', async () => {
+  const { page } = shared;
+  const matrix = eliminationCases[1].matrix;
+  const states = matricesOfCsv(await runElimination(page, matrix));
+  const viewer = '#gaussinv-steps';
+  let state = await checkShownStep(page, states, 0);
+  assert.equal(state.live, 'polite');
+  assert.deepEqual([state.changed, state.pivot], [[], []]);
+  await page.click(`${viewer} button[data-go="next"]`);
+  state = await checkShownStep(page, states, 1);
+  assert.equal(state.status, 'Krok 1 z 10: wiersz 1 ÷ 1: element główny kolumny 1 staje się 1.');
+  assert.deepEqual(state.changed, [[1, '1▸ (zmieniony)']]);
+  assert.deepEqual(state.pivot, [[1, 1, 'element główny: ']]);
+  await page.click(`${viewer} button[data-go="next"]`);
+  state = await checkShownStep(page, states, 2);
+  assert.equal(state.status, 'Krok 2 z 10: wiersz 2 + (−1) × wiersz 1: zero w kolumnie 1 ' +
+    '(eliminacja w dół).');
+  await page.focus(`${viewer} .matrix-scroll`);
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('ArrowRight');
+  state = await checkShownStep(page, states, 4);
+  assert.equal(state.status, 'Krok 4 z 10: zamiana wierszy 2 i 3: w kolumnie 2 na przekątnej ' +
+    'było dokładnie 0.');
+  assert.deepEqual(state.changed.map(([row]) => row), [2, 3]);
+  assert.deepEqual(state.pivot.map(([row, column]) => [row, column]), [[2, 2]]);
+  await page.keyboard.press('ArrowLeft');
+  await checkShownStep(page, states, 3);
+  await page.keyboard.press('Home');
+  await checkShownStep(page, states, 0);
+  await page.keyboard.press('PageDown');
+  state = await checkShownStep(page, states, 10);
+  assert.match(state.status,
+    /wiersz 1 \+ \(−1\) × wiersz 2: zero w kolumnie 2 \(eliminacja w górę\)/);
+  await page.click(`${viewer} button[data-go="previous"]`);
+  await checkShownStep(page, states, 9);
+  await page.focus(`${viewer} input[type="range"]`);
+  await page.keyboard.press('Home');
+  await checkShownStep(page, states, 0);
+  await page.keyboard.press('ArrowRight');
+  state = await checkShownStep(page, states, 1);
+  await page.keyboard.press('End');
+  await checkShownStep(page, states, 10);
+  await page.click(`${viewer} button[data-go="first"]`);
+  await checkShownStep(page, states, 0);
+  await page.click(`${viewer} button[data-go="last"]`);
+  await checkShownStep(page, states, 10);
+});
+
+test('gaussinv, 35 x 35: the file is the Linux build\'s and any step is shown', async () => {
+  const { page } = shared;
+  const states = matricesOfCsv(await runElimination(page, largest));
+  const last = states.length - 1;
+  assert.equal(last, 35 + 35 * 34);
+  assert.equal(await page.$eval('#gaussinv-steps', (figure) => figure.dataset.steps),
+    String(last));
+  await page.focus('#gaussinv-steps .matrix-scroll');
+  await page.keyboard.press('End');
+  await checkShownStep(page, states, last);
+  await page.keyboard.press('PageUp');
+  await checkShownStep(page, states, last - 10);
+  // The slider's own keys, then a step picked in the middle of a snapshot's span.
+  await page.focus('#gaussinv-steps input[type="range"]');
+  await page.keyboard.press('Home');
+  await checkShownStep(page, states, 0);
+  await page.keyboard.press('ArrowRight');
+  const state = await checkShownStep(page, states, 1);
+  assert.match(state.status, /wiersz 1 ÷ 100:/);
+  await page.click('#gaussinv-steps button[data-go="last"]');
+  await checkShownStep(page, states, last);
 });

@@ -21,7 +21,8 @@ const pollMs = 20;
 const keyCodes = {
   Enter: '\uE007', Escape: '\uE00C', Backspace: '\uE003', Tab: '\uE004', Shift: '\uE008',
   Control: '\uE009', F1: '\uE031', F5: '\uE035', ArrowUp: '\uE013', ArrowLeft: '\uE012',
-  Home: '\uE011', PageUp: '\uE00E', PageDown: '\uE00F', Insert: '\uE016', Delete: '\uE017',
+  ArrowRight: '\uE014', ArrowDown: '\uE015', Home: '\uE011', End: '\uE010', PageUp: '\uE00E',
+  PageDown: '\uE00F', Insert: '\uE016', Delete: '\uE017',
 };
 const elementKey = 'element-6066-11e4-a52e-4f735466cecf';
 
