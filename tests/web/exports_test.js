@@ -61,23 +61,23 @@ function latexOf(printed) {
   return `$${mantissa}${exponent === undefined ? '' : `\\cdot10^{${Number(exponent)}}`}$`;
 }
 
-// Each tabular of the file: its column specification and its body rows' cells.
+// Each tabular of the file: its columns' alignment letters and its body rows' cells.
 function latexTables(tex) {
   const tables = [...tex.matchAll(/\\begin\{tabular\}\{([lrc]+)\}\n([^]*?)\\end\{tabular\}\n/g)];
   assert.ok(tables.length > 0, tex);
-  return tables.map(([, spec, body]) => {
+  return tables.map(([, alignment, body]) => {
     const lines = body.trimEnd().split('\n');
     assert.deepEqual([lines[0], lines[2], lines.at(-1)],
       ['\\toprule', '\\midrule', '\\bottomrule']);
     const rows = [lines[1], ...lines.slice(3, -1)].map((line) => {
       assert.match(line, / \\\\$/);
       const cells = line.slice(0, -3).split(/(?<!\\)&/).map((cell) => cell.trim());
-      assert.equal(cells.length, spec.length, line);
+      assert.equal(cells.length, alignment.length, line);
       // Outside math, the characters LaTeX reads as commands come escaped.
       for (const cell of cells) assert.ok(!/(?<!\\)[&%#_~^]/.test(cell.replace(/\$[^$]*\$/g, '')));
       return cells;
     });
-    return { spec, header: rows[0], rows: rows.slice(1) };
+    return { alignment, header: rows[0], rows: rows.slice(1) };
   });
 }
 
@@ -150,7 +150,7 @@ for (const run of searchRuns) {
       return [number, ...rest.split('\t')];
     });
     checkDocuments(files, [printed]);
-    assert.equal(latexTables(files.tex)[0].spec, 'rrrrc');
+    assert.equal(latexTables(files.tex)[0].alignment, 'rrrrc');
   });
 }
 
