@@ -13,7 +13,7 @@
 
 #include "inversion.hpp"
 #include "matrix_store.hpp"
-#include "number_word.hpp"
+#include "native_matrix.hpp"
 #include "residual.hpp"
 
 namespace {
@@ -22,26 +22,11 @@ gaussinv::InputMatrix input;
 gaussinv::AugmentedMatrix work;
 gaussinv::ResidualMatrix result;
 
-bool read_matrix(int& n) {
-    if (!(std::cin >> n) || n < 1 || n > gaussinv::max_dimension) {
-        return false;
-    }
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) {
-            std::string word;
-            if (!(std::cin >> word) || !gaussinv::parse_element_word(word, input[i][j])) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 int main() {
     int n = 0;
-    if (!read_matrix(n)) {
+    if (!native::read_typed_matrix(std::cin, input, n)) {
         std::cerr << "native_residual: expected N and N * N numbers\n";
         return 1;
     }

@@ -20,6 +20,7 @@
 #include "elimination_steps.hpp"
 #include "epsilon_probe.hpp"
 #include "inversion.hpp"
+#include "native_matrix.hpp"
 #include "number_word.hpp"
 
 namespace {
@@ -71,21 +72,6 @@ int print_unitround() {
 gaussinv::InputMatrix input;
 gaussinv::AugmentedMatrix work;
 
-bool read_matrix(int& n) {
-    if (!(std::cin >> n) || n < 1 || n > gaussinv::max_dimension) {
-        return false;
-    }
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) {
-            std::string word;
-            if (!(std::cin >> word) || !gaussinv::parse_element_word(word, input[i][j])) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 const char* operation_name(gaussinv::RowOperation operation) {
     switch (operation) {
         case gaussinv::RowOperation::start:
@@ -132,7 +118,7 @@ void print_step(int number, const gaussinv::StepRecord& step,
 
 int print_gaussinv() {
     int n = 0;
-    if (!read_matrix(n)) {
+    if (!native::read_typed_matrix(std::cin, input, n)) {
         std::cerr << "native_steps: expected N and N * N numbers\n";
         return 1;
     }

@@ -23,6 +23,7 @@
 #include "inversion.hpp"
 #include "matrix_store.hpp"
 #include "matrix_table.hpp"
+#include "native_matrix.hpp"
 #include "newton_search.hpp"
 #include "number_word.hpp"
 #include "table_text.hpp"
@@ -57,23 +58,6 @@ int print_peakseek(const char* start_word, const char* exponent_word) {
     return 0;
 }
 
-bool read_matrix(int& n) {
-    if (!(std::cin >> n) || n < 1 || n > gaussinv::max_dimension) {
-        return false;
-    }
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) {
-            std::string word;
-            if (!(std::cin >> word) || !gaussinv::parse_element_word(word, input[i][j])) {
-                return false;
-            }
-            // The input table turns a typed -0 into +0 before the inversion reads it.
-            gaussinv::apply_zero_treatment(input[i][j]);
-        }
-    }
-    return true;
-}
-
 template <typename Rows>
 void print_matrix(const char* name, const Rows& rows, int first_column, int n) {
     for (int i = 0; i < n; ++i) {
@@ -86,7 +70,7 @@ void print_matrix(const char* name, const Rows& rows, int first_column, int n) {
 
 int print_gaussinv() {
     int n = 0;
-    if (!read_matrix(n)) {
+    if (!native::read_typed_matrix(std::cin, input, n)) {
         std::cerr << "native_tables: expected N and N * N numbers\n";
         return 1;
     }
