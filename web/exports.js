@@ -8,89 +8,6 @@
 //    table then says what the transcript beside it says, and the full digits are in the CSV.
 'use strict';
 
-// ---- numbers as C's printf writes them
-
-// printf rounds the double's exact value, a tie to the even digit; JavaScript's toFixed and
-// toExponential take a tie away from zero. A float widened to double has a short exact decimal
-// (2^-14 is 6.103515625e-05), so ties are not rare: the digits come from the exact value.
-function exactDecimal(value) {
-  const view = new DataView(new ArrayBuffer(8));
-  view.setFloat64(0, Math.abs(value));
-  const bits = view.getBigUint64(0);
-  const biased = Number(bits >> 52n);
-  const fraction = bits & ((1n << 52n) - 1n);
-  const mantissa = biased === 0 ? fraction : fraction | (1n << 52n);
-  const exponent = Math.max(biased, 1) - 1075;
-  if (exponent >= 0) return { digits: mantissa << BigInt(exponent), power: 0 };
-  return { digits: mantissa * 5n ** BigInt(-exponent), power: exponent };
-}
-
-// The exact value in whole units of 10^place, a tie to even.
-function roundedUnits({ digits, power }, place) {
-  const shift = place - power;
-  if (shift <= 0) return digits * 10n ** BigInt(-shift);
-  const unit = 10n ** BigInt(shift);
-  const quotient = digits / unit;
-  const twice = (digits % unit) * 2n;
-  return twice > unit || (twice === unit && quotient % 2n === 1n) ? quotient + 1n : quotient;
-}
-
-const isNegative = (value) => value < 0 || Object.is(value, -0);
-
-// The program's words for what is not a number (console::non_finite_text).
-function nonFiniteText(value, negative = value < 0) {
-  return `${negative ? '-' : '+'}${Number.isNaN(value) ? 'NAN' : 'INF'}`;
-}
-
-// printf's inf, -inf and nan, for the files a program reading C's formats would write.
-const cNonFinite = (value) => (Number.isNaN(value) ? 'nan' : value < 0 ? '-inf' : 'inf');
-
-// %.Nf
-function fixedText(value, decimals) {
-  if (!Number.isFinite(value)) return nonFiniteText(value);
-  const units = roundedUnits(exactDecimal(value), -decimals).toString().padStart(decimals + 1, '0');
-  const whole = units.slice(0, units.length - decimals);
-  const text = decimals > 0 ? `${whole}.${units.slice(-decimals)}` : whole;
-  return (isNegative(value) ? '-' : '') + text;
-}
-
-// The mantissa's digits and the exponent of %.Ne, for a finite value.
-function exponentParts(value, decimals) {
-  if (value === 0) return { digits: '0'.repeat(decimals + 1), exponent: 0 };
-  const exact = exactDecimal(value);
-  let exponent = exact.digits.toString().length - 1 + exact.power;
-  let units = roundedUnits(exact, exponent - decimals);
-  // 9.99...95 rounds up to 10.00...0: one digit more, one exponent up.
-  if (units === 10n ** BigInt(decimals + 1)) {
-    units /= 10n;
-    exponent += 1;
-  }
-  return { digits: units.toString(), exponent };
-}
-
-const exponentSuffix = (exponent) =>
-  `e${exponent < 0 ? '-' : '+'}${String(Math.abs(exponent)).padStart(2, '0')}`;
-
-// %.Ne
-function exponentText(value, decimals) {
-  if (!Number.isFinite(value)) return nonFiniteText(value);
-  const { digits, exponent } = exponentParts(value, decimals);
-  const mantissa = decimals > 0 ? `${digits[0]}.${digits.slice(1)}` : digits;
-  return (isNegative(value) ? '-' : '') + mantissa + exponentSuffix(exponent);
-}
-
-// %.Ng: the exponent form below 1e-4 and from 10^N up, trailing zeros and point dropped.
-function generalText(value, significant) {
-  if (!Number.isFinite(value)) return cNonFinite(value);
-  const { exponent } = exponentParts(value, significant - 1);
-  const trimmed = (text) => (text.includes('.') ? text.replace(/\.?0+$/, '') : text);
-  if (exponent < -4 || exponent >= significant) {
-    const [mantissa, suffix] = exponentText(value, significant - 1).split('e');
-    return `${trimmed(mantissa)}e${suffix}`;
-  }
-  return trimmed(fixedText(value, significant - 1 - exponent));
-}
-
 // The program's default real format (six significant digits), non-finite values its way.
 const printedReal = (value) => (Number.isFinite(value) ? generalText(value, 6)
   : nonFiniteText(value));
@@ -215,16 +132,8 @@ function exportButton(text, onClick) {
 // A view in the pictures' column: a heading, what the files hold, and for each format a group
 // of two buttons (save, copy) named by the table and the format.
 function addExportView(container, { name, heading, note, files }) {
-  const figure = document.createElement('figure');
-  figure.id = `${name}-export`;
-  figure.className = 'table-export';
-  const caption = document.createElement('figcaption');
-  caption.textContent = heading;
-  figure.appendChild(caption);
-  const line = document.createElement('p');
-  line.className = 'picture-note';
-  line.textContent = note;
-  figure.appendChild(line);
+  const figure = captionedFigure({ id: `${name}-export`, className: 'table-export', heading,
+    parts: [note] });
   const status = document.createElement('p');
   status.className = 'note';
   status.setAttribute('role', 'status');

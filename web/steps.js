@@ -13,21 +13,91 @@
 
 const csvDigits = 17;
 
-// %.17g: 17 significant digits, trailing zeros and a trailing point dropped, the exponent form
-// (at least two exponent digits) below 1e-4 and from 1e17 up. JavaScript's digits are exact
-// here; only a tie at the 18th digit (ties away from zero, C to even) could differ.
-function seventeenDigits(value) {
-  if (value === 0) return Object.is(value, -0) ? '-0' : '0';
-  if (!Number.isFinite(value)) return String(value);
-  const [mantissa, exponentText] = value.toExponential(csvDigits - 1).split('e');
-  const exponent = Number(exponentText);
-  const trimmed = (text) => (text.includes('.') ? text.replace(/\.?0+$/, '') : text);
-  if (exponent < -4 || exponent >= csvDigits) {
-    const digits = String(Math.abs(exponent)).padStart(2, '0');
-    return `${trimmed(mantissa)}e${exponent < 0 ? '-' : '+'}${digits}`;
-  }
-  return trimmed(value.toFixed(csvDigits - 1 - exponent));
+// ---- numbers as C's printf writes them (the step views' files and the exports, exports.js)
+
+// printf rounds the double's exact value, a tie to the even digit; JavaScript's toFixed and
+// toExponential take a tie away from zero. A float widened to double has a short exact decimal
+// (2^-14 is 6.103515625e-05), so ties are not rare: the digits come from the exact value.
+function exactDecimal(value) {
+  const view = new DataView(new ArrayBuffer(8));
+  view.setFloat64(0, Math.abs(value));
+  const bits = view.getBigUint64(0);
+  const biased = Number(bits >> 52n);
+  const fraction = bits & ((1n << 52n) - 1n);
+  const mantissa = biased === 0 ? fraction : fraction | (1n << 52n);
+  const exponent = Math.max(biased, 1) - 1075;
+  if (exponent >= 0) return { digits: mantissa << BigInt(exponent), power: 0 };
+  return { digits: mantissa * 5n ** BigInt(-exponent), power: exponent };
 }
+
+// The exact value in whole units of 10^place, a tie to even.
+function roundedUnits({ digits, power }, place) {
+  const shift = place - power;
+  if (shift <= 0) return digits * 10n ** BigInt(-shift);
+  const unit = 10n ** BigInt(shift);
+  const quotient = digits / unit;
+  const twice = (digits % unit) * 2n;
+  return twice > unit || (twice === unit && quotient % 2n === 1n) ? quotient + 1n : quotient;
+}
+
+const isNegative = (value) => value < 0 || Object.is(value, -0);
+
+// The program's words for what is not a number (console::non_finite_text).
+function nonFiniteText(value, negative = value < 0) {
+  return `${negative ? '-' : '+'}${Number.isNaN(value) ? 'NAN' : 'INF'}`;
+}
+
+// printf's inf, -inf and nan, for the files a program reading C's formats would write.
+const cNonFinite = (value) => (Number.isNaN(value) ? 'nan' : value < 0 ? '-inf' : 'inf');
+
+// %.Nf
+function fixedText(value, decimals) {
+  if (!Number.isFinite(value)) return nonFiniteText(value);
+  const units = roundedUnits(exactDecimal(value), -decimals).toString().padStart(decimals + 1, '0');
+  const whole = units.slice(0, units.length - decimals);
+  const text = decimals > 0 ? `${whole}.${units.slice(-decimals)}` : whole;
+  return (isNegative(value) ? '-' : '') + text;
+}
+
+// The mantissa's digits and the exponent of %.Ne, for a finite value.
+function exponentParts(value, decimals) {
+  if (value === 0) return { digits: '0'.repeat(decimals + 1), exponent: 0 };
+  const exact = exactDecimal(value);
+  let exponent = exact.digits.toString().length - 1 + exact.power;
+  let units = roundedUnits(exact, exponent - decimals);
+  // 9.99...95 rounds up to 10.00...0: one digit more, one exponent up.
+  if (units === 10n ** BigInt(decimals + 1)) {
+    units /= 10n;
+    exponent += 1;
+  }
+  return { digits: units.toString(), exponent };
+}
+
+const exponentSuffix = (exponent) =>
+  `e${exponent < 0 ? '-' : '+'}${String(Math.abs(exponent)).padStart(2, '0')}`;
+
+// %.Ne
+function exponentText(value, decimals) {
+  if (!Number.isFinite(value)) return nonFiniteText(value);
+  const { digits, exponent } = exponentParts(value, decimals);
+  const mantissa = decimals > 0 ? `${digits[0]}.${digits.slice(1)}` : digits;
+  return (isNegative(value) ? '-' : '') + mantissa + exponentSuffix(exponent);
+}
+
+// %.Ng: the exponent form below 1e-4 and from 10^N up, trailing zeros and point dropped.
+function generalText(value, significant) {
+  if (!Number.isFinite(value)) return cNonFinite(value);
+  const { exponent } = exponentParts(value, significant - 1);
+  const trimmed = (text) => (text.includes('.') ? text.replace(/\.?0+$/, '') : text);
+  if (exponent < -4 || exponent >= significant) {
+    const [mantissa, suffix] = exponentText(value, significant - 1).split('e');
+    return `${trimmed(mantissa)}e${suffix}`;
+  }
+  return trimmed(fixedText(value, significant - 1 - exponent));
+}
+
+// %.17g, for the files of the double-precision steps.
+const seventeenDigits = (value) => generalText(value, csvDigits);
 
 function csvText(header, rows) {
   return [header, ...rows].map((fields) => fields.join(',') + '\r\n').join('');
@@ -63,12 +133,12 @@ function stepTable(caption, headers, rows) {
   return table;
 }
 
-// A view in the pictures' column: a heading, tables and notes, and the CSV save button.
-// csv is the file's text, or a function that makes it when the button is pressed.
-function addStepView(container, { id, heading, parts, exportName, fileName, csv }) {
+// A figure for the pictures' column under its heading, with its parts: elements as they are,
+// texts as notes. The exports' views (exports.js) are made by it too.
+function captionedFigure({ id, className, heading, parts }) {
   const figure = document.createElement('figure');
   figure.id = id;
-  figure.className = 'step-view';
+  figure.className = className;
   const caption = document.createElement('figcaption');
   caption.textContent = heading;
   figure.appendChild(caption);
@@ -82,6 +152,13 @@ function addStepView(container, { id, heading, parts, exportName, fileName, csv 
     line.textContent = part;
     figure.appendChild(line);
   }
+  return figure;
+}
+
+// A view in the pictures' column: a heading, tables and notes, and the CSV save button.
+// csv is the file's text, or a function that makes it when the button is pressed.
+function addStepView(container, { id, heading, parts, exportName, fileName, csv }) {
+  const figure = captionedFigure({ id, className: 'step-view', heading, parts });
   const buttons = document.createElement('p');
   buttons.className = 'picture-save';
   const button = document.createElement('button');
@@ -262,44 +339,12 @@ function showProbeSteps(container, values) {
 
 const floatDigits = 9;
 
-// The decimal digits of a positive finite value rounded to `precision` significant digits as C
-// rounds them: to nearest, a tie to the even digit, where JavaScript would round the tie up. A
-// float has at most 24 significant bits, so a tie at the 10th digit is real: 32000.03125 is a
-// float, and %.9g writes it 32000.0312. Only a 10-digit rounding that ends in 5 can hide a
-// tie; then the exact digits (toExponential(100) holds every digit of a normal float) decide.
-function roundedDigits(magnitude, precision) {
-  const [shortMantissa, shortExponent] = magnitude.toExponential(precision - 1).split('e');
-  const longer = magnitude.toExponential(precision).split('e')[0];
-  const plain = { digits: shortMantissa.replace('.', ''), exponent: Number(shortExponent) };
-  if (longer[precision + 1] !== '5') return plain;
-  const [exactMantissa, exactExponent] = magnitude.toExponential(100).split('e');
-  const exact = exactMantissa.replace('.', '');
-  const rest = exact.slice(precision);
-  if (!/^50*$/.test(rest)) return plain;
-  const kept = exact.slice(0, precision);
-  if (Number(kept.at(-1)) % 2 === 0) return { digits: kept, exponent: Number(exactExponent) };
-  return plain;
-}
-
-// printf's %.<precision>g of a double, NaN's sign given apart (JavaScript cannot see it): C's
-// exponent form below 1e-4 and from 10^precision up, trailing zeros dropped.
+// printf's %.<precision>g of a double, NaN's sign given apart (JavaScript cannot see it).
+// A float has at most 24 significant bits, so a tie at the 10th digit is real: 32000.03125 is
+// a float, and %.9g writes it 32000.0312 (generalText rounds the exact value, a tie to even).
 function gText(value, precision, negativeNan = false) {
   if (Number.isNaN(value)) return negativeNan ? '-nan' : 'nan';
-  if (!Number.isFinite(value)) return value < 0 ? '-inf' : 'inf';
-  if (value === 0) return Object.is(value, -0) ? '-0' : '0';
-  const sign = value < 0 ? '-' : '';
-  const { digits, exponent } = roundedDigits(Math.abs(value), precision);
-  const trimmed = (fraction) => fraction.replace(/0+$/, '');
-  if (exponent < -4 || exponent >= precision) {
-    const fraction = trimmed(digits.slice(1));
-    const power = String(Math.abs(exponent)).padStart(2, '0');
-    const exponentSign = exponent < 0 ? '-' : '+';
-    return `${sign}${digits[0]}${fraction ? '.' + fraction : ''}e${exponentSign}${power}`;
-  }
-  const whole = exponent >= 0 ? digits.slice(0, exponent + 1) : '0';
-  const fraction = trimmed(exponent >= 0 ? digits.slice(exponent + 1)
-    : '0'.repeat(-exponent - 1) + digits);
-  return `${sign}${whole}${fraction ? '.' + fraction : ''}`;
+  return generalText(value, precision);
 }
 
 // The values of gaussinv/elimination_steps.hpp: N and the number of steps, then per step its

@@ -17,13 +17,9 @@ function nativeCsv(program, input = '') {
   return run.stdout;
 }
 
-// WebKit's driver scrolls a button below the window only to the window's edge, where its click
-// may miss (the save button under a 35 x 35 matrix): the button is brought to the middle first.
 async function savedCsv(page, name, fileName) {
   await web.keepDownloads(page);
-  const button = `button[data-export="${name}"]`;
-  await page.$eval(button, (found) => found.scrollIntoView({ block: 'center' }));
-  await page.click(button);
+  await page.click(`button[data-export="${name}"]`);
   return (await web.downloaded(page, fileName)).toString('utf8');
 }
 
@@ -58,6 +54,9 @@ const sumCases = [
   { name: 'orders differing by a tenth', numbers: '0.3 6.4 50.2 757.8', difference: '-0.1',
     struck: { order: 1, step: 4, digits: /^9999/ } },
   { name: 'nothing cut off', numbers: '0.5 5.5 55.5 555.5', difference: '0', nothingCut: true },
+  // 100 + 2^-15 has 18 significant digits ending in 5: %.17g rounds the tie to even (…812),
+  // JavaScript's toPrecision away from zero (…813).
+  { name: 'a tie at the 18th digit', numbers: '0.1 1 10 100.000030517578125', difference: '0' },
 ];
 
 for (const c of sumCases) {
