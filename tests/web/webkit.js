@@ -208,6 +208,10 @@ class Page {
   async click(selector) {
     const found = await this.command('POST', '/element',
       { using: 'css selector', value: selector });
+    // The driver scrolls an element only as far as the window's edge, where a wide table's
+    // own scroll bar (gaussinv's 35 x 35 steps) can take the click: centre it first.
+    await this.command('POST', '/execute/sync', {
+      script: 'arguments[0].scrollIntoView({ block: "center" });', args: [found] });
     await this.command('POST', `/element/${found[elementKey]}/click`, {});
   }
 
