@@ -1,5 +1,7 @@
 #include "elimination_steps.hpp"
 
+#include <cstddef>
+
 #include "page_data.hpp"
 
 namespace gaussinv {
@@ -36,7 +38,8 @@ void EliminationSteps::add(RowOperation operation, int pivot, int row, int other
 }
 
 void EliminationSteps::keep_row(const AugmentedMatrix& work, int row) {
-    values_.insert(values_.end(), work[row].begin(), work[row].begin() + 2 * n_);
+    const auto width = 2 * static_cast<std::ptrdiff_t>(n_);
+    values_.insert(values_.end(), work[row].begin(), work[row].begin() + width);
 }
 
 int EliminationSteps::rows_kept(const StepRecord& step, int n) {

@@ -40,7 +40,7 @@ Matrix largest_matrix() {
     Matrix m{"35 x 35, diagonally dominant", n, {}};
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
-            m.elements.push_back(i == j ? 100.0f + i
+            m.elements.push_back(i == j ? 100.0f + static_cast<float>(i)
                                         : static_cast<float>((i * 7 + j * 3) % 19 - 9) / 4);
         }
     }
@@ -78,7 +78,7 @@ std::vector<Matrix> replay_cases() {
 // What the page does: [A | I] from step 0, then each step's rows copied over.
 void replay(const EliminationSteps& steps, AugmentedMatrix& work) {
     const int n = steps.dimension();
-    const auto width = static_cast<std::size_t>(2 * n);
+    const auto width = 2 * static_cast<std::size_t>(n);
     for (const StepRecord& step : steps.steps()) {
         const std::span<const float> kept = steps.values_of(step);
         std::vector<int> rows;
@@ -113,12 +113,11 @@ void expect_same_bits(const AugmentedMatrix& actual, const AugmentedMatrix& expe
 
 TEST(GaussinvSteps, ReplayEndsWithTheStoredResultBitForBit) {
     static AugmentedMatrix work;
-    static AugmentedMatrix replayed;
     for (const Matrix& m : replay_cases()) {
         SCOPED_TRACE(m.name);
         EliminationSteps steps;
         gaussinv::invert(input_of(m), m.n, work, &steps);
-        replayed = {};
+        AugmentedMatrix replayed{};
         replay(steps, replayed);
         expect_same_bits(replayed, work, m.n);
     }
