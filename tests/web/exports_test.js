@@ -189,7 +189,7 @@ function cellsIn(output) {
   return tables;
 }
 
-for (const run of matrixRuns) {
+function matrixTest(run) {
   test(`gaussinv, ${run.name}: the matrices' exports`, async () => {
     const { page } = shared;
     const n = run.matrix.length;
@@ -220,6 +220,11 @@ for (const run of matrixRuns) {
     if (run.name === 'a tie') assert.equal(csvLines(files.csv)[1], 'inverse,1,1,0.125');
   });
 }
+
+// The 35 x 35 runs last: once, in a CI run, WebKit's page crashed as the next program started
+// after it (never seen by hand); a crash there would now end no other case.
+const isLargest = (run) => run.matrix.length === 35;
+for (const run of matrixRuns.filter((entry) => !isLargest(entry))) matrixTest(run);
 
 // ---- sumorder
 
@@ -268,3 +273,5 @@ test('the export buttons are named for a screen reader and reached by Tab', asyn
   assert.equal(await page.evaluate(() => document.activeElement.dataset.export),
     'sumorder-result');
 });
+
+for (const run of matrixRuns.filter(isLargest)) matrixTest(run);
