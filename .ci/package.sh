@@ -23,15 +23,31 @@ install_missing() {
 programs=(peakseek sumorder gaussinv unitround)
 build=build-release
 
-# The files a package or an installation holds, relative to its prefix, sorted.
+# The files a package or an installation holds, relative to its prefix, sorted: of web/ only
+# the pictures the README shows.
 expected_files() {
     {
         printf 'bin/%s\n' "${programs[@]}"
         printf 'share/man/man1/%s.1.gz\n' "${programs[@]}"
         printf 'share/doc/numlab/%s\n' README.md changelog.gz copyright
         (cd docs && printf 'share/doc/numlab/docs/%s\n' *.md)
-        (cd web && printf 'share/doc/numlab/web/%s\n' *.png)
-    } | LC_ALL=C sort
+        grep -oE '\]\(web/[^)/]+\.png\)' README.md | sed 's|^](|share/doc/numlab/|; s|)$||'
+    } | LC_ALL=C sort -u
+}
+
+# The files and every folder above them, each folder with a trailing slash: a folder that holds
+# none of our files (an empty one, or one of web/node_modules) is then a difference too.
+expected_entries() {
+    expected_files | awk -F/ '{
+        folder = ""
+        for (i = 1; i < NF; i++) { folder = folder $i "/"; print folder }
+        print
+    }' | LC_ALL=C sort -u
+}
+
+# Every entry below a folder, relative to it, folders with a trailing slash, sorted.
+entries_below() {
+    (cd "$1" && find . -mindepth 1 \( -type d -printf '%P/\n' \) -o -printf '%P\n') | LC_ALL=C sort
 }
 
 # Nothing but the C library (libc, libm and the dynamic loader) may be needed at run time.
@@ -66,7 +82,8 @@ required_texts() {
         peakseek | sumorder | gaussinv)
             echo '"Uzyj kropki dziesietnej zamiast przecinka, np. 0.5"'
             echo 'a key typed ahead at the terminal does (an Enter typed ahead gives 13)'
-            ;;
+            ;;&
+        gaussinv) echo '"Wpisz liczbe bez wykladnika, np. 100000 zamiast 1e5"' ;;
     esac
 }
 
@@ -112,7 +129,7 @@ check_installation() {
     local prefix
     prefix=$(mktemp -d)
     cmake --install "$build" --prefix "$prefix" >/dev/null
-    diff <(expected_files) <(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+    diff <(expected_entries) <(entries_below "$prefix")
     check_document_links "$prefix"
     check_only_c_library "$prefix/bin"
     check_manual_pages "$prefix"
@@ -125,8 +142,8 @@ check_package() {
     local deb=$1
     dpkg-deb --field "$deb" Package Version Section Depends
     [ "$(dpkg-deb --field "$deb" Section)" = math ]
-    diff <(expected_files | sed 's|^|usr/|') \
-        <(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | LC_ALL=C sort)
+    diff <({ echo usr/; expected_entries | sed 's|^|usr/|'; } | LC_ALL=C sort) \
+        <(dpkg-deb --contents "$deb" | awk '{ sub(/^\.\//, "", $6) } $6 != "" { print $6 }' | LC_ALL=C sort)
     lintian --fail-on error --display-info "$deb"
 }
 

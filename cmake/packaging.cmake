@@ -71,9 +71,16 @@ else()
   install(FILES README.md packaging/copyright ${packaged_dir}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # What the README links to, where its links expect it: the documents in docs/ and the
-  # pictures it shows, which are all of web/*.png.
+  # pictures it shows. The pictures are named one by one, as the README links them: a directory
+  # rule would bring web/node_modules along, as empty folders or with the pictures of packages.
   install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.md")
-  install(DIRECTORY web/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/web FILES_MATCHING PATTERN "*.png")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
+  file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
+  # The link targets only: a "]" in a list element would keep CMake from splitting the list.
+  string(REGEX MATCHALL "[(]web/[^)/]+[.]png[)]" picture_links "${readme}")
+  list(TRANSFORM picture_links REPLACE "^[(](.*)[)]$" "${PROJECT_SOURCE_DIR}/\\1")
+  list(REMOVE_DUPLICATES picture_links)
+  install(FILES ${picture_links} DESTINATION ${CMAKE_INSTALL_DOCDIR}/web)
 endif()
 
 set(CPACK_PACKAGE_NAME numlab)

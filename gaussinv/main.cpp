@@ -22,6 +22,7 @@ constexpr int exit_status_done = 1;
 constexpr std::string_view entry_heading = "Wpisywanie macierzy";
 constexpr std::string_view dimension_prompt = "Podaj wymiar macierzy: ";
 constexpr std::string_view refusal = "Podana liczba jest niepoprawna";
+constexpr std::string_view exponent_hint = "Wpisz liczbe bez wykladnika, np. 100000 zamiast 1e5";
 constexpr std::string_view key_note = "Nacisnij dowolny klawisz aby kontynuowac...";
 constexpr std::string_view no_data = "Brak danych";
 constexpr std::string_view input_heading = "Macierz wejsciowa";
@@ -76,6 +77,15 @@ void write_element_prompt(int row, int column) {
     console::write_text(" = ");
 }
 
+// The word rules are the classic ones, which know no exponent: a student used to peakseek and
+// sumorder, where 1e5 is a number, is told how to write it here.
+void write_element_refusal(const console::Word& word) {
+    console::write_refusal(refusal, word, console::Asked::real);
+    if (!word.cut() && has_exponent(word.view())) {
+        console::write_line(exponent_hint);
+    }
+}
+
 // The table is drawn afresh before every attempt, so a refusal is written under the new table,
 // just above the repeated prompt: written where the word was typed, the next attempt's clearing
 // would take it off the screen before anyone could read it. The rest of the refused word's line
@@ -91,7 +101,7 @@ Entry read_element(int row, int column) {
             show_input_table();
         }
         if (last_refused) {
-            console::write_refusal(refusal, refused, console::Asked::real);
+            write_element_refusal(refused);
             last_refused = false;
         }
         if (on_screen) {

@@ -79,6 +79,12 @@ bool parse_element_word(std::string_view word, float& element) {
     return true;
 }
 
+bool has_exponent(std::string_view word) {
+    double value = 0.0;
+    return word.find_first_of("eE") != std::string_view::npos &&
+           console::parse_decimal_real(word, value);
+}
+
 int integer_word_value(std::string_view word) {
     constexpr std::int64_t largest = std::numeric_limits<int>::max();
     constexpr std::int64_t smallest = std::numeric_limits<int>::min();

@@ -38,4 +38,8 @@ bool parse_dimension_word(std::string_view word, int& dimension);
 // Sets its real value and returns true; false for a refused word.
 bool parse_element_word(std::string_view word, float& element);
 
+// True for a refused word that peakseek and sumorder would take as a number written with an
+// exponent (1e5, 2.5E-3): its refusal deserves the hint that the digits are written out.
+bool has_exponent(std::string_view word);
+
 }  // namespace gaussinv

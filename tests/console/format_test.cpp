@@ -44,18 +44,39 @@ struct ParseCase {
 
 TEST(ParseDecimalReal, AcceptsWholeDecimalWordsOnly) {
     const ParseCase cases[] = {
-        {"0", true, 0.0},  {"-2", true, -2.0},    {"+1.5", true, 1.5},     {".5", true, 0.5},
-        {"5.", true, 5.0}, {"1e3", true, 1000.0}, {"1.5E-2", true, 0.015}, {"1e-400", true, 0.0},
-        {"", false, 0},    {"-", false, 0},       {".", false, 0},         {"1e", false, 0},
-        {"1e+", false, 0}, {"12abc", false, 0},   {"abc", false, 0},       {"1,5", false, 0},
-        {"inf", false, 0}, {"nan", false, 0},     {"0x10", false, 0},      {"1e999", false, 0},
-        {"--1", false, 0}, {"1.2.3", false, 0},
+        {"0", true, 0.0},
+        {"-2", true, -2.0},
+        {"+1.5", true, 1.5},
+        {".5", true, 0.5},
+        {"5.", true, 5.0},
+        {"1e3", true, 1000.0},
+        {"1.5E-2", true, 0.015},
+        {"1e-400", true, 0.0},
+        {"", false, 0},
+        {"-", false, 0},
+        {".", false, 0},
+        {"1e", false, 0},
+        {"1e+", false, 0},
+        {"12abc", false, 0},
+        {"abc", false, 0},
+        {"1,5", false, 0},
+        {"inf", false, 0},
+        {"nan", false, 0},
+        {"0x10", false, 0},
+        {"1e999", false, 0},
+        {"--1", false, 0},
+        {"1.2.3", false, 0},
+        // Overflow is refused on both sides; a negative underflow keeps its sign.
+        {"-1e400", false, 0},
+        {"-1e999", false, 0},
+        {"-1e-400", true, -0.0},
     };
     for (const ParseCase& c : cases) {
         double value = -1234.5;
         EXPECT_EQ(console::parse_decimal_real(c.text, value), c.accepted) << c.text;
         if (c.accepted) {
             EXPECT_EQ(value, c.value) << c.text;
+            EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << c.text;
         } else {
             EXPECT_EQ(value, -1234.5) << "a refused word must leave the value alone: " << c.text;
         }

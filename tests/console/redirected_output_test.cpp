@@ -109,16 +109,22 @@ TEST(RedirectedOutput, TerminalIsToldThatAKeyEndsTheProgram) {
 // "gaussinv < in > out &" at a terminal with "stty tostop": the job has no keys coming to it,
 // so its wait ends at once, and it must not write the closing-key note either, since that
 // write would stop the job (SIGTTOU) until it is brought to the foreground.
-std::string background_job_script(const RedirectedCase& c, const std::string& output_path) {
+// The job writes its program's status to a file itself: dash under "set -m" reports a finished
+// background job as soon as it notices the end and forgets it then, so "wait $!" run after a
+// quick program had ended (unitround reads nothing) found no such job and gave 127. A job
+// stopped by SIGTTOU never writes the file, and the status shown is empty.
+std::string background_job_script(const RedirectedCase& c, const std::string& output_path,
+                                  const std::string& status_path) {
     using testing_support::shell_quoted;
     return "stty tostop\n"
            "set -m\n"
-           "printf %s " +
+           "{ printf %s " +
            shell_quoted(c.input) + " | " + shell_quoted(program_path(c.program)) + " > " +
-           shell_quoted(output_path) +
-           " &\n"
-           "wait $!\n"
-           "echo \"job ended: $?\"";
+           shell_quoted(output_path) + "; echo $? > " + shell_quoted(status_path) +
+           "; } &\n"
+           "wait\n"
+           "echo \"job ended: $(cat " +
+           shell_quoted(status_path) + ")\"";
 }
 
 TEST(RedirectedOutput, BackgroundJobLeavesTheTerminalAlone) {
@@ -128,7 +134,9 @@ TEST(RedirectedOutput, BackgroundJobLeavesTheTerminalAlone) {
         }
         SCOPED_TRACE(c.name);
         const testing_support::TemporaryFile output;
-        const testing_support::ShellScript shell(background_job_script(c, output.path()));
+        const testing_support::TemporaryFile status;
+        const testing_support::ShellScript shell(
+            background_job_script(c, output.path(), status.path()));
         testing_support::PtySession session(shell.path());
         EXPECT_EQ(session.wait_exit(), 0);
         // The shell's own job report comes first.

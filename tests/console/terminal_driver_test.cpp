@@ -123,6 +123,21 @@ TEST(TerminalDriver, AKeyWaitTakesTheFirstByteTypedAheadAndDropsTheRest) {
     EXPECT_FALSE(page.byte_pending());
 }
 
+// Bytes of an unfinished line that the key wait took are read: a Backspace typed at the next
+// question finds nothing left to erase, and the next read holds only what was typed after.
+TEST(TerminalDriver, AKeyWaitLeavesNothingOfTheLineItTookToErase) {
+    ScriptedPage page({"0\r12",
+                       "\x7f"
+                       "5\r"});
+    TerminalDriver driver(page);
+    EXPECT_EQ(read_once(driver), "0\n");
+    console::DecodedKey key{};
+    ASSERT_TRUE(driver.read_key_press(key));
+    EXPECT_EQ(key.code, '1');
+    EXPECT_EQ(read_once(driver), "5\n");
+    EXPECT_EQ(page.screen, "0\n125\n");
+}
+
 // Nothing follows a lone ESC within the escape wait: it is the Escape key.
 TEST(TerminalDriver, ALoneEscapeIsTheEscapeKey) {
     ScriptedPage page({"", "\x1b"});

@@ -22,6 +22,7 @@ constexpr std::string_view refusal = "Podana liczba jest niepoprawna\n";
 constexpr std::string_view key_note = "Nacisnij dowolny klawisz aby kontynuowac...\n";
 constexpr std::string_view no_data = "Brak danych\n";
 constexpr std::string_view comma_hint = "Uzyj kropki dziesietnej zamiast przecinka, np. 0.5\n";
+constexpr std::string_view exponent_hint = "Wpisz liczbe bez wykladnika, np. 100000 zamiast 1e5\n";
 constexpr std::string_view zero_determinant = "Wyznacznik danej macierzy jest rowny 0\n";
 constexpr std::string_view no_inverse = "Macierz nie posiada macierzy do niej odwrotnej\n";
 // On a line of its own, not on the prompt's.
@@ -347,7 +348,8 @@ TEST(GaussinvDimension, WordRules) {
 struct ElementCase {
     const char* name;
     std::string word;
-    std::string cell;  // empty when the word is refused
+    std::string cell;            // empty when the word is refused
+    std::string_view hint = {};  // under the refusal
 };
 
 const ElementCase element_cases[] = {
@@ -359,8 +361,11 @@ const ElementCase element_cases[] = {
     {"two points", "1.2.3", ""},
     {"two minus signs", "--1", ""},
     {"plus sign", "+1", ""},
-    {"exponent", "1e5", ""},
-    {"decimal comma", "1,5", ""},
+    // A number to peakseek and sumorder: the refusal says how to write it here.
+    {"exponent", "1e5", "", exponent_hint},
+    {"negative exponent", "-2.5E-3", "", exponent_hint},
+    {"exponent beyond a double", "1e400", ""},
+    {"decimal comma", "1,5", "", comma_hint},
     // A minus sign only comes first, and a number needs a digit: these were read as 1.5, 1, 0, 0.
     {"minus sign after digits", "1.5-2", ""},
     {"trailing minus sign", "1-", ""},
@@ -371,10 +376,10 @@ const ElementCase element_cases[] = {
 };
 
 // A refusal stays readable: it is written under the table redrawn for the next attempt, just
-// above the repeated prompt, with the hint when a decimal comma was typed.
+// above the repeated prompt, with the hint when a decimal comma or an exponent was typed.
 std::string refused_element_screen(const ElementCase& c) {
-    const std::string hint = c.word == "1,5" ? std::string(comma_hint) : "";
-    return table(1, {"      0.00"}) + std::string(refusal) + hint + element_prompt(0, 0);
+    return table(1, {"      0.00"}) + std::string(refusal) + std::string(c.hint) +
+           element_prompt(0, 0);
 }
 
 TEST(GaussinvElement, WordRules) {
@@ -420,6 +425,7 @@ struct RefusedLineCase {
 
 const RefusedLineCase refused_line_cases[] = {
     {"decimal comma", "1,5 2 3 4", comma_hint},
+    {"exponent", "1e5 2 3 4", exponent_hint},
     {"letter", "x 2 3 4", ""},
 };
 
@@ -573,8 +579,9 @@ const FileCase file_cases[] = {
          std::string(zero_determinant) + std::string(no_inverse)},
     // A refusal tells the reader that a word was left out, with the rest of its line; a refused
     // dimension waits for no key, which nothing on the terminal would ask for.
-    {"refused words", "2,5 1\n2\n1,5 2\n4 7 2 6\n", exit_status_done,
-     std::string(refusal) + std::string(refusal) + std::string(comma_hint) + inverse_of_4_7_2_6},
+    {"refused words", "2,5 1\n2\n1,5 2\n1e5\n4 7 2 6\n", exit_status_done,
+     std::string(refusal) + std::string(refusal) + std::string(comma_hint) + std::string(refusal) +
+         std::string(exponent_hint) + inverse_of_4_7_2_6},
     {"no matrix", "0\n", exit_status_done, std::string(no_data)},
 };
 

@@ -2,12 +2,37 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <span>
 #include <vector>
 
 #include "elimination_steps.hpp"
 #include "inversion.hpp"
 #include "page_data.hpp"
+
+// Every allocation of this test program is counted: the steps would be kept in vectors, so an
+// inversion that records them cannot do it without allocating.
+namespace {
+long allocation_count = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocation_count;
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    return block;
+}
+
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t /*size*/) noexcept {
+    std::free(block);
+}
 
 namespace {
 
@@ -233,9 +258,21 @@ TEST(GaussinvSteps, RowsKeptByASwapAndASkip) {
     EXPECT_EQ(std::vector<float>(row.begin(), row.end()), (std::vector<float>{0, 2, 1, 0}));
 }
 
-// A console program has no page: it records nothing and hands nothing over.
+// A console program has no page: the inversion it runs records nothing and hands nothing over.
+// Its swap and skipped column would each be a step, had any been kept.
 TEST(GaussinvSteps, TheConsoleProgramsRecordNothing) {
     EXPECT_FALSE(console::page_takes_values());
+    const Matrix m = largest_with_swap_and_no_pivot();
+    gaussinv::input_matrix = input_of(m);
+    gaussinv::row_count = m.n;
+    gaussinv::column_count = m.n;
+    const long allocations_before = allocation_count;
+    gaussinv::invert_matrix();
+    EXPECT_EQ(allocation_count - allocations_before, 0) << "the program's inversion allocated";
+
+    static AugmentedMatrix without_steps;
+    gaussinv::invert(gaussinv::input_matrix, m.n, without_steps);
+    EXPECT_EQ(gaussinv::augmented_matrix, without_steps);
 }
 
 }  // namespace

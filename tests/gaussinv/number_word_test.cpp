@@ -50,6 +50,22 @@ TEST(GaussinvClassifyNumberText, FollowsTheCharacterRules) {
     }
 }
 
+// Only a word that would be a number but for its exponent gets the hint to write it out.
+TEST(GaussinvHasExponent, OnlyNumbersWithAnExponent) {
+    const struct {
+        const char* word;
+        bool has_exponent;
+    } cases[] = {
+        {"1e5", true},    {"2.5E-3", true}, {"-1e+2", true},
+        {"1e-400", true}, {"1e400", false},  // beyond a double: no number anywhere
+        {"1e", false},    {"e5", false},    {"1,5e2", false},
+        {"15", false},    {"1.5", false},   {"x", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(gaussinv::has_exponent(c.word), c.has_exponent) << c.word;
+    }
+}
+
 TEST(GaussinvWordLength, FifteenCharactersAreAcceptedSixteenRefused) {
     int dimension = -1;
     EXPECT_TRUE(gaussinv::parse_dimension_word("000000000000035", dimension));

@@ -74,10 +74,12 @@ const DialogueCase dialogue_cases[] = {
          "Znaleziono ekstremum w punkcie: -0.440965\n" +
          closing},
     // A refused word takes the rest of its line with it: the 0 after "1x" answers nothing,
-    // and the question is asked afresh.
+    // and the question is asked afresh. An overflow is refused on either side: -1e400 would
+    // start the search from -INF.
     {"refused_words_repeat_the_question",
      {{start_prompt, "abc\n"},
       {refusal + start_prompt, "1e999\n"},
+      {refusal + start_prompt, "-1e400\n"},
       {refusal + start_prompt, "1x 0\n"},
       {refusal + start_prompt, "0\n"},
       {accuracy_prompt, "6.5 7\n"},
@@ -86,8 +88,9 @@ const DialogueCase dialogue_cases[] = {
      true,
      0,
      opening + start_prompt + "abc\n" + refusal + start_prompt + "1e999\n" + refusal +
-         start_prompt + "1x 0\n" + refusal + start_prompt + "0\n" + accuracy_prompt + "6.5 7\n" +
-         refusal + accuracy_prompt + "99999999999\n" + refusal + accuracy_prompt + "-2\n" + header +
+         start_prompt + "-1e400\n" + refusal + start_prompt + "1x 0\n" + refusal + start_prompt +
+         "0\n" + accuracy_prompt + "6.5 7\n" + refusal + accuracy_prompt + "99999999999\n" +
+         refusal + accuracy_prompt + "-2\n" + header +
          " 0.  0.0000000000e+00\t 1.7849556000e+01\t 0.000e+00 \t+\n"
          " 1. -4.4096480936e-01\t-1.2166328520e+01\t 1.589e+00 \t+\n"
          "Znaleziono ekstremum w punkcie: -0.440965\n" +

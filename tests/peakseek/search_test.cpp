@@ -200,6 +200,23 @@ const SearchCase search_cases[] = {
       " 6. -2.0540262151e+00\t-1.2293985274e-14\t 6.005e+00 \t+"},
      SearchEnd::converged,
      -2.0540262150864406},
+    // Two halved steps in a row: the second midpoint lies halfway back to the first midpoint
+    // 1.50515843609, where that step started, not to row 1's point. Halfway to row 1 the
+    // third step would land on -4.9488506729e-01 and the search end at -1.58784.
+    {"two_halved_steps_in_a_row_from_1_1667",
+     1.1667,
+     8,
+     {" 0.  1.1667000000e+00\t-1.3718890567e+01\t-1.891e-01 \t+",
+      " 1.  1.8436168722e+00\t-2.3881977788e+01\t-5.893e-01 \t+",
+      " 2. -2.5406770346e+00\t-2.4674771478e+01\t 1.435e+01 \t-",
+      " 3. -6.3949325384e-01\t 1.9363480257e+01\t 3.025e+00 \t-",
+      " 4. -5.4145118290e-01\t-1.3483186715e+01\t 3.389e+00 \t-",
+      " 5. -5.8848909405e-01\t 3.3439096622e+00\t 3.646e+00 \t-",
+      " 6. -5.7981172791e-01\t-1.5598275343e-02\t 3.660e+00 \t-",
+      " 7. -5.7985199657e-01\t 2.6067607672e-07\t 3.660e+00 \t-",
+      " 8. -5.7985199589e-01\t 7.5677311639e-17\t 3.660e+00 \t-"},
+     SearchEnd::converged,
+     -0.57985199589208669},
     // A tolerance of 100 is met at once, yet one Newton step is always taken.
     {"tolerance_hundred_one_step",
      0.0,
