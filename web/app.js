@@ -44,11 +44,19 @@
     else showOffer(null);
   });
 
-  navigator.serviceWorker.register('sw.js').then((registration) => {
-    if (registration.waiting && navigator.serviceWorker.controller) {
-      showOffer(registration.waiting);
-    }
-    if (registration.installing) watchInstalling(registration.installing);
-    registration.addEventListener('updatefound', () => watchInstalling(registration.installing));
-  }).catch((error) => console.error('service worker:', error));
+  function register() {
+    navigator.serviceWorker.register('sw.js').then((registration) => {
+      if (registration.waiting && navigator.serviceWorker.controller) {
+        showOffer(registration.waiting);
+      }
+      if (registration.installing) watchInstalling(registration.installing);
+      registration.addEventListener('updatefound',
+        () => watchInstalling(registration.installing));
+    }).catch((error) => console.error('service worker:', error));
+  }
+
+  // Only once the page and the program it starts have loaded: on a slow network the worker's
+  // copy of the whole site would otherwise compete with the program's own script.
+  if (document.readyState === 'complete') register();
+  else window.addEventListener('load', register);
 })();
