@@ -36,7 +36,8 @@ echo "=== web build, the page tested in Chromium, Firefox ESR and WebKit"
 cmake --workflow --preset web
 
 # The zip holds the page's folder: index.html, its scripts (the pictures' too) and style,
-# xterm.js, the four programs, the app's manifest, icons and service worker, and the Polish
+# xterm.js, the four programs (single scripts for a folder, and script and WebAssembly apart
+# for a server), the app's manifest, icons and service worker, and the Polish
 # note on opening it (CZYTAJ.txt), and nothing else.
 check_zip() {
     local zip listing
@@ -48,7 +49,11 @@ check_zip() {
     local expected="CZYTAJ.txt app.js exports.js favicon.ico "
     expected+="icons/icon-192.png icons/icon-512.png icons/maskable-512.png "
     expected+="index.html manifest.webmanifest page.css page.js pictures.js plot.js "
-    expected+="programs/gaussinv.js programs/peakseek.js programs/sumorder.js programs/unitround.js "
+    expected+="programs/gaussinv.js programs/http/gaussinv.js programs/http/gaussinv.wasm "
+    expected+="programs/http/peakseek.js programs/http/peakseek.wasm "
+    expected+="programs/http/sumorder.js programs/http/sumorder.wasm "
+    expected+="programs/http/unitround.js programs/http/unitround.wasm "
+    expected+="programs/peakseek.js programs/sumorder.js programs/unitround.js "
     expected+="steps.js sw.js terminal.js transcript.js xterm/LICENSE xterm/xterm.css xterm/xterm.js "
     if [ "$listing" != "$expected" ]; then
         echo "unexpected zip contents: $listing"

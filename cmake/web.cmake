@@ -50,6 +50,37 @@ foreach(file lib/xterm.js css/xterm.css LICENSE)
     VERBATIM)
   list(APPEND site_files ${NUMLAB_SITE_DIR}/xterm/${name})
 endforeach()
+
+# Over HTTP(S) the page loads a second link of each program, in programs/http/, whose
+# WebAssembly is a file of its own: the browser compiles it while it downloads
+# (instantiateStreaming), where the embedded copy has to arrive whole, as text, before it is
+# decoded and compiled. The single-file scripts stay for the page opened from a folder, which
+# may fetch nothing.
+set(served_link_options ${NUMLAB_WEB_LINK_OPTIONS})
+list(REMOVE_ITEM served_link_options -sSINGLE_FILE=1)
+foreach(program IN LISTS NUMLAB_PROGRAMS)
+  get_target_property(sources ${program} SOURCES)
+  get_target_property(source_dir ${program} SOURCE_DIR)
+  get_target_property(libraries ${program} LINK_LIBRARIES)
+  list(TRANSFORM sources PREPEND ${source_dir}/ REGEX "^[^/]")
+  add_executable(${program}_served ${sources})
+  target_link_libraries(${program}_served PRIVATE ${libraries})
+  target_link_options(${program}_served PRIVATE ${served_link_options}
+    -sEXPORT_NAME=numlab_${program})
+  # The same file names as the single-file script, in a folder of their own: the script asks
+  # for <name>.wasm beside itself.
+  set_target_properties(${program}_served PROPERTIES OUTPUT_NAME ${program}
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/served)
+  foreach(extension js wasm)
+    add_custom_command(OUTPUT ${NUMLAB_SITE_DIR}/programs/http/${program}.${extension}
+      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/served/${program}.${extension}
+              ${NUMLAB_SITE_DIR}/programs/http/${program}.${extension}
+      DEPENDS ${program}_served
+      VERBATIM)
+    list(APPEND site_files ${NUMLAB_SITE_DIR}/programs/http/${program}.${extension})
+  endforeach()
+endforeach()
+
 foreach(program IN LISTS NUMLAB_PROGRAMS)
   add_custom_command(OUTPUT ${NUMLAB_SITE_DIR}/programs/${program}.js
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${program}>

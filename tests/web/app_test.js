@@ -1,5 +1,6 @@
 // The page served over HTTP as an installable app that works offline (tools/web_serve.js on
-// 127.0.0.1): Chromium finds nothing against installing it; after one visit the page loads and
+// 127.0.0.1): Chromium finds nothing against installing it; each program's WebAssembly comes
+// as a file of its own, compiled while it downloads; after one visit the page loads and
 // each program runs with the server stopped and, where the driver can, the browser offline
 // (Chromium and Firefox); a build with other files is offered while a program runs, which the
 // offer leaves alone until its button is pressed.
@@ -110,6 +111,45 @@ test('Chromium finds nothing against installing the app; the manifest, icons and
       assert.equal(served[0][2], 'application/manifest+json');
       assert.deepEqual(parsed.icons.map((icon) => [icon.sizes, icon.purpose]),
         [['192x192', 'any'], ['512x512', 'any'], ['512x512', 'maskable']]);
+      await page.close();
+    } finally {
+      await server.close();
+    }
+  });
+
+// Records the WebAssembly compiled while it downloads, by the address of its response.
+function recordStreaming() {
+  const instantiateStreaming = WebAssembly.instantiateStreaming;
+  window.numlabTestStreamed = [];
+  WebAssembly.instantiateStreaming = async (source, imports) => {
+    const response = await source;
+    window.numlabTestStreamed.push(response.url);
+    return instantiateStreaming(response, imports);
+  };
+}
+
+test('served, each program\'s WebAssembly is a file of its own, compiled while it downloads',
+  async () => {
+    const server = await serve({ root: process.env.NUMLAB_SITE });
+    try {
+      const page = await browser.newPage();
+      // WebKit's driver has no script run before the page's own.
+      const watched = web.engine !== 'webkit';
+      if (watched) await page.evaluateOnNewDocument(recordStreaming);
+      for (const { program, steps } of offlineRuns) {
+        await page.goto(server.url + 'index.html?program=' + program);
+        await untilInPage(page, () => typeof transcript !== 'undefined');
+        assert.deepEqual(await web.runInPage(page, steps), web.runOnLinux(program, steps));
+        const wasm = `${server.url}programs/http/${program}.wasm`;
+        const loaded = await page.evaluate(() => performance.getEntriesByType('resource')
+          .map((entry) => entry.name).filter((name) => name.includes('programs/')));
+        assert.deepEqual(loaded, [`${server.url}programs/http/${program}.js`, wasm]);
+        if (watched) {
+          assert.deepEqual(await page.evaluate(() => window.numlabTestStreamed), [wasm]);
+        }
+        assert.equal(await page.evaluate((url) => fetch(url, { method: 'HEAD' })
+          .then((response) => response.headers.get('content-type')), wasm), 'application/wasm');
+      }
       await page.close();
     } finally {
       await server.close();
