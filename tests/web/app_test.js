@@ -11,6 +11,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { pathToFileURL } = require('node:url');
 const web = require('./support.js');
 const { serve } = require('../../tools/web_serve.js');
 const { writeWorker } = require('../../tools/web_precache.js');
@@ -20,6 +21,8 @@ const { startPrompt, accuracyPrompt, peakseekClosing, sumorderPrompts, sumorderC
 const workerSource = path.join(__dirname, '..', '..', 'web', 'sw.js');
 const offerText = 'Dostępna nowa wersja';
 const waitLimit = 60000;
+// Lighthouse's scores (0 to 1) the page must reach, with its mobile settings.
+const lighthouseScores = { accessibility: 1, 'best-practices': 1, seo: 0.9 };
 
 let browser;
 before(async () => {
@@ -221,3 +224,41 @@ test('a new build is offered while a program runs, which goes on until the butto
       fs.rmSync(siteB, { recursive: true, force: true });
     }
   });
+
+// Lighthouse 12 (an ES module) on Debian's Chromium through its own launcher, over the local
+// server; the performance score is measured, not required (docs/web.md).
+async function lighthouseCategories(url) {
+  // import() goes by the file's own folder and not by NODE_PATH, which require's resolution
+  // follows to web/node_modules.
+  const imported = (name) => import(pathToFileURL(require.resolve(name)).href);
+  const { default: lighthouse } = await imported('lighthouse');
+  const chromeLauncher = await imported('chrome-launcher');
+  const chrome = await chromeLauncher.launch({
+    chromePath: process.env.NUMLAB_CHROMIUM || '/usr/bin/chromium',
+    chromeFlags: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run'],
+  });
+  try {
+    const result = await lighthouse(url, { port: chrome.port, output: 'json', logLevel: 'error',
+      onlyCategories: Object.keys(lighthouseScores) });
+    return result.lhr;
+  } finally {
+    await chrome.kill();
+  }
+}
+
+test('Lighthouse: accessibility and best practices 100, SEO at least 90',
+  { skip: web.engine === 'chromium' ? false : 'Lighthouse drives Chromium only' }, async () => {
+    const server = await serve({ root: process.env.NUMLAB_SITE });
+    try {
+      const report = await lighthouseCategories(server.url);
+      for (const [category, least] of Object.entries(lighthouseScores)) {
+        const { score, auditRefs } = report.categories[category];
+        const failed = auditRefs.map((ref) => report.audits[ref.id])
+          .filter((audit) => audit.score !== null && audit.score < 1).map((audit) => audit.id);
+        assert.ok(score >= least, `${category}: ${score}, audits failed: ${failed.join(', ')}`);
+      }
+    } finally {
+      await server.close();
+    }
+  });
+
