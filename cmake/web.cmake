@@ -143,9 +143,9 @@ add_custom_target(site ALL DEPENDS ${site_files} ${NUMLAB_SITE_DIR}/sw.js)
 # browser tests serve it (tools/web_serve.js), to try the app and its work offline.
 add_custom_target(serve
   COMMAND ${NUMLAB_NODE} ${PROJECT_SOURCE_DIR}/tools/web_serve.js ${NUMLAB_SITE_DIR} 8000
-  DEPENDS site
   USES_TERMINAL
   VERBATIM)
+add_dependencies(serve site)
 
 # The tests run the Linux programs beside the page, so a native build of this project (in
 # <build>/host) builds them with the browser tests (tests/web), whose tests join this build's.
