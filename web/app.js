@@ -55,8 +55,19 @@
     }).catch((error) => console.error('service worker:', error));
   }
 
-  // Only once the page and the program it starts have loaded: on a slow network the worker's
-  // copy of the whole site would otherwise compete with the program's own script.
-  if (document.readyState === 'complete') register();
-  else window.addEventListener('load', register);
+  // Only once the page, and the program a link starts, have loaded: on a slow network the
+  // worker's copy of the whole site would otherwise compete with the program's WebAssembly,
+  // which the load event does not wait for. page.js says when a program runs.
+  let registered = false;
+  function registerOnce() {
+    if (registered) return;
+    registered = true;
+    register();
+  }
+  window.addEventListener('numlab-running', registerOnce);
+  function afterLoad() {
+    if (!document.querySelector('script[src*="programs/"]')) registerOnce();
+  }
+  if (document.readyState === 'complete') afterLoad();
+  else window.addEventListener('load', afterLoad);
 })();

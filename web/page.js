@@ -180,6 +180,7 @@ function setUpPage() {
     });
     if (thisRun.link.closed) return;
     thisRun.stage = 'running';
+    window.dispatchEvent(new Event('numlab-running'));
     const status = await program.ccall('main', 'number', [], [], { async: true });
     program._exit(status);
   }
