@@ -2,9 +2,10 @@
 # The web build: the four programs compiled to WebAssembly with Debian's emscripten, the page
 # assembled in build-web/site and tested against the Linux programs in three browser engines
 # (Debian's headless Chromium and Firefox ESR, WebKitGTK under a virtual X server); then the
-# site's zip. Installs emscripten, the browsers, node with npm, libvterm and GoogleTest only
-# when they are missing; the configure step installs the page's npm packages
-# from the committed package-lock.json (cmake/web_packages.cmake).
+# site's zip. Installs emscripten, the browsers, node with npm, libvterm, GoogleTest and
+# rsvg-convert (librsvg2-bin, which draws the app's icons) only when they are missing; the
+# configure step installs the page's npm packages from the committed package-lock.json
+# (cmake/web_packages.cmake).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/install.sh
@@ -22,6 +23,7 @@ install_missing() {
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm)
     [ -f /usr/include/vterm.h ] || packages+=(libvterm-dev)
+    command -v rsvg-convert >/dev/null || packages+=(librsvg2-bin)
     install_packages "${packages[@]}"
 }
 
@@ -34,18 +36,25 @@ echo "=== web build, the page tested in Chromium, Firefox ESR and WebKit"
 cmake --workflow --preset web
 
 # The zip holds the page's folder: index.html, its scripts (the pictures' too) and style,
-# xterm.js and the four programs, and nothing else.
+# xterm.js, the four programs (single scripts for a folder, and script and WebAssembly apart
+# for a server), the app's manifest, icons and service worker, and the Polish
+# note on opening it (CZYTAJ.txt), and nothing else.
 check_zip() {
     local zip listing
     (cd build-web && rm -f ./*.zip && cpack >/dev/null)
     zip=build-web/numlab-$(sed -n 's/^project(numlab VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-web.zip
     ls -l "$zip"
-    listing=$(cmake -E tar tf "$zip" | sed 's#^[^/]*/##' | grep -v '/$' | sort | tr '\n' ' ')
-    local expected="exports.js index.html page.css page.js pictures.js plot.js programs/gaussinv.js "
-    expected+="programs/peakseek.js "
-    expected+="programs/sumorder.js programs/unitround.js steps.js terminal.js transcript.js "
-    expected+="xterm/LICENSE "
-    expected+="xterm/xterm.css xterm/xterm.js "
+    # C's order, whatever the machine's locale: capitals before small letters.
+    listing=$(cmake -E tar tf "$zip" | sed 's#^[^/]*/##' | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
+    local expected="CZYTAJ.txt app.js exports.js favicon.ico "
+    expected+="icons/icon-192.png icons/icon-512.png icons/maskable-512.png "
+    expected+="index.html manifest.webmanifest page.css page.js pictures.js plot.js "
+    expected+="programs/gaussinv.js programs/http/gaussinv.js programs/http/gaussinv.wasm "
+    expected+="programs/http/peakseek.js programs/http/peakseek.wasm "
+    expected+="programs/http/sumorder.js programs/http/sumorder.wasm "
+    expected+="programs/http/unitround.js programs/http/unitround.wasm "
+    expected+="programs/peakseek.js programs/sumorder.js programs/unitround.js "
+    expected+="steps.js sw.js terminal.js transcript.js xterm/LICENSE xterm/xterm.css xterm/xterm.js "
     if [ "$listing" != "$expected" ]; then
         echo "unexpected zip contents: $listing"
         return 1

@@ -148,7 +148,10 @@ function setUpPage() {
     if (!loading.has(name)) {
       loading.set(name, new Promise((resolve, reject) => {
         const script = document.createElement('script');
-        script.src = 'programs/' + name + '.js';
+        // Served, the WebAssembly is a file of its own, compiled while it downloads; from a
+        // folder, where nothing may be fetched, it is the one embedded in the script.
+        const served = ['http:', 'https:'].includes(window.location.protocol);
+        script.src = 'programs/' + (served ? 'http/' : '') + name + '.js';
         script.onload = () => (typeof window[factoryName] === 'function'
           ? resolve(window[factoryName])
           : reject(new Error(script.src + ' defines no ' + factoryName)));
@@ -177,6 +180,7 @@ function setUpPage() {
     });
     if (thisRun.link.closed) return;
     thisRun.stage = 'running';
+    window.dispatchEvent(new Event('numlab-running'));
     const status = await program.ccall('main', 'number', [], [], { async: true });
     program._exit(status);
   }

@@ -1,0 +1,102 @@
+#!/usr/bin/env node
+// A static server of the site for trying the app (its service worker works only over HTTP) and
+// for the tests and the load benchmark, on 127.0.0.1 alone:
+//   node tools/web_serve.js build-web/site [PORT] [--gzip]
+// (`cmake --build --preset web --target serve` runs it on port 8000). Every answer says
+// "no-cache", so that the browser asks again and a new build shows at once; WebAssembly goes
+// out as application/wasm, which compiling it while it downloads requires, and the manifest
+// as application/manifest+json.
+'use strict';
+
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+const zlib = require('node:zlib');
+
+const host = '127.0.0.1';
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json',
+  '.json': 'application/json',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.ico': 'image/x-icon',
+  '.txt': 'text/plain; charset=utf-8',
+};
+const otherType = 'application/octet-stream';
+// Pictures are compressed already; gzip gains nothing on them.
+const compressible = /^(text\/|application\/(wasm|json|manifest\+json))/;
+
+// The file a request's path names inside root, or null for one outside it.
+function fileOf(root, urlPath) {
+  let name = decodeURIComponent(urlPath);
+  if (name.endsWith('/')) name += 'index.html';
+  const file = path.join(root, path.normalize(name));
+  return file.startsWith(root + path.sep) ? file : null;
+}
+
+function answer(response, status, headers, body) {
+  response.writeHead(status, { 'Cache-Control': 'no-cache', ...headers });
+  response.end(body);
+}
+
+function handle(server, request, response) {
+  const url = new URL(request.url, 'http://' + host);
+  let file;
+  try {
+    file = fileOf(server.root, url.pathname);
+  } catch {
+    file = null;
+  }
+  if (!file || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    answer(response, 404, { 'Content-Type': types['.txt'] }, 'Nie ma takiego pliku\n');
+    return;
+  }
+  const type = types[path.extname(file)] || otherType;
+  let body = fs.readFileSync(file);
+  const headers = { 'Content-Type': type };
+  if (server.gzip && compressible.test(type) &&
+      /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+    body = zlib.gzipSync(body);
+    headers['Content-Encoding'] = 'gzip';
+  }
+  headers['Content-Length'] = body.length;
+  answer(response, 200, headers, request.method === 'HEAD' ? undefined : body);
+}
+
+// Serves root on 127.0.0.1 at port (0: a free one). The result's url is the site's address
+// and its root may be changed while it runs (another build at the same address);
+// close() stops it.
+function serve({ root, port = 0, gzip = false }) {
+  const server = { root: path.resolve(root), gzip };
+  const listener = http.createServer((request, response) => handle(server, request, response));
+  return new Promise((resolve, reject) => {
+    listener.once('error', reject);
+    listener.listen(port, host, () => {
+      server.url = `http://${host}:${listener.address().port}/`;
+      server.close = () => new Promise((done) => {
+        listener.closeAllConnections();
+        listener.close(() => done());
+      });
+      resolve(server);
+    });
+  });
+}
+
+if (require.main === module) {
+  const args = process.argv.slice(2);
+  const gzip = args.includes('--gzip');
+  const [root, port = '8000'] = args.filter((arg) => arg !== '--gzip');
+  if (!root) {
+    console.error('usage: web_serve.js SITE_DIR [PORT] [--gzip]');
+    process.exit(64);
+  }
+  serve({ root, port: Number(port), gzip }).then((server) => {
+    console.log(`Strona pod adresem ${server.url} (Ctrl+C kończy)`);
+  });
+}
+
+module.exports = { serve };

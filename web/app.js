@@ -1,0 +1,73 @@
+// The page as an app: served over HTTP(S) it registers the service worker (sw.js), which keeps
+// the site for use without the network, and offers a new build once its worker has its files.
+// Opened from a folder (file://) it does nothing: browsers refuse workers there, and the page
+// needs none. The offer reloads the page only when the student presses its button, so that a
+// running program is never cut short by an update.
+'use strict';
+
+(() => {
+  const servedProtocols = ['http:', 'https:'];
+  if (!servedProtocols.includes(window.location.protocol) || !('serviceWorker' in navigator)) {
+    return;
+  }
+  const offer = document.getElementById('update-offer');
+  let reloadAsked = false;
+
+  // The offer goes into a live region that is there from the start, so that a screen reader
+  // reads it out when it appears.
+  function showOffer(worker) {
+    if (!offer || offer.firstChild) return;
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = 'odśwież';
+    button.addEventListener('click', () => {
+      reloadAsked = true;
+      button.disabled = true;
+      // Once the new worker has taken over, its activation has deleted the old cache.
+      if (worker) worker.postMessage('skip-waiting');
+      else window.location.reload();
+    });
+    offer.append('Dostępna nowa wersja — ', button);
+  }
+
+  // A worker of a new build that has filled its cache and waits while this page uses the old one.
+  function watchInstalling(worker) {
+    worker.addEventListener('statechange', () => {
+      if (worker.state === 'installed' && navigator.serviceWorker.controller) showOffer(worker);
+    });
+  }
+
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    // Another tab's "odśwież" hands this page to the new build too: this page's files are the
+    // old ones, so it offers the reload instead of doing it under a running program.
+    if (reloadAsked) window.location.reload();
+    else showOffer(null);
+  });
+
+  function register() {
+    navigator.serviceWorker.register('sw.js').then((registration) => {
+      if (registration.waiting && navigator.serviceWorker.controller) {
+        showOffer(registration.waiting);
+      }
+      if (registration.installing) watchInstalling(registration.installing);
+      registration.addEventListener('updatefound',
+        () => watchInstalling(registration.installing));
+    }).catch((error) => console.error('service worker:', error));
+  }
+
+  // Only once the page, and the program a link starts, have loaded: on a slow network the
+  // worker's copy of the whole site would otherwise compete with the program's WebAssembly,
+  // which the load event does not wait for. page.js says when a program runs.
+  let registered = false;
+  function registerOnce() {
+    if (registered) return;
+    registered = true;
+    register();
+  }
+  window.addEventListener('numlab-running', registerOnce);
+  function afterLoad() {
+    if (!document.querySelector('script[src*="programs/"]')) registerOnce();
+  }
+  if (document.readyState === 'complete') afterLoad();
+  else window.addEventListener('load', afterLoad);
+})();
