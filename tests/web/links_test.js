@@ -30,7 +30,9 @@ async function freshPage(setUp, query = '') {
   const opened = await web.openPage(browser, '');
   await opened.page.evaluate(() => window.localStorage.clear());
   if (setUp) await setUp(opened.page);
-  if (query) await opened.page.goto(web.pageUrl(query));
+  // Chromium takes its time over a long address (a megabyte's: 30 s and more on a busy
+  // machine, the page itself doing nothing with it): the navigation may take two minutes.
+  if (query) await opened.page.goto(web.pageUrl(query), { timeout: 120000 });
   else await opened.page.reload();
   return opened;
 }
@@ -52,17 +54,19 @@ async function runLink(testCase) {
   return { page, inPage };
 }
 
-// A 35 x 35 matrix with a strong diagonal, a row to a line, as in the dialogues suite, each row
-// typed at the prompt of its first element.
+// A 35 x 35 matrix with a strong diagonal, a row to a line, as in the dialogues suite. The link
+// types each row at the prompt of its first element; the Linux program gets all rows at the
+// first one, which leaves the same last screen (the tables, drawn on a cleared screen) and
+// spares the Linux side a look for 35 prompts through its 33 MB of redrawn tables.
 function largestMatrixSteps() {
   const n = 35;
-  const steps = [line(dimensionPrompt, n + '\r')];
+  const rows = [];
   for (let i = 0; i < n; i++) {
     const row = [];
     for (let j = 0; j < n; j++) row.push(i === j ? '40' : String(((i * 7 + j * 3) % 11) - 5));
-    steps.push(line(`a${i + 1} 1 = `, row.join(' ') + '\r'));
+    rows.push(row.join(' ') + '\r');
   }
-  return steps;
+  return [line(dimensionPrompt, n + '\r'), line('a1 1 = ', rows.join(''))];
 }
 
 const markup = '<img src=x onerror="window.numlabLinkRan=1"><script>window.numlabLinkRan=2' +
