@@ -1,8 +1,8 @@
 // terminal <-> program: the bytes typed into xterm.js wait here until the running program takes
 // them (console/terminal_web.cpp calls pending, takeByte and waitForByte, and keyWaiting around
-// each key wait), and the bytes the
-// program writes go to xterm.js and to the session's transcript. Everything else, echo and
-// line editing included, is the program's console library's business, as at a real terminal.
+// each key wait), and the bytes the program writes go to xterm.js and to the session's
+// transcript. Everything else, echo and line editing included, is the program's console
+// library's business, as at a real terminal.
 //
 // A link lives as long as its run. Once closed (another run took the terminal) it drops what the
 // program writes or wrote and xterm.js was not yet given, and never resumes a wait, so a program
@@ -36,8 +36,10 @@ function createTerminalLink(terminal, transcript, keyWait = () => {}) {
   // Any key wait, the closing one or gaussinv's after a refused dimension: a key wait takes one
   // key and drops whatever else was typed.
   let atKeyWait = false;
-  // A link's answers still to be typed, and what the keyboard sent meanwhile, typed after them.
+  // A link's answers, typed up to `replayed`, and what the keyboard sent meanwhile, typed after
+  // them.
   let replaying = '';
+  let replayed = 0;
   const heldKeys = [];
 
   function draw(bytes) {
@@ -74,15 +76,15 @@ function createTerminalLink(terminal, transcript, keyWait = () => {}) {
   // take its key and drop every answer after it, and every answer would be echoed after the
   // first prompt instead of after its own.
   function typeNextAnswer() {
-    if (replaying === '') {
+    if (replayed === replaying.length) {
       for (const text of heldKeys.splice(0)) push(text);
       return;
     }
-    const lineEnd = replaying.indexOf('\n');
-    const piece = atKeyWait ? String.fromCodePoint(replaying.codePointAt(0))
-      : replaying.slice(0, lineEnd < 0 ? replaying.length : lineEnd + 1);
-    replaying = replaying.slice(piece.length);
-    push(piece.replace(/\n/g, '\r'));
+    const lineEnd = replaying.indexOf('\n', replayed);
+    const end = atKeyWait ? replayed + (replaying.codePointAt(replayed) > 0xffff ? 2 : 1)
+      : (lineEnd < 0 ? replaying.length : lineEnd + 1);
+    push(replaying.slice(replayed, end).replace(/\n/g, '\r'));
+    replayed = end;
   }
 
   function wake(byteArrived) {
@@ -105,6 +107,7 @@ function createTerminalLink(terminal, transcript, keyWait = () => {}) {
       typed.length = 0;
       waiting = 0;
       replaying = '';
+      replayed = 0;
       heldKeys.length = 0;
       unsent = [];
       firstUnsent = 0;
@@ -127,6 +130,7 @@ function createTerminalLink(terminal, transcript, keyWait = () => {}) {
     replay(answers) {
       if (closed) return;
       replaying = answers;
+      replayed = 0;
       if (waitsForever && waiting === 0) {
         typeNextAnswer();
         if (waiting > 0) wake(true);
@@ -135,7 +139,7 @@ function createTerminalLink(terminal, transcript, keyWait = () => {}) {
     // Called by the page for what the keyboard sends (a paste arrives as one string).
     type(text) {
       if (closed || text.length === 0) return;
-      if (replaying !== '' || heldKeys.length > 0) {
+      if (replayed < replaying.length || heldKeys.length > 0) {
         heldKeys.push(text);
         return;
       }
