@@ -15,8 +15,8 @@
 // suspends the program in that one call (terminal_wait_for_byte) and resumes it when a key arrives.
 //
 // The page's side is Module.numlabTerminal (web/terminal.js): write(bytes), pending(),
-// takeByte() and waitForByte(milliseconds), which resolves true once a byte is there, and
-// closingKeyWait().
+// takeByte() and waitForByte(milliseconds), which resolves true once a byte is there,
+// closingKeyWait() and keyWaiting(waits).
 #include <emscripten.h>
 #include <wasi/api.h>
 
@@ -39,6 +39,9 @@ EM_JS(int, terminal_take_byte, (), { return Module.numlabTerminal.takeByte(); })
 // The closing key wait prints no prompt of its own: the page says beside the terminal that a key
 // ends the program, where a real terminal would just sit there.
 EM_JS(void, terminal_closing_key_wait, (), { Module.numlabTerminal.closingKeyWait(); });
+// Every key wait, gaussinv's after a refused dimension too: a link's answers give it one key
+// where a read of a line gets the rest of a line.
+EM_JS(void, terminal_key_waiting, (int waits), { Module.numlabTerminal.keyWaiting(waits !== 0); });
 // A negative time waits for as long as it takes.
 EM_ASYNC_JS(int, terminal_wait_for_byte, (int milliseconds), {
     return (await Module.numlabTerminal.waitForByte(milliseconds)) ? 1 : 0;
@@ -128,7 +131,10 @@ void tell_key_terminal(std::string_view /*line*/) {
 }
 
 bool read_key_press(DecodedKey& key) {
-    return driver.read_key_press(key);
+    terminal_key_waiting(1);
+    const bool pressed = driver.read_key_press(key);
+    terminal_key_waiting(0);
+    return pressed;
 }
 
 }  // namespace console

@@ -30,18 +30,25 @@ const barKeys = { Enter: '\r', Backspace: '\x7f', Escape: '\x1b', 'Control+c': '
 // while a link cannot make the page type without end. The answers a run records for its link
 // stop there too.
 const answersLimit = 64 * 1024;
-// A control character in a link's answers is dropped, Enter (a line feed, or CR LF) and Tab
-// excepted: a link types what a student could, and carries no keys or escape sequences.
-const droppedControls = /(?![\t\n])\p{Cc}/gu;
+// A control character in a link's answers is dropped, Enter (a line feed, or CR LF), Tab and
+// Ctrl+H excepted: a link types what a student could, and carries no keys or escape sequences.
+// Ctrl+H is no erase key at the terminal (only DEL is): the line keeps it and the word is
+// refused, so a replayed run needs it.
+const droppedControls = /(?![\t\n\b])\p{Cc}/gu;
 // What the keyboard sends for a key rather than a character (arrows, function keys): a run's
 // recorded answers leave these out.
 const keySequences = /\x1b(?:\[[0-?]*[ -/]*[@-~]|O.)?/g;
-const eraseKeys = new Set(['\x7f', '\b']);
+const eraseKey = '\x7f';
 const lineKillKey = '\x15';
+// A key a link can carry, at a key wait: text, Enter, Tab or Ctrl+H.
+const linkKey = /^(?:[\t\n\b]|\P{Cc})$/u;
 // The terminal's font size in pixels (xterm.js's own default) and the sizes offered for a
 // projector; the pictures grow in the same ratio.
 const standardFontSize = 15;
 const fontSizes = [12, 13, 14, 15, 16, 18, 20, 22, 24, 28, 32];
+// A run at its closing key wait has done its work: its printed and saved headers say so.
+const closingWaitState =
+  'obliczenia zakończone, czeka na dowolny klawisz, który zakończy program';
 
 // What page.js needs from the scripts before it, and where each comes from.
 const pageScripts = [
@@ -81,15 +88,29 @@ function withoutLastCharacter(record) {
 
 // A run's answers with what the keyboard just sent, as the program received them: Enter as a
 // line feed, erased characters and killed lines taken back, keys that are no text left out.
-function recordTyped(record, text) {
+// At a key wait the program takes the first key and drops the rest.
+function recordTyped(record, text, keyWait = null) {
+  if (keyWait !== null) return (record + recordedKey(text, keyWait)).slice(0, answersLimit);
   let kept = record;
   for (const character of text.replace(keySequences, '')) {
     if (kept.length >= answersLimit) break;
-    if (eraseKeys.has(character)) kept = withoutLastCharacter(kept);
+    if (character === eraseKey) kept = withoutLastCharacter(kept);
     else if (character === lineKillKey) kept = kept.slice(0, kept.lastIndexOf('\n') + 1);
     else kept += character === '\r' ? '\n' : character;
   }
   return kept;
+}
+
+// The key a key wait took. One a link cannot carry (Escape, an arrow, a control) is recorded as
+// Enter at a wait in mid-dialogue, which is there for a message to be read and ends the same
+// for any key; at the closing wait it is left out, as its code is the exit status, and the
+// link's run waits there for its reader's key.
+function recordedKey(text, keyWait) {
+  if (text === '') return '';
+  const key = text.startsWith('\x1b') ? '\x1b' : String.fromCodePoint(text.codePointAt(0));
+  const carried = key === '\r' ? '\n' : key;
+  if (linkKey.test(carried)) return carried;
+  return keyWait === 'closing key' ? '' : '\n';
 }
 
 // This page's address, other settings (?columns=) kept, opening the program with the answers.
@@ -98,6 +119,37 @@ function answersLink(name, answers) {
   url.searchParams.set('program', name);
   url.searchParams.set('answers', answers.replace(droppedControls, ''));
   return url.href;
+}
+
+// A link that names no program, or gives answers without one, says so: it would otherwise open
+// the chooser as if nothing had been asked. A name is shown up to this many characters.
+const shownNameLength = 40;
+
+function linkProblem() {
+  const valid = programNames.slice(0, -1).join(', ') + ' albo ' + programNames.at(-1);
+  if (query.has('program')) {
+    const asked = query.get('program');
+    if (programNames.includes(asked)) return '';
+    if (asked === '') {
+      return 'Link nie podaje nazwy programu (program=); może uruchomić ' + valid + '.';
+    }
+    const cut = asked.length > shownNameLength;
+    const shown = cut ? asked.slice(0, shownNameLength) + '…' : asked;
+    return `Link każe uruchomić program „${shown}”, a takiego nie ma: link może uruchomić ` +
+      valid + ' (nazwa małymi literami). Wybierz program poniżej.';
+  }
+  if (query.has('answers')) {
+    return 'Link podaje odpowiedzi (answers=), ale nie program, któremu je wpisać: dodaj do ' +
+      'niego program=' + programNames[0] + ' lub inną nazwę: ' + valid + '.';
+  }
+  return '';
+}
+
+// A page opened from a folder gives a file:// address, which opens on this computer alone.
+function linkReach() {
+  if (window.location.protocol !== 'file:') return '';
+  return ' Ten link wskazuje plik na tym komputerze (file://) i zadziała tylko na nim; aby dać ' +
+    'go innym, otwórz stronę z serwera WWW i skopiuj link tam.';
 }
 
 function showFailure(text) {
@@ -118,6 +170,10 @@ if (missing.length > 0) {
 }
 
 function setUpPage() {
+  // xterm.js names its input and its screen reader's overflow note in English.
+  Terminal.strings.promptLabel = 'Wejście terminala: klawisze dla programu';
+  Terminal.strings.tooMuchOutput = 'Za dużo tekstu, by go odczytać: przejdź do wierszy ' +
+    'terminala i przeczytaj je po kolei.';
   const terminal = new Terminal({
     cols: columnsAsked(),
     rows: standardSize.rows,
@@ -136,8 +192,8 @@ function setUpPage() {
 
   terminal.onData((text) => {
     if (run === null || run.ended) return;
+    run.answers = recordTyped(run.answers, text, run.link.keyWaitKind);
     run.link.type(text);
-    run.answers = recordTyped(run.answers, text);
   });
   terminal.attachCustomKeyEventHandler(keyForPage);
 
@@ -212,8 +268,8 @@ function setUpPage() {
     if (controls.length > 0) controls[0].focus();
   }
 
-  // The answers are typed once the program reads, so that they come after its first words, as
-  // a student's would; the keys are the student's from then on.
+  // The answers are typed as the program asks for them, each after its prompt, as a student's
+  // would be; the keys are the student's from then on, and what they type meanwhile comes after.
   function typeAnswers(thisRun, asked) {
     const answers = answersToType(asked);
     const notes = [];
@@ -226,11 +282,8 @@ function setUpPage() {
         ' znaków: wpisano tylko ich początek.');
     }
     document.getElementById('answers-note').textContent = notes.join(' ');
-    thisRun.link.reading().then(() => {
-      if (run === thisRun && !thisRun.ended) {
-        terminal.input(answers.text.replace(/\n/g, '\r'), true);
-      }
-    });
+    thisRun.answers = answers.text;
+    thisRun.link.replay(answers.text);
   }
 
   // The link goes to the clipboard where the browser allows it; otherwise it is shown selected
@@ -248,7 +301,7 @@ function setUpPage() {
       try {
         await navigator.clipboard.writeText(link);
         field.hidden = true;
-        note.textContent = 'Link z odpowiedziami jest w schowku.';
+        note.textContent = 'Link z odpowiedziami jest w schowku.' + linkReach();
         return;
       } catch {
         // No clipboard here (an older browser, a page from file:// in some), or refused.
@@ -257,11 +310,11 @@ function setUpPage() {
       field.focus();
       field.select();
       if (document.execCommand('copy')) {
-        note.textContent = 'Link z odpowiedziami jest w schowku.';
+        note.textContent = 'Link z odpowiedziami jest w schowku.' + linkReach();
         if (wasRunning) terminal.focus();
       } else {
         note.textContent = 'Przeglądarka nie pozwala skopiować linku: jest zaznaczony w polu ' +
-          'obok, skopiuj go klawiszami Ctrl+C.';
+          'obok, skopiuj go klawiszami Ctrl+C.' + linkReach();
       }
     });
   }
@@ -443,8 +496,11 @@ function setUpPage() {
   function setUpPrinting() {
     const printed = document.getElementById('printed-run');
     window.addEventListener('beforeprint', () => {
-      printed.textContent = printedRunText(transcript);
-      const longest = Math.max(...printed.textContent.split('\n').map((line) => line.length));
+      printed.textContent = printedRunText(transcript, openRunState());
+      // A loop: spread into Math.max, the lines of a long run (125,000 of them, well inside the
+      // transcript's limit) overflow the call stack.
+      let longest = 0;
+      for (const line of printed.textContent.split('\n')) longest = Math.max(longest, line.length);
       const fitting = printWidthPoints / (monospaceAdvance * longest);
       const size = Math.max(smallestPrintPoints, Math.min(printPoints, fitting));
       printed.style.setProperty('--print-size', size.toFixed(1) + 'pt');
@@ -538,8 +594,14 @@ function setUpPage() {
     if (answers !== null) typeAnswers(thisRun, answers);
   }
 
+  // How a run that has no exit status yet stands, for the headers of the print and the file.
+  function openRunState() {
+    return running() && run.link.keyWaitKind === 'closing key' ? closingWaitState : undefined;
+  }
+
   function saveTranscript() {
-    download(new Blob([transcriptText(transcript)], { type: 'text/plain;charset=utf-8' }),
+    download(new Blob([transcriptText(transcript, openRunState())],
+      { type: 'text/plain;charset=utf-8' }),
       'przebieg-sesji.txt');
   }
 
@@ -566,5 +628,7 @@ function setUpPage() {
 
   if (programNames.includes(query.get('program'))) {
     start(query.get('program'), query.get('answers'));
+  } else {
+    document.getElementById('answers-note').textContent = linkProblem();
   }
 }

@@ -96,7 +96,10 @@ function xTicks(scale, wanted = 6) {
   const unit = 10 ** Math.ceil(Math.log10(high - low));
   const offset = Number((Math.round(middle / unit) * unit).toPrecision(15));
   const digits = Math.abs(offset).toPrecision(15).replace(/\.?0+$/, '').replace(/\.?0+e/, 'e');
-  return { ticks, labels: ticks.map((tick) => tickText(tick - offset)),
+  // The tick at the offset itself differs from it by the rounding of both (-5.55e-17): it is 0.
+  const step = ticks.length > 1 ? ticks[1] - ticks[0] : high - low;
+  const fromOffset = (tick) => (Math.abs(tick - offset) < step * 1e-6 ? 0 : tick - offset);
+  return { ticks, labels: ticks.map((tick) => tickText(fromOffset(tick))),
     label: `x ${offset < 0 ? '+' : '−'} ${digits}` };
 }
 
@@ -177,12 +180,28 @@ function drawPointsOnCurve(group, rows, xScale, yScale, program) {
     svgElement(group, 'circle', { class: row.halved ? 'row-point halved' : 'row-point',
       'data-row': row.index, 'data-x': row.x, cx: x, cy: y, r: 3.5, fill: pointColour,
       stroke: '#fff', 'stroke-width': 1 });
-    // Numbers that would overprint one another are left to the first point there.
-    if (labelled.every(([lx, ly]) => Math.hypot(lx - x, ly - y) > 12)) {
-      labelled.push([x, y]);
-      svgElement(group, 'text', { x: x + 5, y: y - 6, 'font-size': 10 }, String(row.index));
-    }
+    placeRowLabel(group, labelled, { x, y, text: String(row.index), xScale, yScale });
   });
+}
+
+// A row's number beside its point, where it overprints no number placed before (those left
+// out belong to points that pile up, the closer looks part them) and stays inside the plot
+// area: left of a point at the right edge, under one at the top.
+const rowLabelSize = 10;
+const labelRoom = 14;
+
+function placeRowLabel(group, placed, { x, y, text, xScale, yScale }) {
+  const right = Math.max(...xScale.range);
+  const top = Math.min(...yScale.range);
+  const width = text.length * rowLabelSize * characterWidth;
+  const anchor = x + 5 + width > right ? 'end' : 'start';
+  const labelX = anchor === 'end' ? x - 5 : x + 5;
+  const labelY = y - labelRoom < top ? y + labelRoom : y - 6;
+  const box = labelBox(labelX, labelY, text, rowLabelSize, anchor);
+  if (placed.some((other) => boxesOverlap(other, box, 1))) return;
+  placed.push(box);
+  svgElement(group, 'text', { class: 'row-label', x: labelX, y: labelY,
+    'font-size': rowLabelSize, 'text-anchor': anchor }, text);
 }
 
 // Each Newton step's tangent on f': from where the step started, with the f' and f'' the
@@ -221,8 +240,6 @@ function drawTangents(group, rows, xScale, yScale, program) {
   });
 }
 
-const labelRoom = 14;
-
 function drawSlopePoints(group, rows, xScale, yScale) {
   const labelled = [];
   for (const row of rows) {
@@ -230,13 +247,7 @@ function drawSlopePoints(group, rows, xScale, yScale) {
     const y = yScale(row.df);
     svgElement(group, 'circle', { class: 'slope-point', 'data-row': row.index, 'data-x': row.x,
       cx: x, cy: y, r: 3, fill: pointColour });
-    if (labelled.every(([lx, ly]) => Math.hypot(lx - x, ly - y) > 12)) {
-      labelled.push([x, y]);
-      // A number above a point at the top edge would be clipped: it goes below.
-      const below = y - labelRoom < Math.min(...yScale.range);
-      svgElement(group, 'text', { x: x + 4, y: below ? y + labelRoom : y - 5, 'font-size': 10 },
-        String(row.index));
-    }
+    placeRowLabel(group, labelled, { x, y, text: String(row.index), xScale, yScale });
   }
 }
 
@@ -305,7 +316,7 @@ function drawZoom(svg, defs, tail, number, panelWidth, program) {
   const suffix = ` (zbliżenie ${number})`;
   const yTicks = niceTicks(...yScale.domain, zoomTicks);
   leftAxis(small, yScale, yTicks, sparseLabels(yTicks.map(tickText)), area, 'f′(x)' + suffix);
-  bottomAxis(small, xScale, x.ticks, sparseLabels(x.labels), area, x.label + suffix);
+  bottomAxis(small, xScale, x.ticks, x.labels, area, x.label + suffix);
   svgElement(small, 'text', { x: (area.left + area.right) / 2, y: area.bottom + 30,
     'text-anchor': 'middle' }, x.label);
   const group = markArea(svg, area, xScale, yScale);

@@ -60,12 +60,55 @@ function niceTicks(low, high, wanted = 6) {
 function tickText(value) {
   if (value === 0) return '0';
   const magnitude = Math.abs(value);
-  if (magnitude >= 1e6 || magnitude < 1e-4) return value.toExponential(2).replace('e+', 'e');
+  // Three significant digits at most, without trailing zeros: "4e-5" fits a narrow panel where
+  // "4.00e-5" would run into its neighbour.
+  if (magnitude >= 1e6 || magnitude < 1e-4) {
+    return Number(value.toExponential(2)).toExponential().replace('e+', 'e');
+  }
   return String(Number(value.toPrecision(6)));
 }
 
 const axisColour = '#000';
 const gridColour = '#ddd';
+// A label's drawn width, estimated before it is drawn: the widest sans-serif digits and signs
+// take at most this much of the font size each, and labels keep this gap between them.
+const characterWidth = 0.62;
+const labelGap = 0.5;
+
+// The box a label will take, for labels that must not overprint one another; anchored at its
+// start (x, baseline y) unless `anchor` says 'end' or 'middle'.
+function labelBox(x, y, text, fontSize, anchor = 'start') {
+  const width = text.length * fontSize * characterWidth;
+  const left = anchor === 'end' ? x - width : anchor === 'middle' ? x - width / 2 : x;
+  return { left, right: left + width, top: y - fontSize, bottom: y };
+}
+
+function boxesOverlap(a, b, gap = 0) {
+  return a.left < b.right + gap && b.left < a.right + gap && a.top < b.bottom + gap &&
+    b.top < a.bottom + gap;
+}
+
+function fontSizeOf(element) {
+  return Number(element.closest('[font-size]').getAttribute('font-size'));
+}
+
+// A bottom axis's labels, those that would run into the one before left out, so that a narrow
+// panel shows "-0.40212" and "-0.40208" apart rather than "-0.40212-0.4021-0.40208". Where that
+// leaves one label, the first and the last, if they stand apart: a scale needs two.
+function readableLabels(positions, labels, fontSize) {
+  const boxes = labels.map((label, index) => labelBox(positions[index], 0, label, fontSize,
+    'middle'));
+  const apart = (a, b) => !boxesOverlap(boxes[a], boxes[b], labelGap * fontSize);
+  const kept = [];
+  labels.forEach((label, index) => {
+    if (label !== '' && (kept.length === 0 || apart(kept.at(-1), index))) kept.push(index);
+  });
+  const labelled = labels.flatMap((label, index) => (label === '' ? [] : [index]));
+  if (kept.length < 2 && labelled.length >= 2 && apart(labelled[0], labelled.at(-1))) {
+    kept.splice(0, kept.length, labelled[0], labelled.at(-1));
+  }
+  return labels.map((label, index) => (kept.includes(index) ? label : ''));
+}
 
 // A left axis with ticks, labels and light grid lines across the plot area. Each axis is a group
 // named after what it measures, each tick a mark and its label, so that a reader (or a test) can
@@ -89,13 +132,14 @@ function bottomAxis(svg, scale, ticks, labels, area, name) {
   const axis = svgElement(svg, 'g', { class: 'axis', 'data-axis': name });
   svgElement(axis, 'line', { x1: area.left, y1: area.bottom, x2: area.right, y2: area.bottom,
     stroke: axisColour });
+  const shown = readableLabels(ticks.map(scale), labels, fontSizeOf(axis));
   ticks.forEach((tick, index) => {
     const x = scale(tick);
     svgElement(axis, 'line', { x1: x, y1: area.top, x2: x, y2: area.bottom, stroke: gridColour });
     svgElement(axis, 'line', { class: 'tick', x1: x, y1: area.bottom, x2: x, y2: area.bottom + 4,
       stroke: axisColour });
     svgElement(axis, 'text', { class: 'tick-label', x, y: area.bottom + 16,
-      'text-anchor': 'middle' }, labels[index]);
+      'text-anchor': 'middle' }, shown[index]);
   });
   return axis;
 }

@@ -1,7 +1,8 @@
 // terminal <-> program: the bytes typed into xterm.js wait here until the running program takes
-// them (console/terminal_web.cpp calls pending, takeByte and waitForByte), and the bytes the
-// program writes go to xterm.js and to the session's transcript. Everything else, echo and
-// line editing included, is the program's console library's business, as at a real terminal.
+// them (console/terminal_web.cpp calls pending, takeByte and waitForByte, and keyWaiting around
+// each key wait), and the bytes the program writes go to xterm.js and to the session's
+// transcript. Everything else, echo and line editing included, is the program's console
+// library's business, as at a real terminal.
 //
 // A link lives as long as its run. Once closed (another run took the terminal) it drops what the
 // program writes or wrote and xterm.js was not yet given, and never resumes a wait, so a program
@@ -29,10 +30,17 @@ function createTerminalLink(terminal, transcript, keyWait = () => {}) {
   let waiting = 0;
   let wakeProgram = null;
   let wakeTimer = null;
+  let waitsForever = false;
   let closed = false;
   let waitsForKey = false;
-  let readStarted = false;
-  let readWaits = [];
+  // Any key wait, the closing one or gaussinv's after a refused dimension: a key wait takes one
+  // key and drops whatever else was typed.
+  let atKeyWait = false;
+  // A link's answers, typed up to `replayed`, and what the keyboard sent meanwhile, typed after
+  // them.
+  let replaying = '';
+  let replayed = 0;
+  const heldKeys = [];
 
   function draw(bytes) {
     drawing += bytes.length;
@@ -56,20 +64,34 @@ function createTerminalLink(terminal, transcript, keyWait = () => {}) {
     for (const resolve of waits) resolve();
   }
 
-  // The program asks whether a byte is there before each read, the first time once it is ready
-  // to echo what is typed.
-  function noteRead() {
-    if (readStarted) return;
-    readStarted = true;
-    const waits = readWaits;
-    readWaits = [];
-    for (const resolve of waits) resolve();
+  function push(text) {
+    if (text.length === 0) return;
+    const bytes = encoder.encode(text);
+    typed.push(bytes);
+    waiting += bytes.length;
+  }
+
+  // The answers are typed as a student types them: the rest of a line each time the program
+  // waits for a line, one key when it waits for a key. Typed in one go, the first key wait would
+  // take its key and drop every answer after it, and every answer would be echoed after the
+  // first prompt instead of after its own.
+  function typeNextAnswer() {
+    if (replayed === replaying.length) {
+      for (const text of heldKeys.splice(0)) push(text);
+      return;
+    }
+    const lineEnd = replaying.indexOf('\n', replayed);
+    const end = atKeyWait ? replayed + (replaying.codePointAt(replayed) > 0xffff ? 2 : 1)
+      : (lineEnd < 0 ? replaying.length : lineEnd + 1);
+    push(replaying.slice(replayed, end).replace(/\n/g, '\r'));
+    replayed = end;
   }
 
   function wake(byteArrived) {
     if (wakeProgram === null) return;
     const resolve = wakeProgram;
     wakeProgram = null;
+    waitsForever = false;
     clearTimeout(wakeTimer);
     resolve(byteArrived);
   }
@@ -84,10 +106,12 @@ function createTerminalLink(terminal, transcript, keyWait = () => {}) {
       clearTimeout(wakeTimer);
       typed.length = 0;
       waiting = 0;
+      replaying = '';
+      replayed = 0;
+      heldKeys.length = 0;
       unsent = [];
       firstUnsent = 0;
       drawnWaits = [];
-      readWaits = [];
     },
     // Resolves once xterm.js has drawn everything the program wrote so far.
     drawn() {
@@ -96,19 +120,30 @@ function createTerminalLink(terminal, transcript, keyWait = () => {}) {
         settleIfDrawn();
       });
     },
-    // Resolves once the program first looks for typed bytes; never for a closed link.
-    reading() {
-      return new Promise((resolve) => {
-        if (readStarted) resolve();
-        else if (!closed) readWaits.push(resolve);
-      });
+    // The key wait the program is in: null (none: it computes or waits for a line), 'key' or
+    // 'closing key'.
+    get keyWaitKind() {
+      if (!atKeyWait) return null;
+      return waitsForKey ? 'closing key' : 'key';
+    },
+    // Types a link's answers (Enter as a line feed) as the program asks for them.
+    replay(answers) {
+      if (closed) return;
+      replaying = answers;
+      replayed = 0;
+      if (waitsForever && waiting === 0) {
+        typeNextAnswer();
+        if (waiting > 0) wake(true);
+      }
     },
     // Called by the page for what the keyboard sends (a paste arrives as one string).
     type(text) {
       if (closed || text.length === 0) return;
-      const bytes = encoder.encode(text);
-      typed.push(bytes);
-      waiting += bytes.length;
+      if (replayed < replaying.length || heldKeys.length > 0) {
+        heldKeys.push(text);
+        return;
+      }
+      push(text);
       wake(true);
     },
     // The rest are called by the program.
@@ -119,13 +154,15 @@ function createTerminalLink(terminal, transcript, keyWait = () => {}) {
       else unsent.push(bytes);
     },
     pending() {
-      noteRead();
       return waiting;
     },
     closingKeyWait() {
       if (closed) return;
       waitsForKey = true;
       keyWait(true);
+    },
+    keyWaiting(waits) {
+      atKeyWait = waits;
     },
     takeByte() {
       if (waitsForKey) {
@@ -144,10 +181,13 @@ function createTerminalLink(terminal, transcript, keyWait = () => {}) {
     // closed link's wait never resolves.
     waitForByte(milliseconds) {
       if (closed) return new Promise(() => {});
-      noteRead();
+      // A wait with a time limit is the key decoder's look for the rest of an escape sequence,
+      // never a question: no answer is typed into it.
+      if (waiting === 0 && milliseconds < 0) typeNextAnswer();
       if (waiting > 0) return Promise.resolve(true);
       return new Promise((resolve) => {
         wakeProgram = resolve;
+        waitsForever = milliseconds < 0;
         if (milliseconds >= 0) wakeTimer = setTimeout(() => wake(false), milliseconds);
       });
     },

@@ -134,15 +134,17 @@ function lineAsShown(line) {
 
 // The saved transcript: each run under a line naming its program and its exit status, runs
 // apart by form feeds, the file ending with a line end. When the start of the session was cut,
-// the text begins at the first whole line kept, under a line saying so.
-function transcriptText(transcript) {
+// the text begins at the first whole line kept, under a line saying so. `openState` is how the
+// last run stands if it has not ended (by default, running).
+function transcriptText(transcript, openState) {
   const runs = transcript.runs;
   const pieces = [];
   if (runs.length === 0 || runs[0].from > transcript.start) {
     pieces.push({ from: transcript.start, to: runs.length > 0 ? runs[0].from : transcript.end });
   }
   for (let index = 0; index < runs.length; index++) {
-    pieces.push({ ...runs[index], header: runHeader(runs[index], index + 1 < runs.length) });
+    pieces.push({ ...runs[index],
+      header: runHeader(runs[index], index + 1 < runs.length, openState) });
   }
   const decoder = new TextDecoder();
   const texts = pieces.map((piece, index) => {
@@ -162,11 +164,11 @@ function transcriptText(transcript) {
     ' MiB tego, co pokazał terminal.]\n' + text;
 }
 
-// "=== peakseek, kod wyjścia: 0 ===": a run without a status was saved while it ran, or was
-// left for the next one.
-function runHeader(run, followed) {
+// "=== peakseek, kod wyjścia: 0 ===": a run without a status was saved while it ran (or waited
+// for its closing key, as openState says), or was left for the next one.
+function runHeader(run, followed, openState = 'działa') {
   let state = run.status;
-  if (state === undefined) state = followed ? 'przerwany przez następny program' : 'działa';
+  if (state === undefined) state = followed ? 'przerwany przez następny program' : openState;
   return '=== ' + run.name + ', ' + state + ' ===';
 }
 
@@ -174,11 +176,12 @@ function runHeader(run, followed) {
 // cleared screen on, as the terminal holds it with its scrollback. gaussinv redraws its table
 // for every element typed (1,225 screens for a 35 x 35 matrix), which would print as
 // thousands of pages; its last screen holds both tables.
-function printedRunText(transcript) {
+function printedRunText(transcript, openState) {
   const runs = transcript.runs;
   if (runs.length === 0) return '';
   const run = runs[runs.length - 1];
   const text = screenText(new TextDecoder().decode(transcript.bytesBetween(run.from, run.to)));
   const lastScreen = text.slice(text.lastIndexOf('\f') + 1);
-  return runHeader(run, false) + '\n' + lastScreen + (lastScreen.endsWith('\n') ? '' : '\n');
+  const ended = lastScreen.endsWith('\n') ? '' : '\n';
+  return runHeader(run, false, openState) + '\n' + lastScreen + ended;
 }

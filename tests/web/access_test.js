@@ -188,6 +188,9 @@ test('the screen reader mode, ticked by the keyboard, is kept for the next visit
   await page.reload();
   assert.deepEqual(await page.evaluate(() => [document.getElementById('screen-reader').checked,
     terminal.options.screenReaderMode]), [true, true]);
+  // A reader announces xterm.js's input by its label: in the page's language, not English.
+  assert.equal(await page.evaluate(() => terminal.textarea.getAttribute('aria-label')),
+    'Wejście terminala: klawisze dla programu');
   await page.close();
 });
 
@@ -307,18 +310,31 @@ async function layoutOf(page) {
   });
 }
 
-// The hint above the terminal wraps at the terminal's width, so that in a wide enough window
-// the pictures stand beside the terminal rather than under it.
-test('in a 1400 px window the pictures stand beside the terminal', async () => {
-  const { page } = await freshPage((opened) => opened.setViewport({ width: 1400, height: 800 }));
-  const beside = await page.evaluate(() => {
-    const terminalBox = document.getElementById('terminal').getBoundingClientRect();
-    const picturesBox = document.getElementById('pictures').getBoundingClientRect();
-    return picturesBox.left >= terminalBox.right && picturesBox.top < terminalBox.bottom;
-  });
-  assert.equal(beside, true);
-  await page.close();
-});
+// The hint above the terminal wraps at the terminal's width, and the pictures take what the
+// terminal leaves, so that in a laptop's 1280 px window they stand beside the terminal, with
+// their pictures drawn, rather than under it; the page does not scroll sideways.
+for (const viewport of [{ width: 1280, height: 800 }, { width: 1400, height: 800 }]) {
+  test(`in a ${viewport.width} x ${viewport.height} window the pictures stand beside the terminal`,
+    async () => {
+      const { page } = await freshPage((opened) => opened.setViewport(viewport));
+      await page.goto(web.pageUrl('program=peakseek&answers=0%0A6%0A'));
+      await page.waitForSelector('#search-curve svg');
+      const layout = await page.evaluate(() => {
+        const terminalBox = document.getElementById('terminal').getBoundingClientRect();
+        const picturesBox = document.getElementById('pictures').getBoundingClientRect();
+        const curve = document.querySelector('#search-curve svg').getBoundingClientRect();
+        return { beside: picturesBox.left >= terminalBox.right,
+          sameTop: picturesBox.top < terminalBox.bottom,
+          curveWithin: curve.right <= document.documentElement.clientWidth,
+          pageWidth: document.documentElement.scrollWidth === document.documentElement.clientWidth,
+          // Drawn at 560 px; shrunk below 400 its labels would be too small to read.
+          curveWidth: curve.width >= 400 };
+      });
+      assert.deepEqual(layout, { beside: true, sameTop: true, curveWithin: true, pageWidth: true,
+        curveWidth: true });
+      await page.close();
+    });
+}
 
 // The wide terminal against the window: the page never scrolls sideways, the terminal is whole
 // in the window's width and height, and one more column or row would not be.
@@ -474,7 +490,12 @@ for (const screen of screens) {
         const inPage = await answerThroughLine(page, dialogue.steps);
         assert.equal(inPage.status, onLinux.status);
         if (dialogue.comparedFrom) {
-          const from = (text) => text.slice(text.indexOf(dialogue.comparedFrom));
+          // Without the text, indexOf's -1 would compare the last characters alone.
+          const from = (text) => {
+            assert.ok(text.includes(dialogue.comparedFrom),
+              `no "${dialogue.comparedFrom}" on the screen:\n${text}`);
+            return text.slice(text.indexOf(dialogue.comparedFrom));
+          };
           assert.equal(from(inPage.screen.text), from(onLinux.screen.text));
           await page.close();
           return;

@@ -10,7 +10,7 @@ const assert = require('node:assert/strict');
 const web = require('./support.js');
 
 const {
-  startPrompt, peakseekClosing, sumorderPrompts, sumorderClosing, dimensionPrompt,
+  startPrompt, accuracyPrompt, peakseekClosing, sumorderPrompts, sumorderClosing, dimensionPrompt,
 } = web.texts;
 const answersLimit = 64 * 1024;
 
@@ -30,7 +30,9 @@ async function freshPage(setUp, query = '') {
   const opened = await web.openPage(browser, '');
   await opened.page.evaluate(() => window.localStorage.clear());
   if (setUp) await setUp(opened.page);
-  if (query) await opened.page.goto(web.pageUrl(query));
+  // Chromium takes its time over a long address (a megabyte's: 30 s and more on a busy
+  // machine, the page itself doing nothing with it): the navigation may take two minutes.
+  if (query) await opened.page.goto(web.pageUrl(query), { timeout: 120000 });
   else await opened.page.reload();
   return opened;
 }
@@ -38,58 +40,84 @@ async function freshPage(setUp, query = '') {
 const linkQuery = (program, answers) =>
   'program=' + program + '&answers=' + encodeURIComponent(answers);
 
-// The typed answers reach the Linux program in one go at its first prompt, as the page types
-// them; the student's keys follow step by step.
-function linuxSteps(testCase) {
-  const typed = (testCase.typedOnLinux ?? testCase.answers).replace(/\n/g, '\r');
-  return [{ wait: testCase.firstWait, input: [typed] }, ...testCase.then];
-}
+// The Linux program gets the link's answers as a student types them, each line at its prompt
+// and each key at its key wait (`steps`), then the student's own keys (`then`). The link holds
+// the same keys, Enter as a line feed, unless the case gives its own answers.
+const typedAnswers = (steps) => steps.flatMap((step) => step.input).join('').replace(/\r/g, '\n');
+const linuxSteps = (testCase) => [...testCase.steps, ...testCase.then];
+const linkAnswers = (testCase) => testCase.answers ?? typedAnswers(testCase.steps);
+const line = (wait, typed) => ({ wait, input: [typed] });
 
 async function runLink(testCase) {
-  const { page } = await freshPage(null, linkQuery(testCase.program, testCase.answers));
+  const { page } = await freshPage(null, linkQuery(testCase.program, linkAnswers(testCase)));
   const inPage = await web.runInPage(page, testCase.then);
   return { page, inPage };
 }
 
-// A 35 x 35 matrix with a strong diagonal, a row to a line, as in the dialogues suite.
-function largestMatrixAnswers() {
+// A 35 x 35 matrix with a strong diagonal, a row to a line, as in the dialogues suite. The link
+// types each row at the prompt of its first element; the Linux program gets all rows at the
+// first one, which leaves the same last screen (the tables, drawn on a cleared screen) and
+// spares the Linux side a look for 35 prompts through its 33 MB of redrawn tables.
+function largestMatrixSteps() {
   const n = 35;
-  const lines = [String(n)];
+  const rows = [];
   for (let i = 0; i < n; i++) {
     const row = [];
     for (let j = 0; j < n; j++) row.push(i === j ? '40' : String(((i * 7 + j * 3) % 11) - 5));
-    lines.push(row.join(' '));
+    rows.push(row.join(' ') + '\r');
   }
-  return lines.join('\n') + '\n';
+  return [line(dimensionPrompt, n + '\r'), line('a1 1 = ', rows.join(''))];
 }
 
 const markup = '<img src=x onerror="window.numlabLinkRan=1"><script>window.numlabLinkRan=2' +
   '</script>';
 
 const linkCases = [
-  { name: 'peakseek_refused_words_then_answers', program: 'peakseek', firstWait: startPrompt,
-    answers: 'abc\n0,5 7\n0\n6.5 9\n3\n', then: [key(peakseekClosing, 'a')] },
+  { name: 'peakseek_refused_words_then_answers', program: 'peakseek',
+    steps: [line(startPrompt, 'abc\r'), line(startPrompt, '0,5 7\r'), line(startPrompt, '0\r'),
+      line(accuracyPrompt, '6.5 9\r'), line(accuracyPrompt, '3\r')],
+    then: [key(peakseekClosing, 'a')] },
+  // The link's 0 and 6 stand after their own prompts, as typed, not under the first one.
+  { name: 'peakseek_documented_answers_each_after_its_prompt', program: 'peakseek',
+    steps: [line(startPrompt, '0\r'), line(accuracyPrompt, '6\r')],
+    then: [key(peakseekClosing, 'a')] },
   { name: 'sumorder_decimal_comma_refused_then_the_four_numbers', program: 'sumorder',
-    firstWait: sumorderPrompts[0], answers: '0,5 x\n0.125 10 100 1000\n',
+    steps: [line(sumorderPrompts[0], '0,5 x\r'), line(sumorderPrompts[0], '0.125 10 100 1000\r')],
     then: [key(sumorderClosing + '-0.025', named('Escape'))] },
-  // Two answers and the start of the third, which the student finishes.
+  // Two answers and the start of the third, which the student finishes; what they type while
+  // the link's answers are typed comes after them.
   { name: 'sumorder_ends_in_the_middle_of_an_answer', program: 'sumorder',
-    firstWait: sumorderPrompts[0], answers: '0.1234\n1.2345\n12',
-    then: [{ wait: sumorderPrompts[2], input: ['.345 123.45\r'] },
+    steps: [line(sumorderPrompts[0], '0.1234\r'), line(sumorderPrompts[1], '1.2345\r'),
+      line(sumorderPrompts[2], '12')],
+    then: [{ ...line(sumorderPrompts[2], '.345 123.45\r'), linuxWait: '' },
       key(sumorderClosing + '0.003', 'a')] },
-  { name: 'peakseek_ends_after_the_first_answer', program: 'peakseek', firstWait: startPrompt,
-    answers: '0\r\n', typedOnLinux: '0\n', then: [{ wait: 'Okresl dokladnosc', input: ['6\r'] },
-      key(peakseekClosing, 'a')] },
-  { name: 'gaussinv_35_by_35', program: 'gaussinv', firstWait: dimensionPrompt,
-    answers: largestMatrixAnswers(),
+  { name: 'peakseek_ends_after_the_first_answer', program: 'peakseek', answers: '0\r\n',
+    steps: [line(startPrompt, '0\r')],
+    then: [line('Okresl dokladnosc', '6\r'), key(peakseekClosing, 'a')] },
+  // A refused dimension's key wait takes one key of the link's, the next line answers the
+  // question asked again: typed in one go, the wait would take the key and drop the rest.
+  { name: 'gaussinv_refused_dimensions_with_their_key_waits', program: 'gaussinv',
+    steps: [line(dimensionPrompt, 'abc\r'), key(peakseekClosing, 'x'),
+      line(dimensionPrompt, '1,5\r'), key(peakseekClosing, '\r'), line(dimensionPrompt, '2\r'),
+      line('a1 1 = ', '1,5 2 3 4\r'), line('a1 1 = ', '4 7\r'), line('a2 1 = ', '2 6\r')],
+    then: [{ ...key('Macierz odwrotna', 'x'), linuxWait: '' }] },
+  { name: 'gaussinv_35_by_35', program: 'gaussinv', steps: largestMatrixSteps(),
     // As in the dialogues suite: the Linux side's key wait marks the moment.
     then: [{ ...key('Macierz odwrotna', 'x'), linuxWait: '' }] },
-  { name: 'peakseek_markup_is_typed_as_text', program: 'peakseek', firstWait: startPrompt,
-    answers: markup + '\n0\n6\n', then: [key(peakseekClosing, 'a')] },
+  { name: 'peakseek_markup_is_typed_as_text', program: 'peakseek',
+    steps: [line(startPrompt, markup + '\r'), line(startPrompt, '0\r'),
+      line(accuracyPrompt, '6\r')],
+    then: [key(peakseekClosing, 'a')] },
   // The controls go, what followed the escape stays: a link types no key a student has not.
   { name: 'peakseek_escape_sequences_and_controls_dropped', program: 'peakseek',
-    firstWait: startPrompt, answers: '\x1b[2J\x1b[31m0\x07\x00\n\x1b]0;x\x076\x03\n0\n6\n',
-    typedOnLinux: '[2J[31m0\n]0;x6\n0\n6\n', dropped: true, then: [key(peakseekClosing, 'a')] },
+    answers: '\x1b[2J\x1b[31m0\x07\x00\n\x1b]0;x\x076\x03\n0\n6\n', dropped: true,
+    steps: [line(startPrompt, '[2J[31m0\r'), line(startPrompt, ']0;x6\r'), line(startPrompt, '0\r'),
+      line(accuracyPrompt, '6\r')],
+    then: [key(peakseekClosing, 'a')] },
+  // Ctrl+H is no erase key: the line keeps it and the word is refused, on Linux as here.
+  { name: 'peakseek_ctrl_h_kept_in_the_word', program: 'peakseek',
+    steps: [line(startPrompt, '12\b\r'), line(startPrompt, '0\r'), line(accuracyPrompt, '6\r')],
+    then: [key(peakseekClosing, 'a')] },
 ];
 
 for (const testCase of linkCases) {
@@ -145,13 +173,36 @@ test('a megabyte of answers is cut at the limit, with a note, and the run goes o
   await page.close();
 });
 
-test('a program that is none of the four starts nothing, answers or not', async () => {
-  const { page } = await freshPage(null, linkQuery('sh', 'ls\n'));
-  await new Promise((resolve) => setTimeout(resolve, 500));
-  assert.deepEqual(await page.evaluate(() => [document.getElementById('running').textContent,
-    terminal.buffer.active.getLine(0).translateToString(true),
-    document.getElementById('copy-answers').disabled]), ['Żaden program nie działa.', '', true]);
-  await page.close();
+// A link that names no program starts nothing and says why, naming the four; the address of
+// a page opened from a folder.
+const namesNoProgram = [
+  { query: linkQuery('sh', 'ls\n'), note: /program „sh”, a takiego nie ma/ },
+  { query: 'program=PeakSeek', note: /program „PeakSeek”, a takiego nie ma/ },
+  { query: 'program=', note: /nie podaje nazwy programu/ },
+  { query: 'answers=0%0A6%0A', note: /odpowiedzi \(answers=\), ale nie program/ },
+  { query: 'columns=100&answers=0', note: /odpowiedzi \(answers=\), ale nie program/ },
+];
+
+test('a link that names none of the four programs starts nothing and says why', async () => {
+  for (const { query, note } of namesNoProgram) {
+    const { page } = await freshPage(null, query);
+    await page.waitForFunction(() => document.getElementById('answers-note').textContent !== '',
+      { timeout: 10000 });
+    assert.deepEqual(await page.evaluate(() => [document.getElementById('running').textContent,
+      terminal.buffer.active.getLine(0).translateToString(true),
+      document.getElementById('copy-answers').disabled]), ['Żaden program nie działa.', '', true],
+    query);
+    const shown = await page.$eval('#answers-note', (element) => element.textContent);
+    assert.match(shown, note);
+    assert.match(shown, /peakseek, sumorder, gaussinv albo unitround/, query);
+    await page.close();
+  }
+  // A link that starts a program, and a page opened without one, say nothing.
+  for (const query of [linkQuery('peakseek', '0\n'), 'columns=100', '']) {
+    const { page } = await freshPage(null, query);
+    assert.equal(await page.$eval('#answers-note', (element) => element.textContent), '', query);
+    await page.close();
+  }
 });
 
 const focused = (page) => page.evaluate(() => {
@@ -159,35 +210,85 @@ const focused = (page) => page.evaluate(() => {
   return element.classList.contains('xterm-helper-textarea') ? 'terminal' : element.id;
 });
 
-// Typed with an erase and a line kill, copied by the keyboard at the closing wait: the focus is
-// the program's again, and the link opened shows the same screen.
-test('the copied link replays the run to the same screen', async () => {
-  const { page } = await freshPage();
-  await stubClipboard(page, true);
-  await web.startProgram(page, 'sumorder');
-  const steps = [{ wait: sumorderPrompts[0], input: ['99', named('Control+u'), '0.1234 1.23',
-    named('Backspace'), '345 12.345 123.45\r'] }];
-  let position = 0;
-  for (const step of steps) {
-    position = await web.waitInPage(page, step.wait, position);
-    await web.typeInto(page, step.input);
-  }
-  await web.waitInPage(page, sumorderClosing + '0.003', position);
+// Runs typed key by key, with refusals, editing keys and key waits, their links copied by the
+// keyboard at the closing wait (unitround's after its end, the closing key then being in the
+// link). The focus is the program's again, the run's screen and status are the Linux
+// program's for the same keys, and the link opened replays the run to the same screen.
+const copiedRuns = [
+  { name: 'sumorder edited by Ctrl+U and Backspace after a refused word', program: 'sumorder',
+    steps: [line(sumorderPrompts[0], 'x\r'), { wait: sumorderPrompts[0], input: ['99',
+      named('Control+u'), '0.1234 1.23', named('Backspace'), '345 12.345 123.45\r'] }],
+    closing: key(sumorderClosing + '0.003', 'a'),
+    answers: 'x\n0.1234 1.2345 12.345 123.45\n' },
+  { name: 'peakseek with a word refused and a Ctrl+H kept in the next', program: 'peakseek',
+    steps: [line(startPrompt, 'abc\r'), { wait: startPrompt, input: ['12', named('Control+h'),
+      '\r'] }, line(startPrompt, '0\r'), line(accuracyPrompt, '6\r')],
+    closing: key(peakseekClosing, 'a'), answers: 'abc\n12\b\n0\n6\n' },
+  // Escape at a key wait in mid-dialogue, a key the link cannot carry, goes in as Enter, which
+  // that wait takes the same way.
+  { name: 'gaussinv with refused dimensions, their key waits and a refused element',
+    program: 'gaussinv',
+    steps: [line(dimensionPrompt, 'abc\r'), key(peakseekClosing, 'x'),
+      line(dimensionPrompt, '1,5\r'), key(peakseekClosing, named('Escape')),
+      line(dimensionPrompt, '2\r'), line('a1 1 = ', '1,5 2 3 4\r'), line('a1 1 = ', '4 7\r'),
+      line('a2 1 = ', '2 6\r')],
+    closing: { ...key('Macierz odwrotna', 'x'), linuxWait: '' },
+    answers: 'abc\nx1,5\n\n2\n1,5 2 3 4\n4 7\n2 6\n' },
+  { name: 'unitround ended by q', program: 'unitround', steps: [],
+    closing: key(web.texts.unitroundScreen, 'q'), copiedAfterEnd: true, answers: 'q' },
+];
+
+const atClosingWait = (page) => page.waitForFunction(() =>
+  document.getElementById('running').textContent.includes('czeka na dowolny klawisz'),
+{ timeout: 60000 });
+
+async function copyLink(page) {
   await page.focus('#copy-answers');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => window.numlabCopied !== null, { timeout: 10000 });
-  assert.equal(await focused(page), 'terminal');
-  const copied = await page.evaluate(() => window.numlabCopied);
-  assert.equal(await page.$eval('#answers-link', (field) => field.value), copied);
-  assert.equal(new URL(copied).searchParams.get('answers'), '0.1234 1.2345 12.345 123.45\n');
-  const first = await web.pageScreen(page);
-  const replay = await browser.newPage();
-  await replay.goto(copied);
-  await web.waitInPage(replay, sumorderClosing + '0.003', 0);
-  assert.deepEqual(await web.pageScreen(replay), first);
-  await replay.close();
-  await page.close();
-});
+  return page.evaluate(() => window.numlabCopied);
+}
+
+for (const copiedRun of copiedRuns) {
+  test(`the copied link replays ${copiedRun.name} to the same screen`, async () => {
+    const onLinux = web.runOnLinux(copiedRun.program, [...copiedRun.steps, copiedRun.closing]);
+    const { page } = await freshPage();
+    await stubClipboard(page, true);
+    await web.startProgram(page, copiedRun.program);
+    let position = 0;
+    for (const step of copiedRun.steps) {
+      position = await web.waitInPage(page, step.wait, position);
+      await web.typeInto(page, step.input);
+    }
+    await web.waitInPage(page, copiedRun.closing.wait, position);
+    await atClosingWait(page);
+    let copied = null;
+    if (!copiedRun.copiedAfterEnd) {
+      copied = await copyLink(page);
+      assert.equal(await focused(page), 'terminal');
+    }
+    const atCopy = await web.pageScreen(page);
+    await web.typeInto(page, copiedRun.closing.input);
+    const status = Number(await web.exitStatus(page));
+    if (copiedRun.copiedAfterEnd) copied = await copyLink(page);
+    assert.deepEqual({ screen: await web.pageScreen(page), status }, onLinux);
+    assert.equal(await page.$eval('#answers-link', (field) => field.value), copied);
+    assert.equal(new URL(copied).searchParams.get('answers'), copiedRun.answers);
+    // The suites open the page from disk: the note says whom such a link serves.
+    assert.match(await page.$eval('#copy-note', (element) => element.textContent),
+      /^Link z odpowiedziami jest w schowku\. Ten link wskazuje plik na tym komputerze/);
+    const replay = await browser.newPage();
+    await replay.goto(copied);
+    if (copiedRun.copiedAfterEnd) {
+      assert.equal(Number(await web.exitStatus(replay)), status);
+    } else {
+      await atClosingWait(replay);
+    }
+    assert.deepEqual(await web.pageScreen(replay), atCopy);
+    await replay.close();
+    await page.close();
+  });
+}
 
 test('without a clipboard the link is shown selected, with a note', async () => {
   const { page } = await freshPage();
@@ -207,6 +308,7 @@ test('without a clipboard the link is shown selected, with a note', async () => 
   });
   assert.deepEqual({ ...shown, note: shown.note.includes('Ctrl+C') },
     { focused: true, whole: true, program: 'unitround', note: true });
+  assert.match(shown.note, /file:\/\/\) i zadziała tylko na nim/);
   await page.close();
 });
 

@@ -535,6 +535,54 @@ for (const printed of printedRuns) {
   });
 }
 
+// At the closing key wait the run has done its work: the printed header says so, and so does
+// the saved transcript's, rather than that it runs.
+const closingWaitHeader = '=== peakseek, obliczenia zakończone, czeka na dowolny klawisz, ' +
+  'który zakończy program ===';
+
+test('printed on A4 at the closing key wait, the header says the program waits for a key',
+  chromiumPrint, async (t) => {
+    const session = await web.openPage(browser, 'program=peakseek&answers=0%0A6%0A');
+    const { page } = session;
+    await page.waitForFunction(() => document.getElementById('running').textContent
+      .includes('czeka na dowolny klawisz'), { timeout: 60000 });
+    const pdf = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'numlab-print-')), 'page.pdf');
+    t.after(() => fs.rmSync(path.dirname(pdf), { recursive: true, force: true }));
+    await page.pdf({ path: pdf, format: 'A4' });
+    const text = execFileSync(process.env.NUMLAB_PDFTOTEXT || 'pdftotext',
+      ['-layout', pdf, '-'], { encoding: 'utf8' });
+    const lines = text.split(/[\n\f]/).map(singleBlanks);
+    assert.ok(lines.includes(closingWaitHeader), text.slice(0, 400));
+    assert.ok(!text.includes('peakseek, działa'), text.slice(0, 400));
+    await web.keepDownloads(page);
+    await page.click('#save-transcript');
+    const saved = (await web.downloaded(page, 'przebieg-sesji.txt')).toString('utf8');
+    assert.ok(saved.startsWith(closingWaitHeader + '\n'), saved.slice(0, 200));
+    await page.close();
+  });
+
+// A long run: 45,000 words refused by sumorder, pasted in one go, leave 135,000 lines (3.1 MB,
+// well inside the transcript's 8 MiB), more than a call may take as spread arguments. The page
+// fills its printed text on beforeprint, which the test sends as the browser would.
+test('printing a run of 135,000 lines fills the printed text', async () => {
+  const session = await web.openPage(browser, '');
+  const { page } = session;
+  await web.pasteRun(page, 'sumorder', 'x\n'.repeat(45000) + '0.1 2 20 200\nq');
+  const printed = await page.evaluate(() => {
+    window.dispatchEvent(new Event('beforeprint'));
+    const element = document.getElementById('printed-run');
+    return { lines: element.textContent.split('\n').length,
+      last: element.textContent.trimEnd().split('\n').at(-1),
+      size: element.style.getPropertyValue('--print-size') };
+  });
+  assert.ok(printed.lines > 135000, `${printed.lines} lines`);
+  assert.equal(printed.last, 'Blad w dodawaniu wynosi: 0');
+  // The four prompts answered by the paste stand on one line of 147 characters: 5.7 pt.
+  assert.equal(printed.size, '5.7pt');
+  assert.deepEqual((await web.pageRecord(session)).errors, []);
+  await page.close();
+});
+
 // ?columns= is taken between 20 and 400; what is no number gives the standard 80.
 const columnsAsked = [
   { asked: '0', columns: 20 }, { asked: '-5', columns: 20 }, { asked: '1e9', columns: 400 },

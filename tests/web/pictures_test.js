@@ -110,6 +110,51 @@ async function checkStatedScales(page, figure) {
   }
 }
 
+// The text of the curve's picture as drawn (its boxes from the browser's layout): no two tick
+// labels of an axis and no two row numbers overprint one another, every row number is whole
+// inside its plot area, and a tick where the axis's values cross zero reads 0, never the
+// rounding of an offset's subtraction (-5.55e-17).
+async function checkReadableText(page, figure) {
+  const drawn = await page.$$eval(`#${figure} svg`, (svgs) => {
+    const box = (text) => {
+      const { x, y, width, height } = text.getBBox();
+      return { text: text.textContent, left: x, right: x + width, top: y, bottom: y + height };
+    };
+    return svgs.map((svg) => ({
+      axes: [...svg.querySelectorAll('g.axis')].map((axis) => ({ name: axis.dataset.axis,
+        labels: [...axis.querySelectorAll('text.tick-label')].filter((text) => text.textContent)
+          .map(box) })),
+      areas: [...svg.querySelectorAll('.plot-area')].map((area) => ({
+        x: area.dataset.xRange.split(' ').map(Number).sort((a, b) => a - b),
+        y: area.dataset.yRange.split(' ').map(Number).sort((a, b) => a - b),
+        labels: [...area.querySelectorAll(':scope > text:not(.last-point)')].map(box) })),
+    }));
+  });
+  const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top ||
+    b.bottom <= a.top;
+  const overprinted = (boxes) => boxes.flatMap((a, i) => boxes.slice(i + 1)
+    .filter((b) => !apart(a, b)).map((b) => `${a.text} on ${b.text}`));
+  for (const svg of drawn) {
+    for (const axis of svg.axes) {
+      assert.deepEqual(overprinted(axis.labels), [], axis.name);
+    }
+    for (const area of svg.areas) {
+      assert.deepEqual(overprinted(area.labels), [], 'row numbers');
+      const outside = area.labels.filter((label) => label.left < area.x[0] ||
+        label.right > area.x[1] || label.top < area.y[0] || label.bottom > area.y[1]);
+      assert.deepEqual(outside.map((label) => label.text), [], 'row numbers clipped');
+    }
+  }
+  const ticks = await axisTicks(page, figure);
+  for (const [name, labelled] of Object.entries(ticks)) {
+    const values = labelled.map((tick) => tick.value).sort((a, b) => a - b);
+    const step = Math.min(...values.slice(1).map((value, k) => value - values[k]));
+    for (const tick of labelled) {
+      if (Math.abs(tick.value) < step * 1e-6) assert.equal(tick.label, '0', name);
+    }
+  }
+}
+
 // f at pixel x along the curve's polyline.
 function curveAt(path, x) {
   const points = [...path.matchAll(/[ML](-?[\d.]+),(-?[\d.]+)/g)].map(([, px, py]) =>
@@ -288,6 +333,9 @@ const searchCases = [
   // Converged right after a halved step: the result is the midpoint, which no row shows.
   { name: 'a halved first step whose midpoint meets the tolerance', input: '-3.00088\n-1',
     curveNote: null, halved: [1] },
+  // 23 rows, 14 of them within a sixth of the width: their numbers would pile up.
+  { name: 'a long search with halved steps, from -3.00088 with accuracy 1', input: '-3.00088\n1',
+    curveNote: null },
   { name: 'a start of 10^6, its x axis counted from an offset', input: '1e6\n6', curveNote: null },
   { name: 'a Newton point beyond the double range', input: '-0.1697\n6',
     curveNote: /^Pominięto wiersz nr 1: wartości nieskończone/ },
@@ -325,6 +373,7 @@ for (const c of searchCases) {
         halved.filter((index) => finite.some((row) => row.index === index)));
       await checkReportedPoint(page, text, rows);
       await checkStatedScales(page, 'search-curve');
+      await checkReadableText(page, 'search-curve');
       const zooms = await checkSlopeMarks(page, rows, halved);
       if (c.zooms) await checkZooms(page, zooms, rows, c.zooms);
     }

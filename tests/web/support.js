@@ -107,7 +107,7 @@ const keys = {
   Enter: '\r', Escape: '\x1b', Backspace: '\x7f', Tab: '\t', F1: '\x1bOP', F5: '\x1b[15~',
   ArrowUp: '\x1b[A', ArrowLeft: '\x1b[D', Home: '\x1b[H', PageDown: '\x1b[6~',
   Insert: '\x1b[2~', Delete: '\x1b[3~', 'Control+c': '\x03', 'Control+d': '\x04',
-  'Control+u': '\x15', 'Shift+Tab': '\x1b[Z',
+  'Control+u': '\x15', 'Control+h': '\b', 'Shift+Tab': '\x1b[Z',
 };
 
 // A step's input: text typed key by key ('\r' is Enter), { key } pressed, or { paste }.
