@@ -42,21 +42,36 @@ function roundedUnits({ digits, power }, place) {
 
 const isNegative = (value) => value < 0 || Object.is(value, -0);
 
+// The sign bit of the double at `index` of the handed values, as the program stored it. A NaN's
+// sign is seen only there: engines that keep their values in NaN boxes (Firefox's, WebKit's)
+// read every NaN of a typed array as the same one. Little-endian doubles (WebAssembly's
+// order): the sign is the top bit of the last byte.
+function negativeAt(values, index) {
+  const signByte = new Uint8Array(values.buffer, values.byteOffset, values.byteLength)[
+    index * Float64Array.BYTES_PER_ELEMENT + Float64Array.BYTES_PER_ELEMENT - 1];
+  return (signByte & 0x80) !== 0;
+}
+
 // The program's words for what is not a number (console::non_finite_text).
-function nonFiniteText(value, negative = value < 0) {
+function nonFiniteText(value, negative) {
   return `${negative ? '-' : '+'}${Number.isNaN(value) ? 'NAN' : 'INF'}`;
 }
 
-// printf's inf, -inf and nan, for the files a program reading C's formats would write.
-const cNonFinite = (value) => (Number.isNaN(value) ? 'nan' : value < 0 ? '-inf' : 'inf');
+// printf's inf, -inf, nan and -nan, for the files a program reading C's formats would write.
+function cNonFinite(value, negative) {
+  return `${negative ? '-' : ''}${Number.isNaN(value) ? 'nan' : 'inf'}`;
+}
+
+// The formatters below take the sign apart from the value, for a NaN read from the handed
+// values (negativeAt); of any other value they see it themselves.
 
 // %.Nf
-function fixedText(value, decimals) {
-  if (!Number.isFinite(value)) return nonFiniteText(value);
+function fixedText(value, decimals, negative = isNegative(value)) {
+  if (!Number.isFinite(value)) return nonFiniteText(value, negative);
   const units = roundedUnits(exactDecimal(value), -decimals).toString().padStart(decimals + 1, '0');
   const whole = units.slice(0, units.length - decimals);
   const text = decimals > 0 ? `${whole}.${units.slice(-decimals)}` : whole;
-  return (isNegative(value) ? '-' : '') + text;
+  return (negative ? '-' : '') + text;
 }
 
 // The mantissa's digits and the exponent of %.Ne, for a finite value.
@@ -77,23 +92,32 @@ const exponentSuffix = (exponent) =>
   `e${exponent < 0 ? '-' : '+'}${String(Math.abs(exponent)).padStart(2, '0')}`;
 
 // %.Ne
-function exponentText(value, decimals) {
-  if (!Number.isFinite(value)) return nonFiniteText(value);
+function exponentText(value, decimals, negative = isNegative(value)) {
+  if (!Number.isFinite(value)) return nonFiniteText(value, negative);
   const { digits, exponent } = exponentParts(value, decimals);
   const mantissa = decimals > 0 ? `${digits[0]}.${digits.slice(1)}` : digits;
-  return (isNegative(value) ? '-' : '') + mantissa + exponentSuffix(exponent);
+  return (negative ? '-' : '') + mantissa + exponentSuffix(exponent);
 }
 
-// %.Ng: the exponent form below 1e-4 and from 10^N up, trailing zeros and point dropped.
-function generalText(value, significant) {
-  if (!Number.isFinite(value)) return cNonFinite(value);
+// A finite value's first `significant` digits with the point where it stands, never in
+// exponent form (%.Nf with N chosen for that many digits).
+function positionalText(value, significant) {
   const { exponent } = exponentParts(value, significant - 1);
-  const trimmed = (text) => (text.includes('.') ? text.replace(/\.?0+$/, '') : text);
+  return fixedText(value, Math.max(0, significant - 1 - exponent));
+}
+
+const trailingZerosDropped = (text) =>
+  (text.includes('.') ? text.replace(/\.?0+$/, '') : text);
+
+// %.Ng: the exponent form below 1e-4 and from 10^N up, trailing zeros and point dropped.
+function generalText(value, significant, negative = isNegative(value)) {
+  if (!Number.isFinite(value)) return cNonFinite(value, negative);
+  const { exponent } = exponentParts(value, significant - 1);
   if (exponent < -4 || exponent >= significant) {
     const [mantissa, suffix] = exponentText(value, significant - 1).split('e');
-    return `${trimmed(mantissa)}e${suffix}`;
+    return `${trailingZerosDropped(mantissa)}e${suffix}`;
   }
-  return trimmed(fixedText(value, significant - 1 - exponent));
+  return trailingZerosDropped(positionalText(value, significant));
 }
 
 // %.17g, for the files of the double-precision steps.
@@ -199,12 +223,13 @@ const shortText = (value) => String(Number(value.toPrecision(10)));
 const placesOf = (scale) => String(scale).length - 1;
 
 // The scaled value as the floor saw it, with the point put back: the kept digits, then the
-// digits the chopping cut off, struck through.
+// digits the chopping cut off, struck through: the scaled sum's fraction in seventeen
+// significant digits, as %.17g rounds them (a tie to even), never in exponent form. The scaled
+// sums stay below 2^21, where doubles are 2^-32 (2.3e-10) apart, so seventeen digits give them
+// at least ten decimals: a double just under a whole number keeps its nines.
 function choppedDigits(step) {
   const places = placesOf(step.scale);
-  // The scaled sums stay below 2^21, where doubles are 2^-32 (2.3e-10) apart, and seventeen
-  // digits give them at least ten decimals: a double just under a whole number keeps its nines.
-  const fraction = step.scaledSum.toPrecision(csvDigits).split('.')[1] ?? '';
+  const fraction = positionalText(step.scaledSum, csvDigits).split('.')[1] ?? '';
   const digits = String(step.keptUnits).padStart(places + 1, '0');
   const kept = places > 0 ? `${digits.slice(0, -places)}.${digits.slice(-places)}` : digits;
   const cut = fraction.replace(/0+$/, '');
@@ -339,14 +364,6 @@ function showProbeSteps(container, values) {
 
 const floatDigits = 9;
 
-// printf's %.<precision>g of a double, NaN's sign given apart (JavaScript cannot see it).
-// A float has at most 24 significant bits, so a tie at the 10th digit is real: 32000.03125 is
-// a float, and %.9g writes it 32000.0312 (generalText rounds the exact value, a tie to even).
-function gText(value, precision, negativeNan = false) {
-  if (Number.isNaN(value)) return negativeNan ? '-nan' : 'nan';
-  return generalText(value, precision);
-}
-
 // The values of gaussinv/elimination_steps.hpp: N and the number of steps, then per step its
 // operation code, pivot, row, other row and number (0-based, -1 for none), and the rows it
 // kept, 2N values each. A step's values stay in the handed array: the viewer and the file read
@@ -369,10 +386,9 @@ function decodeElimination(values) {
     steps.push({ index, operation, pivot, row, other, number, rows, first, numberAt: at + 4 });
     at = first + rows.length * width;
   }
-  const bytes = new Uint8Array(values.buffer, values.byteOffset, values.byteLength);
-  // Little-endian doubles (WebAssembly's order): the sign is the top bit of the last byte.
-  const text = (index) => gText(values[index], floatDigits,
-    (bytes[index * Float64Array.BYTES_PER_ELEMENT + 7] & 0x80) !== 0);
+  // A float has at most 24 significant bits, so a tie at the 10th digit is real: 32000.03125
+  // is a float, and %.9g writes it 32000.0312 (generalText rounds the exact value, a tie to even).
+  const text = (index) => generalText(values[index], floatDigits, negativeAt(values, index));
   return { n, width, steps, values, text };
 }
 
@@ -484,6 +500,48 @@ function matrixTable(n) {
 
 const rowMarks = { changed: ['▸', ' (zmieniony)'], singular: ['✕', ' (bez elementu głównego)'] };
 
+// On paper [A | I] is too wide for the page from about 4 x 4 on (2N columns of up to 15
+// characters), and a printed page cannot scroll: the printed copy is the same matrix cut into
+// tables of printColumns columns, one under another, each with the row numbers.
+const printColumns = 6;
+
+function printedMatrix(n) {
+  const width = 2 * n;
+  const root = document.createElement('div');
+  root.className = 'print-matrix';
+  const heading = document.createElement('p');
+  root.appendChild(heading);
+  const cells = new Array(n * width);
+  for (let from = 0; from < width; from += printColumns) {
+    const to = Math.min(width, from + printColumns);
+    const table = document.createElement('table');
+    table.className = 'steps elimination';
+    const head = table.createTHead().insertRow();
+    for (const text of ['Wiersz', ...Array.from({ length: to - from }, (_, k) => from + k + 1)]) {
+      const cell = document.createElement('th');
+      cell.scope = 'col';
+      cell.textContent = text;
+      if (text === n + 1) cell.className = 'right-half';
+      head.appendChild(cell);
+    }
+    const body = table.createTBody();
+    for (let i = 0; i < n; i++) {
+      const row = body.insertRow();
+      const rowHead = document.createElement('th');
+      rowHead.scope = 'row';
+      rowHead.textContent = String(i + 1);
+      row.appendChild(rowHead);
+      for (let k = from; k < to; k++) {
+        const cell = row.insertCell();
+        if (k === n) cell.className = 'right-half';
+        cells[i * width + k] = cell;
+      }
+    }
+    root.appendChild(table);
+  }
+  return { root, heading, cells };
+}
+
 function eliminationViewer(elimination) {
   const { n, width, steps, text } = elimination;
   const last = steps.length - 1;
@@ -516,7 +574,11 @@ function eliminationViewer(elimination) {
   scroll.setAttribute('role', 'group');
   scroll.setAttribute('aria-label', 'Macierz [A | I] po wybranym kroku');
   scroll.appendChild(table);
-  root.append(controls, status, scroll);
+  const printed = printedMatrix(n);
+  root.append(controls, status, scroll, printed.root);
+  // Its buttons, slider and table are used again and again: the page leaves the focus here
+  // (page.js gives it back to a running program after a one-shot control).
+  root.dataset.keepsFocus = '';
 
   const shown = new Int32Array(n * width).fill(-1);
   let current = -1;
@@ -554,6 +616,7 @@ function eliminationViewer(elimination) {
       if (positions[c] === shown[c]) continue;
       shown[c] = positions[c];
       cells[c].lastChild.textContent = text(positions[c]);
+      printed.cells[c].textContent = cells[c].lastChild.textContent;
     }
     const step = steps[target];
     clearMarks();
@@ -566,6 +629,7 @@ function eliminationViewer(elimination) {
     slider.value = target;
     slider.setAttribute('aria-valuetext', `krok ${target} z ${last}`);
     table.caption.textContent = `[A | I] po kroku ${target} z ${last}`;
+    printed.heading.textContent = table.caption.textContent;
     status.textContent = eliminationWords(step, elimination, last);
     root.dataset.step = target;
   }
