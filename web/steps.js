@@ -500,22 +500,37 @@ function matrixTable(n) {
 
 const rowMarks = { changed: ['▸', ' (zmieniony)'], singular: ['✕', ' (bez elementu głównego)'] };
 
-// On paper [A | I] is too wide for the page from about 4 x 4 on (2N columns of up to 15
-// characters), and a printed page cannot scroll: the printed copy is the same matrix cut into
-// tables of printColumns columns, one under another, each with the row numbers.
-const printColumns = 6;
+// On paper [A | I] is too wide for an A4 page from 3 x 3 on (2N columns of up to 15
+// characters: -2.37126551e-05), and a printed page cannot scroll: the printed copy is the same
+// matrix cut into tables of at most printColumns columns, one under another, each with the row
+// numbers; A and the right half apart, in blocks of equal width.
+const printColumns = 5;
+
+function printedBlocks(n) {
+  const width = 2 * n;
+  if (width <= printColumns) return [[0, width]];
+  const perHalf = Math.ceil(n / printColumns);
+  const size = Math.ceil(n / perHalf);
+  const blocks = [];
+  for (const half of [0, n]) {
+    for (let from = half; from < half + n; from += size) {
+      blocks.push([from, Math.min(half + n, from + size)]);
+    }
+  }
+  return blocks;
+}
 
 function printedMatrix(n) {
   const width = 2 * n;
   const root = document.createElement('div');
   root.className = 'print-matrix';
-  const heading = document.createElement('p');
-  root.appendChild(heading);
   const cells = new Array(n * width);
-  for (let from = 0; from < width; from += printColumns) {
-    const to = Math.min(width, from + printColumns);
+  const captions = [];
+  for (const [from, to] of printedBlocks(n)) {
     const table = document.createElement('table');
     table.className = 'steps elimination';
+    const caption = table.createCaption();
+    captions.push({ caption, columns: `kolumny ${from + 1}–${to}` });
     const head = table.createTHead().insertRow();
     for (const text of ['Wiersz', ...Array.from({ length: to - from }, (_, k) => from + k + 1)]) {
       const cell = document.createElement('th');
@@ -539,7 +554,10 @@ function printedMatrix(n) {
     }
     root.appendChild(table);
   }
-  return { root, heading, cells };
+  const caption = (text) => captions.forEach((part) => {
+    part.caption.textContent = `${text}, ${part.columns}`;
+  });
+  return { root, cells, caption };
 }
 
 function eliminationViewer(elimination) {
@@ -629,7 +647,7 @@ function eliminationViewer(elimination) {
     slider.value = target;
     slider.setAttribute('aria-valuetext', `krok ${target} z ${last}`);
     table.caption.textContent = `[A | I] po kroku ${target} z ${last}`;
-    printed.heading.textContent = table.caption.textContent;
+    printed.caption(table.caption.textContent);
     status.textContent = eliminationWords(step, elimination, last);
     root.dataset.step = target;
   }

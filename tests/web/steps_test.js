@@ -196,7 +196,7 @@ function matricesOfCsv(csv) {
 async function viewerState(page) {
   return page.evaluate(() => {
     const figure = document.getElementById('gaussinv-steps');
-    const rows = [...figure.querySelectorAll('table.elimination tbody tr')];
+    const rows = [...figure.querySelectorAll('.matrix-scroll table.elimination tbody tr')];
     return {
       step: Number(figure.querySelector('.step-viewer').dataset.step),
       status: figure.querySelector('.step-status').textContent,
@@ -207,7 +207,7 @@ async function viewerState(page) {
         [Number(row.dataset.row), row.cells[0].textContent]),
       singular: rows.filter((row) => row.classList.contains('singular')).map((row) =>
         [Number(row.dataset.row), row.cells[0].textContent]),
-      pivot: [...figure.querySelectorAll('td.pivot')].map((cell) => [
+      pivot: [...figure.querySelectorAll('.matrix-scroll td.pivot')].map((cell) => [
         Number(cell.parentElement.dataset.row), cell.cellIndex, cell.firstChild.textContent]),
     };
   });
@@ -266,7 +266,7 @@ for (const c of eliminationCases) {
       } else {
         assert.equal(end.singular.length, 0);
       }
-      await checkHeaders(page, '#gaussinv-steps', 2 * c.matrix.length + 1);
+      await checkHeaders(page, '#gaussinv-steps .matrix-scroll', 2 * c.matrix.length + 1);
     });
 }
 
