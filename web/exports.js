@@ -1,6 +1,7 @@
 // Tables out, for a lab report: peakseek's iteration table, gaussinv's matrices and sumorder's
 // result, each saved or copied as CSV, as CSV for a Polish spreadsheet, as a LaTeX tabular and
-// as a Markdown table, from the numbers the running program hands over (console/page_data.hpp).
+// as a Markdown table (gaussinv's matrices also as grids in both CSVs), from the numbers the
+// running program hands over (console/page_data.hpp).
 //  - The CSV files hold the full values, so that a spreadsheet computes with the program's own
 //    doubles: 17 significant digits, or 9 for gaussinv's single-precision elements, as C's %.17g
 //    and %.9g write them. The Polish file has the same digits with decimal commas and semicolons.
