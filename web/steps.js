@@ -520,42 +520,47 @@ function printedBlocks(n) {
   return blocks;
 }
 
+// One printed table: columns from to to - 1 of [A | I], its cells put into `cells` at their
+// places in the matrix.
+function printedBlock(n, [from, to], cells) {
+  const table = document.createElement('table');
+  table.className = 'steps elimination';
+  table.createCaption();
+  const head = table.createTHead().insertRow();
+  for (const text of ['Wiersz', ...Array.from({ length: to - from }, (_, k) => from + k + 1)]) {
+    const cell = document.createElement('th');
+    cell.scope = 'col';
+    cell.textContent = text;
+    if (text === n + 1) cell.className = 'right-half';
+    head.appendChild(cell);
+  }
+  const body = table.createTBody();
+  for (let i = 0; i < n; i++) {
+    const row = body.insertRow();
+    const rowHead = document.createElement('th');
+    rowHead.scope = 'row';
+    rowHead.textContent = String(i + 1);
+    row.appendChild(rowHead);
+    for (let k = from; k < to; k++) {
+      const cell = row.insertCell();
+      if (k === n) cell.className = 'right-half';
+      cells[i * 2 * n + k] = cell;
+    }
+  }
+  return table;
+}
+
 function printedMatrix(n) {
-  const width = 2 * n;
   const root = document.createElement('div');
   root.className = 'print-matrix';
-  const cells = new Array(n * width);
-  const captions = [];
-  for (const [from, to] of printedBlocks(n)) {
-    const table = document.createElement('table');
-    table.className = 'steps elimination';
-    const caption = table.createCaption();
-    captions.push({ caption, columns: `kolumny ${from + 1}–${to}` });
-    const head = table.createTHead().insertRow();
-    for (const text of ['Wiersz', ...Array.from({ length: to - from }, (_, k) => from + k + 1)]) {
-      const cell = document.createElement('th');
-      cell.scope = 'col';
-      cell.textContent = text;
-      if (text === n + 1) cell.className = 'right-half';
-      head.appendChild(cell);
-    }
-    const body = table.createTBody();
-    for (let i = 0; i < n; i++) {
-      const row = body.insertRow();
-      const rowHead = document.createElement('th');
-      rowHead.scope = 'row';
-      rowHead.textContent = String(i + 1);
-      row.appendChild(rowHead);
-      for (let k = from; k < to; k++) {
-        const cell = row.insertCell();
-        if (k === n) cell.className = 'right-half';
-        cells[i * width + k] = cell;
-      }
-    }
+  const cells = new Array(2 * n * n);
+  const parts = printedBlocks(n).map((block) => {
+    const table = printedBlock(n, block, cells);
     root.appendChild(table);
-  }
-  const caption = (text) => captions.forEach((part) => {
-    part.caption.textContent = `${text}, ${part.columns}`;
+    return { table, columns: `kolumny ${block[0] + 1}–${block[1]}` };
+  });
+  const caption = (text) => parts.forEach(({ table, columns }) => {
+    table.caption.textContent = `${text}, ${columns}`;
   });
   return { root, cells, caption };
 }
