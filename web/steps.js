@@ -46,10 +46,17 @@ const isNegative = (value) => value < 0 || Object.is(value, -0);
 // sign is seen only there: engines that keep their values in NaN boxes (Firefox's, WebKit's)
 // read every NaN of a typed array as the same one. Little-endian doubles (WebAssembly's
 // order): the sign is the top bit of the last byte.
+// A view of each buffer's bytes is made once: a file of gaussinv's steps reads 90 000 signs.
+const bytesOfBuffer = new WeakMap();
+
 function negativeAt(values, index) {
-  const signByte = new Uint8Array(values.buffer, values.byteOffset, values.byteLength)[
-    index * Float64Array.BYTES_PER_ELEMENT + Float64Array.BYTES_PER_ELEMENT - 1];
-  return (signByte & 0x80) !== 0;
+  let bytes = bytesOfBuffer.get(values.buffer);
+  if (!bytes) {
+    bytes = new Uint8Array(values.buffer);
+    bytesOfBuffer.set(values.buffer, bytes);
+  }
+  const size = Float64Array.BYTES_PER_ELEMENT;
+  return (bytes[values.byteOffset + index * size + size - 1] & 0x80) !== 0;
 }
 
 // The program's words for what is not a number (console::non_finite_text).
@@ -100,9 +107,10 @@ function exponentText(value, decimals, negative = isNegative(value)) {
 }
 
 // A finite value's first `significant` digits with the point where it stands, never in
-// exponent form (%.Nf with N chosen for that many digits).
-function positionalText(value, significant) {
-  const { exponent } = exponentParts(value, significant - 1);
+// exponent form (%.Nf with N chosen for that many digits); `exponent` is its exponent once
+// rounded to them, where the caller has it.
+function positionalText(value, significant,
+  exponent = exponentParts(value, significant - 1).exponent) {
   return fixedText(value, Math.max(0, significant - 1 - exponent));
 }
 
@@ -117,7 +125,7 @@ function generalText(value, significant, negative = isNegative(value)) {
     const [mantissa, suffix] = exponentText(value, significant - 1).split('e');
     return `${trailingZerosDropped(mantissa)}e${suffix}`;
   }
-  return trailingZerosDropped(positionalText(value, significant));
+  return trailingZerosDropped(positionalText(value, significant, exponent));
 }
 
 // %.17g, for the files of the double-precision steps.
@@ -550,6 +558,27 @@ function printedBlock(n, [from, to], cells) {
   return table;
 }
 
+// The printed copies of the viewers on the page, brought to the step shown when the page is
+// printed: kept up to date at every step, they would double the cost of a jump. A viewer
+// whose figure is gone is dropped when the next one comes or the page is printed.
+const printedViewers = new Map();
+
+function syncPrinted() {
+  for (const [root, sync] of printedViewers) {
+    if (root.isConnected) sync();
+    else printedViewers.delete(root);
+  }
+}
+
+window.addEventListener('beforeprint', syncPrinted);
+
+function addPrintedViewer(root, sync) {
+  for (const shown of printedViewers.keys()) {
+    if (!shown.isConnected) printedViewers.delete(shown);
+  }
+  printedViewers.set(root, sync);
+}
+
 function printedMatrix(n) {
   const root = document.createElement('div');
   root.className = 'print-matrix';
@@ -602,6 +631,12 @@ function eliminationViewer(elimination) {
   // Its buttons, slider and table are used again and again: the page leaves the focus here
   // (page.js gives it back to a running program after a one-shot control).
   root.dataset.keepsFocus = '';
+  addPrintedViewer(root, () => {
+    cells.forEach((cell, c) => {
+      printed.cells[c].textContent = cell.lastChild.textContent;
+    });
+    printed.caption(table.caption.textContent);
+  });
 
   const shown = new Int32Array(n * width).fill(-1);
   let current = -1;
@@ -639,7 +674,6 @@ function eliminationViewer(elimination) {
       if (positions[c] === shown[c]) continue;
       shown[c] = positions[c];
       cells[c].lastChild.textContent = text(positions[c]);
-      printed.cells[c].textContent = cells[c].lastChild.textContent;
     }
     const step = steps[target];
     clearMarks();
@@ -652,7 +686,6 @@ function eliminationViewer(elimination) {
     slider.value = target;
     slider.setAttribute('aria-valuetext', `krok ${target} z ${last}`);
     table.caption.textContent = `[A | I] po kroku ${target} z ${last}`;
-    printed.caption(table.caption.textContent);
     status.textContent = eliminationWords(step, elimination, last);
     root.dataset.step = target;
   }
