@@ -2,10 +2,10 @@
 # The web build: the four programs compiled to WebAssembly with Debian's emscripten, the page
 # assembled in build-web/site and tested against the Linux programs in three browser engines
 # (Debian's headless Chromium and Firefox ESR, WebKitGTK under a virtual X server); then the
-# site's zip. Installs emscripten, the browsers, node with npm, libvterm, GoogleTest and
-# rsvg-convert (librsvg2-bin, which draws the app's icons) only when they are missing; the
-# configure step installs the page's npm packages from the committed package-lock.json
-# (cmake/web_packages.cmake).
+# site's zip. Installs emscripten, the browsers, node with npm, libvterm, GoogleTest,
+# rsvg-convert (librsvg2-bin, which draws the app's icons) and, for the LaTeX exports, pdflatex
+# with booktabs only when they are missing; the configure step installs the page's npm packages
+# from the committed package-lock.json (cmake/web_packages.cmake).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/install.sh
@@ -20,6 +20,9 @@ install_missing() {
     command -v xvfb-run >/dev/null || packages+=(xvfb)
     command -v xauth >/dev/null || packages+=(xauth)
     command -v pdftotext >/dev/null || packages+=(poppler-utils)
+    # pdflatex and booktabs (with the T1 encoding's fonts): the LaTeX exports compiled.
+    command -v pdflatex >/dev/null || packages+=(texlive-latex-base)
+    kpsewhich booktabs.sty >/dev/null 2>&1 || packages+=(texlive-latex-recommended)
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm)
     [ -f /usr/include/vterm.h ] || packages+=(libvterm-dev)

@@ -1,6 +1,7 @@
 // Tables out, for a lab report: peakseek's iteration table, gaussinv's matrices and sumorder's
 // result, each saved or copied as CSV, as CSV for a Polish spreadsheet, as a LaTeX tabular and
-// as a Markdown table, from the numbers the running program hands over (console/page_data.hpp).
+// as a Markdown table (gaussinv's matrices also as grids in both CSVs), from the numbers the
+// running program hands over (console/page_data.hpp).
 //  - The CSV files hold the full values, so that a spreadsheet computes with the program's own
 //    doubles: 17 significant digits, or 9 for gaussinv's single-precision elements, as C's %.17g
 //    and %.9g write them. The Polish file has the same digits with decimal commas and semicolons.
@@ -9,8 +10,9 @@
 'use strict';
 
 // The program's default real format (six significant digits), non-finite values its way.
+// sumorder's sums and difference, the only values printed so, are finite: their sign is seen.
 const printedReal = (value) => (Number.isFinite(value) ? generalText(value, 6)
-  : nonFiniteText(value));
+  : nonFiniteText(value, isNegative(value)));
 
 // ---- the four formats of one table
 
@@ -69,17 +71,33 @@ function markdownTable({ heading, columns, align, printed }) {
 
 const joinedTables = (tables, format) => tables.map(format).join('\n');
 
-// The four files of an export: { csv, pl, tex, md }, each { text, fileName, type }.
-function exportFiles({ fileName, header, rows, tables }) {
+// The preamble a document needs for the tabulars: booktabs' rules, and the T1 font encoding
+// for the Polish letters with an ogonek (OT1, LaTeX's default, has no ą or ę: "Błąd" stops
+// pdflatex there); UTF-8 input is LaTeX's default since 2018, stated for older ones.
+const latexPreamble = ['\\usepackage[T1]{fontenc}', '\\usepackage[utf8]{inputenc}',
+  '\\usepackage{booktabs}'];
+const latexText = (tables) => `% Preambuła dokumentu: ${latexPreamble.join(' ')}\n` +
+  joinedTables(tables, latexTable);
+
+// The files of an export: { csv, pl, tex, md }, each { text, fileName, type }, and for a table
+// with a grid (gaussinv's matrices) { grid, gridPl } too.
+function exportFiles({ fileName, header, rows, tables, grid }) {
   const type = 'text/csv;charset=utf-8';
-  return {
+  const files = {
     csv: { text: csvText(header, rows), fileName: `${fileName}.csv`, type },
     pl: { text: polishCsv(header, rows), fileName: `${fileName}-pl.csv`, type },
-    tex: { text: joinedTables(tables, latexTable), fileName: `${fileName}.tex`,
+    tex: { text: latexText(tables), fileName: `${fileName}.tex`,
       type: 'application/x-tex;charset=utf-8' },
     md: { text: joinedTables(tables, markdownTable), fileName: `${fileName}.md`,
       type: 'text/markdown;charset=utf-8' },
   };
+  if (grid) {
+    files.grid = { text: csvText(grid.header, grid.rows), fileName: `${fileName}-siatka.csv`,
+      type };
+    files.gridPl = { text: polishCsv(grid.header, grid.rows),
+      fileName: `${fileName}-siatka-pl.csv`, type };
+  }
+  return files;
 }
 
 // ---- copying
@@ -119,6 +137,8 @@ const formats = [
   { key: 'pl', suffix: '-pl', label: 'CSV (polski arkusz)' },
   { key: 'tex', suffix: '-tex', label: 'LaTeX' },
   { key: 'md', suffix: '-md', label: 'Markdown' },
+  { key: 'grid', suffix: '-grid', label: 'CSV (siatka)' },
+  { key: 'gridPl', suffix: '-grid-pl', label: 'CSV (siatka, polski arkusz)' },
 ];
 
 function exportButton(text, onClick) {
@@ -129,15 +149,15 @@ function exportButton(text, onClick) {
   return button;
 }
 
-// A view in the pictures' column: a heading, what the files hold, and for each format a group
-// of two buttons (save, copy) named by the table and the format.
+// A view in the pictures' column: a heading, what the files hold, and for each format the
+// table has a group of two buttons (save, copy) named by the table and the format.
 function addExportView(container, { name, heading, note, files }) {
   const figure = captionedFigure({ id: `${name}-export`, className: 'table-export', heading,
     parts: [note] });
   const status = document.createElement('p');
   status.className = 'note';
   status.setAttribute('role', 'status');
-  for (const format of formats) {
+  for (const format of formats.filter(({ key }) => files[key])) {
     const file = files[format.key];
     const group = document.createElement('p');
     group.className = 'picture-save';
@@ -167,32 +187,37 @@ const peakseekColumns = [
   { text: 'f(x)', latex: '$f(x)$' }, { text: "f''(x)", latex: "$f''(x)$" },
 ];
 
-// The sign column as printed: "+" where f'' > 0, "-" otherwise, a non-finite f'' in words. A
-// NaN's sign is read from the handed bits, which a JavaScript number need not keep.
-function curvatureSign(values, position) {
-  const d2f = values[position];
-  if (Number.isFinite(d2f)) return d2f > 0 ? '+' : '-';
-  const view = new DataView(values.buffer, values.byteOffset + position * 8, 8);
-  return nonFiniteText(d2f, view.getUint8(7) >= 0x80);
+// The sign column as printed: "+" where f'' > 0, "-" otherwise, a non-finite f'' in words.
+const curvatureSign = (d2f, negative) => (Number.isFinite(d2f) ? (d2f > 0 ? '+' : '-')
+  : nonFiniteText(d2f, negative));
+
+// The rows of the iteration table (peakseek/search_picture.cpp), each value with its sign
+// as stored: a NaN's is in the handed bits only.
+function searchRows(values) {
+  const headerLength = 4;
+  const rowLength = 8;
+  const fields = ['x', 'df', 'f', 'd2f'];
+  return decodeSearch(values).rows.map((row) => {
+    const first = headerLength + row.index * rowLength;
+    const negative = Object.fromEntries(fields.map((field, k) =>
+      [field, negativeAt(values, first + k)]));
+    return { ...row, negative, sign: curvatureSign(row.d2f, negative.d2f) };
+  });
 }
 
 function searchTable(values) {
-  const search = decodeSearch(values);
-  const headerLength = 4;
-  const rowLength = 8;
-  const d2fField = 3;
-  const rows = search.rows.map((row) => ({ ...row,
-    sign: curvatureSign(values, headerLength + row.index * rowLength + d2fField) }));
-  const number = (text) => ({ text, math: true });
+  const rows = searchRows(values);
+  const full = (row, field) => generalText(row[field], csvDigits, row.negative[field]);
+  const printed = (row, field, decimals) => ({ text: exponentText(row[field], decimals,
+    row.negative[field]), math: true });
   return {
     fileName: 'peakseek-tabela',
     header: ['row', 'x', 'df', 'f', 'd2f_sign'],
-    rows: rows.map((row) => [row.index, generalText(row.x, csvDigits),
-      generalText(row.df, csvDigits), generalText(row.f, csvDigits), row.sign]),
+    rows: rows.map((row) => [row.index, full(row, 'x'), full(row, 'df'), full(row, 'f'),
+      row.sign]),
     tables: [{ columns: peakseekColumns, align: ['r', 'r', 'r', 'r', 'c'],
-      printed: rows.map((row) => [{ text: String(row.index) },
-        number(exponentText(row.x, 10)), number(exponentText(row.df, 10)),
-        number(exponentText(row.f, 3)), { text: row.sign, math: true }]) }],
+      printed: rows.map((row) => [{ text: String(row.index) }, printed(row, 'x', 10),
+        printed(row, 'df', 10), printed(row, 'f', 3), { text: row.sign, math: true }]) }],
   };
 }
 
@@ -208,12 +233,13 @@ function exportSearchTable(container, values) {
 const elementDigits = 9;
 const cellDecimals = 2;
 
-// The values of gaussinv/matrices_page.hpp.
+// The values of gaussinv/matrices_page.hpp. An element is its index in the values: its text
+// needs the sign bit as stored.
 function decodeMatrices(values) {
   const headerLength = 2;
   const [n, inverseShown] = values;
   const matrixAt = (first) => Array.from({ length: n }, (_, i) =>
-    Array.from(values.slice(first + i * n, first + (i + 1) * n)));
+    Array.from({ length: n }, (__, j) => first + i * n + j));
   const matrices = [{ name: 'input', heading: 'Macierz wejściowa', corner: 'A',
     latex: '$A$', rows: matrixAt(headerLength) }];
   if (inverseShown === 1) {
@@ -223,21 +249,33 @@ function decodeMatrices(values) {
   return { n, matrices };
 }
 
+// Each matrix as a grid, rows as rows, for a spreadsheet: a line with the matrix's name and
+// its column numbers, then each row under its number; every line n + 1 fields (RFC 4180).
+function matrixGrid(matrices, n, full) {
+  const numbers = Array.from({ length: n }, (_, index) => index + 1);
+  return matrices.flatMap((matrix) => [[matrix.name, ...numbers],
+    ...matrix.rows.map((row, i) => [i + 1, ...row.map(full)])]);
+}
+
 function matricesTable(values) {
   const { n, matrices } = decodeMatrices(values);
   const numbers = Array.from({ length: n }, (_, index) => String(index + 1));
+  const full = (at) => generalText(values[at], elementDigits, negativeAt(values, at));
+  const printed = (at) => fixedText(values[at], cellDecimals, negativeAt(values, at));
+  const grid = matrixGrid(matrices, n, full);
   return {
     fileName: 'gaussinv-macierze',
     header: ['matrix', 'row', 'column', 'value'],
-    rows: matrices.flatMap((matrix) => matrix.rows.flatMap((row, i) => row.map((value, j) =>
-      [matrix.name, i + 1, j + 1, generalText(value, elementDigits)]))),
+    rows: matrices.flatMap((matrix) => matrix.rows.flatMap((row, i) => row.map((at, j) =>
+      [matrix.name, i + 1, j + 1, full(at)]))),
+    grid: { header: grid[0], rows: grid.slice(1) },
     tables: matrices.map((matrix) => ({
       heading: matrix.heading,
       columns: [{ text: matrix.corner, latex: matrix.latex },
         ...numbers.map((text) => ({ text }))],
       align: Array(n + 1).fill('r'),
       printed: matrix.rows.map((row, i) => [{ text: numbers[i] },
-        ...row.map((value) => ({ text: fixedText(value, cellDecimals), math: true }))]),
+        ...row.map((at) => ({ text: printed(at), math: true }))]),
     })),
   };
 }
@@ -247,8 +285,9 @@ function exportMatrices(container, values) {
   const note = table.tables.length > 1 ? ''
     : ' Macierz nie ma odwrotnej: tylko macierz wejściowa.';
   addExportView(container, { name: 'gaussinv-matrices', heading: 'Macierze do sprawozdania',
-    note: 'CSV: elementy zapisane w pojedynczej precyzji (9 cyfr znaczących); LaTeX i ' +
-      `Markdown: wartości zaokrąglone jak w tabelach programu.${note}`,
+    note: 'CSV: elementy zapisane w pojedynczej precyzji (9 cyfr znaczących), wiersz po ' +
+      'wierszu albo jako siatka (wiersze macierzy w wierszach arkusza); LaTeX i Markdown: ' +
+      `wartości zaokrąglone jak w tabelach programu.${note}`,
     files: exportFiles(table) });
 }
 
@@ -264,8 +303,10 @@ function sumResultTable(values) {
   const sums = orders.map((steps) => steps[stepsPerOrder - 1].kept);
   const full = [...numbers, ...sums, difference];
   // The numbers as read: the shortest decimal that gives the same double, as typed unless the
-  // typing had more digits than a double keeps; the sums and difference as printed.
-  const printed = [...numbers.map(String), ...[...sums, difference].map(printedReal)];
+  // typing had more digits than a double keeps (a typed -0 stays -0, which String drops, as
+  // the CSV's %.17g has it); the sums and difference as printed.
+  const typed = (value) => (Object.is(value, -0) ? '-0' : String(value));
+  const printed = [...numbers.map(typed), ...[...sums, difference].map(printedReal)];
   return {
     fileName: 'sumorder-wynik',
     header: ['first', 'second', 'third', 'fourth', 'first_to_last', 'last_to_first',

@@ -367,10 +367,11 @@ function setUpPage() {
     }).observe(section, { childList: true, subtree: true });
   }
 
-  // After a save button or the wide checkbox, the next key is the program's again.
+  // After a save button or the wide checkbox, the next key is the program's again; controls
+  // used again and again (the step viewer's) keep it.
   function backToTerminal(event) {
     if (!running() || !event.target.closest('button, input')) return;
-    if (event.target.closest('#touch-input')) return;
+    if (event.target.closest('#touch-input, [data-keeps-focus]')) return;
     terminal.focus();
   }
 

@@ -42,21 +42,43 @@ function roundedUnits({ digits, power }, place) {
 
 const isNegative = (value) => value < 0 || Object.is(value, -0);
 
+// The sign bit of the double at `index` of the handed values, as the program stored it. A NaN's
+// sign is seen only there: engines that keep their values in NaN boxes (Firefox's, WebKit's)
+// read every NaN of a typed array as the same one. Little-endian doubles (WebAssembly's
+// order): the sign is the top bit of the last byte.
+// A view of each buffer's bytes is made once: a file of gaussinv's steps reads 90 000 signs.
+const bytesOfBuffer = new WeakMap();
+
+function negativeAt(values, index) {
+  let bytes = bytesOfBuffer.get(values.buffer);
+  if (!bytes) {
+    bytes = new Uint8Array(values.buffer);
+    bytesOfBuffer.set(values.buffer, bytes);
+  }
+  const size = Float64Array.BYTES_PER_ELEMENT;
+  return (bytes[values.byteOffset + index * size + size - 1] & 0x80) !== 0;
+}
+
 // The program's words for what is not a number (console::non_finite_text).
-function nonFiniteText(value, negative = value < 0) {
+function nonFiniteText(value, negative) {
   return `${negative ? '-' : '+'}${Number.isNaN(value) ? 'NAN' : 'INF'}`;
 }
 
-// printf's inf, -inf and nan, for the files a program reading C's formats would write.
-const cNonFinite = (value) => (Number.isNaN(value) ? 'nan' : value < 0 ? '-inf' : 'inf');
+// printf's inf, -inf, nan and -nan, for the files a program reading C's formats would write.
+function cNonFinite(value, negative) {
+  return `${negative ? '-' : ''}${Number.isNaN(value) ? 'nan' : 'inf'}`;
+}
+
+// The formatters below take the sign apart from the value, for a NaN read from the handed
+// values (negativeAt); of any other value they see it themselves.
 
 // %.Nf
-function fixedText(value, decimals) {
-  if (!Number.isFinite(value)) return nonFiniteText(value);
+function fixedText(value, decimals, negative = isNegative(value)) {
+  if (!Number.isFinite(value)) return nonFiniteText(value, negative);
   const units = roundedUnits(exactDecimal(value), -decimals).toString().padStart(decimals + 1, '0');
   const whole = units.slice(0, units.length - decimals);
   const text = decimals > 0 ? `${whole}.${units.slice(-decimals)}` : whole;
-  return (isNegative(value) ? '-' : '') + text;
+  return (negative ? '-' : '') + text;
 }
 
 // The mantissa's digits and the exponent of %.Ne, for a finite value.
@@ -77,23 +99,33 @@ const exponentSuffix = (exponent) =>
   `e${exponent < 0 ? '-' : '+'}${String(Math.abs(exponent)).padStart(2, '0')}`;
 
 // %.Ne
-function exponentText(value, decimals) {
-  if (!Number.isFinite(value)) return nonFiniteText(value);
+function exponentText(value, decimals, negative = isNegative(value)) {
+  if (!Number.isFinite(value)) return nonFiniteText(value, negative);
   const { digits, exponent } = exponentParts(value, decimals);
   const mantissa = decimals > 0 ? `${digits[0]}.${digits.slice(1)}` : digits;
-  return (isNegative(value) ? '-' : '') + mantissa + exponentSuffix(exponent);
+  return (negative ? '-' : '') + mantissa + exponentSuffix(exponent);
 }
 
+// A finite value's first `significant` digits with the point where it stands, never in
+// exponent form (%.Nf with N chosen for that many digits); `exponent` is its exponent once
+// rounded to them, where the caller has it.
+function positionalText(value, significant,
+  exponent = exponentParts(value, significant - 1).exponent) {
+  return fixedText(value, Math.max(0, significant - 1 - exponent));
+}
+
+const trailingZerosDropped = (text) =>
+  (text.includes('.') ? text.replace(/\.?0+$/, '') : text);
+
 // %.Ng: the exponent form below 1e-4 and from 10^N up, trailing zeros and point dropped.
-function generalText(value, significant) {
-  if (!Number.isFinite(value)) return cNonFinite(value);
+function generalText(value, significant, negative = isNegative(value)) {
+  if (!Number.isFinite(value)) return cNonFinite(value, negative);
   const { exponent } = exponentParts(value, significant - 1);
-  const trimmed = (text) => (text.includes('.') ? text.replace(/\.?0+$/, '') : text);
   if (exponent < -4 || exponent >= significant) {
     const [mantissa, suffix] = exponentText(value, significant - 1).split('e');
-    return `${trimmed(mantissa)}e${suffix}`;
+    return `${trailingZerosDropped(mantissa)}e${suffix}`;
   }
-  return trimmed(fixedText(value, significant - 1 - exponent));
+  return trailingZerosDropped(positionalText(value, significant, exponent));
 }
 
 // %.17g, for the files of the double-precision steps.
@@ -199,12 +231,13 @@ const shortText = (value) => String(Number(value.toPrecision(10)));
 const placesOf = (scale) => String(scale).length - 1;
 
 // The scaled value as the floor saw it, with the point put back: the kept digits, then the
-// digits the chopping cut off, struck through.
+// digits the chopping cut off, struck through: the scaled sum's fraction in seventeen
+// significant digits, as %.17g rounds them (a tie to even), never in exponent form. The scaled
+// sums stay below 2^21, where doubles are 2^-32 (2.3e-10) apart, so seventeen digits give them
+// at least ten decimals: a double just under a whole number keeps its nines.
 function choppedDigits(step) {
   const places = placesOf(step.scale);
-  // The scaled sums stay below 2^21, where doubles are 2^-32 (2.3e-10) apart, and seventeen
-  // digits give them at least ten decimals: a double just under a whole number keeps its nines.
-  const fraction = step.scaledSum.toPrecision(csvDigits).split('.')[1] ?? '';
+  const fraction = positionalText(step.scaledSum, csvDigits).split('.')[1] ?? '';
   const digits = String(step.keptUnits).padStart(places + 1, '0');
   const kept = places > 0 ? `${digits.slice(0, -places)}.${digits.slice(-places)}` : digits;
   const cut = fraction.replace(/0+$/, '');
@@ -339,14 +372,6 @@ function showProbeSteps(container, values) {
 
 const floatDigits = 9;
 
-// printf's %.<precision>g of a double, NaN's sign given apart (JavaScript cannot see it).
-// A float has at most 24 significant bits, so a tie at the 10th digit is real: 32000.03125 is
-// a float, and %.9g writes it 32000.0312 (generalText rounds the exact value, a tie to even).
-function gText(value, precision, negativeNan = false) {
-  if (Number.isNaN(value)) return negativeNan ? '-nan' : 'nan';
-  return generalText(value, precision);
-}
-
 // The values of gaussinv/elimination_steps.hpp: N and the number of steps, then per step its
 // operation code, pivot, row, other row and number (0-based, -1 for none), and the rows it
 // kept, 2N values each. A step's values stay in the handed array: the viewer and the file read
@@ -369,10 +394,9 @@ function decodeElimination(values) {
     steps.push({ index, operation, pivot, row, other, number, rows, first, numberAt: at + 4 });
     at = first + rows.length * width;
   }
-  const bytes = new Uint8Array(values.buffer, values.byteOffset, values.byteLength);
-  // Little-endian doubles (WebAssembly's order): the sign is the top bit of the last byte.
-  const text = (index) => gText(values[index], floatDigits,
-    (bytes[index * Float64Array.BYTES_PER_ELEMENT + 7] & 0x80) !== 0);
+  // A float has at most 24 significant bits, so a tie at the 10th digit is real: 32000.03125
+  // is a float, and %.9g writes it 32000.0312 (generalText rounds the exact value, a tie to even).
+  const text = (index) => generalText(values[index], floatDigits, negativeAt(values, index));
   return { n, width, steps, values, text };
 }
 
@@ -484,6 +508,92 @@ function matrixTable(n) {
 
 const rowMarks = { changed: ['▸', ' (zmieniony)'], singular: ['✕', ' (bez elementu głównego)'] };
 
+// On paper [A | I] is too wide for an A4 page from 3 x 3 on (2N columns of up to 15
+// characters: -2.37126551e-05), and a printed page cannot scroll: the printed copy is the same
+// matrix cut into tables of at most printColumns columns, one under another, each with the row
+// numbers; A and the right half apart, in blocks of equal width.
+const printColumns = 5;
+
+function printedBlocks(n) {
+  const width = 2 * n;
+  if (width <= printColumns) return [[0, width]];
+  const perHalf = Math.ceil(n / printColumns);
+  const size = Math.ceil(n / perHalf);
+  const blocks = [];
+  for (const half of [0, n]) {
+    for (let from = half; from < half + n; from += size) {
+      blocks.push([from, Math.min(half + n, from + size)]);
+    }
+  }
+  return blocks;
+}
+
+// One printed table: columns from to to - 1 of [A | I], its cells put into `cells` at their
+// places in the matrix.
+function printedBlock(n, [from, to], cells) {
+  const table = document.createElement('table');
+  table.className = 'steps elimination';
+  table.createCaption();
+  const head = table.createTHead().insertRow();
+  for (const text of ['Wiersz', ...Array.from({ length: to - from }, (_, k) => from + k + 1)]) {
+    const cell = document.createElement('th');
+    cell.scope = 'col';
+    cell.textContent = text;
+    if (text === n + 1) cell.className = 'right-half';
+    head.appendChild(cell);
+  }
+  const body = table.createTBody();
+  for (let i = 0; i < n; i++) {
+    const row = body.insertRow();
+    const rowHead = document.createElement('th');
+    rowHead.scope = 'row';
+    rowHead.textContent = String(i + 1);
+    row.appendChild(rowHead);
+    for (let k = from; k < to; k++) {
+      const cell = row.insertCell();
+      if (k === n) cell.className = 'right-half';
+      cells[i * 2 * n + k] = cell;
+    }
+  }
+  return table;
+}
+
+// The printed copies of the viewers on the page, brought to the step shown when the page is
+// printed: kept up to date at every step, they would double the cost of a jump. A viewer
+// whose figure is gone is dropped when the next one comes or the page is printed.
+const printedViewers = new Map();
+
+function syncPrinted() {
+  for (const [root, sync] of printedViewers) {
+    if (root.isConnected) sync();
+    else printedViewers.delete(root);
+  }
+}
+
+window.addEventListener('beforeprint', syncPrinted);
+
+function addPrintedViewer(root, sync) {
+  for (const shown of printedViewers.keys()) {
+    if (!shown.isConnected) printedViewers.delete(shown);
+  }
+  printedViewers.set(root, sync);
+}
+
+function printedMatrix(n) {
+  const root = document.createElement('div');
+  root.className = 'print-matrix';
+  const cells = new Array(2 * n * n);
+  const parts = printedBlocks(n).map((block) => {
+    const table = printedBlock(n, block, cells);
+    root.appendChild(table);
+    return { table, columns: `kolumny ${block[0] + 1}–${block[1]}` };
+  });
+  const caption = (text) => parts.forEach(({ table, columns }) => {
+    table.caption.textContent = `${text}, ${columns}`;
+  });
+  return { root, cells, caption };
+}
+
 function eliminationViewer(elimination) {
   const { n, width, steps, text } = elimination;
   const last = steps.length - 1;
@@ -516,7 +626,17 @@ function eliminationViewer(elimination) {
   scroll.setAttribute('role', 'group');
   scroll.setAttribute('aria-label', 'Macierz [A | I] po wybranym kroku');
   scroll.appendChild(table);
-  root.append(controls, status, scroll);
+  const printed = printedMatrix(n);
+  root.append(controls, status, scroll, printed.root);
+  // Its buttons, slider and table are used again and again: the page leaves the focus here
+  // (page.js gives it back to a running program after a one-shot control).
+  root.dataset.keepsFocus = '';
+  addPrintedViewer(root, () => {
+    cells.forEach((cell, c) => {
+      printed.cells[c].textContent = cell.lastChild.textContent;
+    });
+    printed.caption(table.caption.textContent);
+  });
 
   const shown = new Int32Array(n * width).fill(-1);
   let current = -1;

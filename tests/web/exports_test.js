@@ -1,13 +1,17 @@
 // The tables out: for a table of runs, each export's CSV is, byte for byte, what the Linux build
 // of the same arithmetic writes (native_tables); every value of it, rounded by the program's own
-// formatting, gives the text the Linux program prints; the Polish CSV has the same digits with
-// decimal commas; the LaTeX tabular and the Markdown table have the printed values in rows of
-// the right width, under booktabs rules; and each copy button copies what its save button saves.
+// formatting, gives the text the Linux program prints; the Polish CSV read back with its decimal
+// commas gives the Linux build's numbers; the LaTeX tabular and the Markdown table have the
+// printed values in rows of the right width, under booktabs rules, and the LaTeX compiles with
+// pdflatex under the preamble it names; and each copy button copies what its save button saves.
 'use strict';
 
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const { spawnSync } = require('node:child_process');
+const { spawnSync, execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const web = require('./support.js');
 
 const shared = web.sharedPage();
@@ -22,36 +26,87 @@ function nativeTables(args, input = '') {
 const printedByProgram = (program, csv) =>
   nativeTables(['printed', program], csv).trimEnd().split('\n');
 
-const formatSuffixes = ['', '-pl', '-tex', '-md'];
+// Each format's button suffix and file name ending; gaussinv's matrices have the grids too.
+const formats = [
+  { key: 'csv', suffix: '', file: '.csv' }, { key: 'pl', suffix: '-pl', file: '-pl.csv' },
+  { key: 'tex', suffix: '-tex', file: '.tex' }, { key: 'md', suffix: '-md', file: '.md' },
+];
+const gridFormats = [{ key: 'grid', suffix: '-grid', file: '-siatka.csv' },
+  { key: 'gridPl', suffix: '-grid-pl', file: '-siatka-pl.csv' }];
 
-// The four files of an export, and what each copy button put on the clipboard.
-async function exportedFiles(page, name, fileName) {
+// The files of an export, and what each copy button put on the clipboard.
+async function exportedFiles(page, name, fileName, withGrids = false) {
   await web.keepDownloads(page);
   await page.evaluate(() => {
     window.numlabTestCopied = new Map();
     Object.defineProperty(navigator, 'clipboard', { configurable: true,
       value: { writeText: async (text) => window.numlabTestCopied.set('last', text) } });
   });
-  const names = [`${fileName}.csv`, `${fileName}-pl.csv`, `${fileName}.tex`, `${fileName}.md`];
   const files = {};
-  for (const [index, suffix] of formatSuffixes.entries()) {
-    await page.click(`button[data-export="${name}${suffix}"]`);
-    const text = (await web.downloaded(page, names[index])).toString('utf8');
-    await page.click(`button[data-copy="${name}${suffix}"]`);
+  for (const format of withGrids ? [...formats, ...gridFormats] : formats) {
+    await page.click(`button[data-export="${name}${format.suffix}"]`);
+    const text = (await web.downloaded(page, fileName + format.file)).toString('utf8');
+    await page.click(`button[data-copy="${name}${format.suffix}"]`);
     const copied = await page.waitForFunction(() => window.numlabTestCopied.get('last'),
       { timeout: 60000, polling: 20 });
-    assert.equal(await copied.jsonValue(), text, `${name}${suffix}: copied as saved`);
+    assert.equal(await copied.jsonValue(), text, `${name}${format.suffix}: copied as saved`);
     await page.evaluate(() => window.numlabTestCopied.clear());
-    files[suffix || '-csv'] = text;
+    files[format.key] = text;
   }
-  return { csv: files['-csv'], pl: files['-pl'], tex: files['-tex'], md: files['-md'] };
+  return files;
 }
 
-function checkPolish(csv, polish) {
-  const expected = csv.split('\r\n').map((line) =>
-    line.split(',').map((field) => field.replace('.', ',')).join(';')).join('\r\n');
-  assert.equal(polish, expected);
-  assert.ok(!/\d\.\d/.test(polish));
+// The Polish CSV read back as a Polish spreadsheet reads it, field by field against the Linux
+// build's CSV: semicolons between fields, and a number's decimal comma as its point, giving
+// the same number (a -0 and a NaN's sign included); words and C's nan, inf stay as they are.
+const polishNumber = /^-?\d+(?:,\d+)?(?:e[+-]\d+)?$/;
+
+function checkPolish(linuxCsv, polish) {
+  const records = (text, separator) => text.split('\r\n').map((line) => line.split(separator));
+  const expected = records(linuxCsv, ',');
+  const read = records(polish, ';');
+  assert.equal(read.length, expected.length);
+  read.forEach((fields, line) => {
+    assert.equal(fields.length, expected[line].length, `line ${line + 1}`);
+    fields.forEach((field, index) => {
+      const linux = expected[line][index];
+      if (!/^-?\d/.test(linux)) {
+        assert.equal(field, linux, `line ${line + 1}, field ${index + 1}`);
+        return;
+      }
+      assert.match(field, polishNumber, `line ${line + 1}, field ${index + 1}`);
+      assert.ok(Object.is(Number(field.replace(',', '.')), Number(linux)),
+        `line ${line + 1}: ${field} against ${linux}`);
+    });
+  });
+}
+
+// Each LaTeX file in a document with the preamble its first line names, compiled by pdflatex;
+// the PDF's text has every number of the tabulars. One engine is enough: the other suites'
+// engines give the same text, compared with the Linux build's in each.
+const latexPreamble = ['\\usepackage[T1]{fontenc}', '\\usepackage[utf8]{inputenc}',
+  '\\usepackage{booktabs}'];
+
+function checkCompiles(tex) {
+  assert.equal(tex.split('\n')[0], `% Preambuła dokumentu: ${latexPreamble.join(' ')}`);
+  if (web.engine !== 'chromium') return;
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'numlab-latex-'));
+  try {
+    const document = ['\\documentclass{article}', ...latexPreamble, '\\begin{document}', tex,
+      '\\end{document}', ''].join('\n');
+    fs.writeFileSync(path.join(folder, 'report.tex'), document);
+    const run = spawnSync(process.env.NUMLAB_PDFLATEX || 'pdflatex', ['-halt-on-error',
+      '-interaction=nonstopmode', 'report.tex'], { cwd: folder, encoding: 'utf8' });
+    assert.equal(run.status, 0, run.stdout.slice(-2000));
+    const text = execFileSync(process.env.NUMLAB_PDFTOTEXT || 'pdftotext',
+      [path.join(folder, 'report.pdf'), '-'], { encoding: 'utf8' });
+    const words = new Set(text.split(/\s+/));
+    for (const [, mantissa] of tex.matchAll(/\$[-+]?(\d+(?:\.\d+)?)/g)) {
+      assert.ok(words.has(mantissa) || text.includes(mantissa), mantissa);
+    }
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
 }
 
 // A printed number as the LaTeX has it, in math mode: -4.4096480936e-01 as
@@ -102,6 +157,7 @@ function markdownTables(md) {
 
 // printed: for each table, its rows of printed cells, a row header first.
 function checkDocuments(files, printed) {
+  checkCompiles(files.tex);
   const tex = latexTables(files.tex);
   const md = markdownTables(files.md);
   assert.equal(tex.length, printed.length);
@@ -125,6 +181,8 @@ const searchRuns = [
   { start: '-3.00088', exponent: '-1' }, { start: '-3.00088', exponent: '1' },
   { start: '0', exponent: '-2' },
   { start: '0.5', exponent: '0' },
+  // Rows that are no longer finite: NaNs whose sign is set (printed -NAN, in C's files -nan).
+  { start: '1e308', exponent: '6' },
 ];
 
 // The table's rows as printed: " 3. -4.0212154401e-01\t...".
@@ -144,6 +202,7 @@ for (const run of searchRuns) {
     assert.deepEqual(onScreen, onLinux);
     assert.deepEqual(printedByProgram('peakseek', files.csv), onLinux);
     checkPolish(files.csv, files.pl);
+    if (run.start === '1e308') assert.match(onScreen.join('\n'), /-NAN\t+-NAN/);
 
     const printed = onScreen.map((line) => {
       const [, number, rest] = /^ (\d+)\. (.*)$/.exec(line);
@@ -171,6 +230,9 @@ const matrixRuns = [
   { name: 'a -0 in the inverse', matrix: [['2', '0'], ['0', '-4']] },
   // 0.125 is a tie at the second decimal: printed 0.12, written 0.125.
   { name: 'a tie', matrix: [['8']] },
+  // The first row times -1e14 overflows: a NaN with its sign set in the inverse (C's -nan).
+  { name: 'beyond single precision', matrix: [['0.0000000000001', '0'],
+    ['100000000000000', '0.0000000000001']] },
   { name: '35 x 35', matrix: largestMatrix() },
 ];
 
@@ -189,15 +251,38 @@ function cellsIn(output) {
   return tables;
 }
 
+// Each grid holds the long file's values at their places: a line naming the matrix and its
+// columns, then its rows, each under its number.
+function checkGrids(grid, longLines) {
+  const lines = grid.trimEnd().split('\r\n').map((line) => line.split(','));
+  const n = lines[0].length - 1;
+  const names = [];
+  lines.forEach((fields, index) => {
+    assert.equal(fields.length, n + 1, grid);
+    if (index % (n + 1) === 0) {
+      names.push(fields[0]);
+      assert.deepEqual(fields.slice(1), Array.from({ length: n }, (_, j) => String(j + 1)));
+      return;
+    }
+    assert.equal(fields[0], String(index % (n + 1)));
+  });
+  const fromGrid = names.flatMap((name, m) => lines.slice(m * (n + 1) + 1, (m + 1) * (n + 1))
+    .flatMap((fields, i) => fields.slice(1).map((value, j) => `${name},${i + 1},${j + 1},${value}`)));
+  assert.deepEqual(fromGrid, longLines);
+}
+
 function matrixTest(run) {
   test(`gaussinv, ${run.name}: the matrices' exports`, async () => {
     const { page } = shared;
     const n = run.matrix.length;
     const input = `${n}\n${run.matrix.map((row) => row.join(' ')).join('\n')}\n`;
     await web.pasteRun(page, 'gaussinv', input + 'x');
-    const files = await exportedFiles(page, 'gaussinv-matrices', 'gaussinv-macierze');
+    const files = await exportedFiles(page, 'gaussinv-matrices', 'gaussinv-macierze', true);
     assert.equal(files.csv, nativeTables(['gaussinv'], input));
     assert.ok(files.csv.startsWith('matrix,row,column,value\r\n'));
+    assert.equal(files.grid, nativeTables(['gaussinv-grid'], input));
+    checkGrids(files.grid, csvLines(files.csv));
+    checkPolish(files.grid, files.gridPl);
 
     // Without a terminal the program prints the input table and the inverse, or the report.
     const tables = cellsIn(web.runScripted('gaussinv', input + 'x').output);
@@ -218,6 +303,10 @@ function matrixTest(run) {
       ['$A$', '$A^{-1}$'].slice(0, tables.length));
     for (const table of tex) assert.deepEqual(table.header.slice(1), numbers);
     if (run.name === 'a tie') assert.equal(csvLines(files.csv)[1], 'inverse,1,1,0.125');
+    if (run.name === 'beyond single precision') {
+      const values = csvLines(files.csv).map((line) => line.split(',')[3]);
+      assert.ok(values.includes('-nan'), values.join(' '));
+    }
   });
 }
 
@@ -229,7 +318,9 @@ for (const run of matrixRuns.filter((entry) => !isLargest(entry))) matrixTest(ru
 // ---- sumorder
 
 const sumRuns = ['0.1234 1.2345 12.345 123.45', '0.999 9.999 99.99 999.9', '0.125 10 100 1000',
-  '0.3 6.4 50.2 757.8', '0.75 6.44 63.3 870.81', '1 10 100 1000', '0 1 10 100'];
+  '0.3 6.4 50.2 757.8', '0.75 6.44 63.3 870.81', '1 10 100 1000', '0 1 10 100',
+  // A typed -0 is -0 in every file, as the CSV's %.17g writes it.
+  '-0 1 10 100'];
 
 for (const numbers of sumRuns) {
   test(`sumorder ${numbers}: the result's exports`, async () => {

@@ -3,6 +3,7 @@
 // arithmetic.
 //
 //   native_steps sumorder < "first second third fourth"
+//   native_steps sumorder-scaled < "first ..."  each step's scaled sum as the floor saw it
 //   native_steps unitround
 //   native_steps gaussinv < "N a11 a12 ... aNN"
 //
@@ -37,23 +38,29 @@ bool read_numbers(double (&numbers)[sumorder_numbers]) {
     return true;
 }
 
-void print_order(int order, const sumorder::OrderSteps& steps) {
+void print_order(int order, const sumorder::OrderSteps& steps, bool scaled) {
     int step = 1;
     for (const sumorder::ChopRecord& record : steps) {
-        std::printf("%d,%d,%.17g,%.17g\r\n", order, step++, record.added, record.kept);
+        if (scaled) {
+            std::printf("%d,%d,%.17g,%.17g\r\n", order, step++, record.scale, record.scaled_sum);
+        } else {
+            std::printf("%d,%d,%.17g,%.17g\r\n", order, step++, record.added, record.kept);
+        }
     }
 }
 
-int print_sumorder() {
+// scaled: the view's struck digits come from each step's scale and scaled sum, which the
+// page's file leaves out.
+int print_sumorder(bool scaled) {
     double numbers[sumorder_numbers];
     if (!read_numbers(numbers)) {
         std::cerr << "native_steps: expected four numbers\n";
         return 1;
     }
     const auto [first, second, third, fourth] = numbers;
-    std::printf("order,step,added,kept\r\n");
-    print_order(1, sumorder::steps_first_to_last(first, second, third, fourth));
-    print_order(2, sumorder::steps_last_to_first(fourth, third, second, first));
+    std::printf(scaled ? "order,step,scale,scaled_sum\r\n" : "order,step,added,kept\r\n");
+    print_order(1, sumorder::steps_first_to_last(first, second, third, fourth), scaled);
+    print_order(2, sumorder::steps_last_to_first(fourth, third, second, first), scaled);
     return 0;
 }
 
@@ -140,8 +147,8 @@ int print_gaussinv() {
 
 int main(int argc, char* argv[]) {
     const std::string_view program = argc == 2 ? argv[1] : "";
-    if (program == "sumorder") {
-        return print_sumorder();
+    if (program == "sumorder" || program == "sumorder-scaled") {
+        return print_sumorder(program == "sumorder-scaled");
     }
     if (program == "unitround") {
         return print_unitround();
@@ -149,6 +156,6 @@ int main(int argc, char* argv[]) {
     if (program == "gaussinv") {
         return print_gaussinv();
     }
-    std::cerr << "usage: native_steps sumorder|unitround|gaussinv\n";
+    std::cerr << "usage: native_steps sumorder|sumorder-scaled|unitround|gaussinv\n";
     return 1;
 }

@@ -5,6 +5,7 @@
 //
 //   native_tables peakseek START EXPONENT      the iteration table's CSV
 //   native_tables gaussinv < "N a11 ... aNN"   the matrices' CSV
+//   native_tables gaussinv-grid < "N a11 ..."  the matrices' CSV as grids, rows as rows
 //   native_tables sumorder < "a b c d"         the result's CSV
 //   native_tables printed PROGRAM < CSV        each row (peakseek), cell (gaussinv) or sum and
 //                                              difference (sumorder) as the program prints it
@@ -68,16 +69,41 @@ void print_matrix(const char* name, const Rows& rows, int first_column, int n) {
     }
 }
 
-int print_gaussinv() {
+// A matrix as a grid: its name and column numbers, then each row's number and elements.
+template <typename Rows>
+void print_grid(const char* name, const Rows& rows, int first_column, int n) {
+    std::printf("%s", name);
+    for (int j = 0; j < n; ++j) {
+        std::printf(",%d", j + 1);
+    }
+    std::printf("\r\n");
+    for (int i = 0; i < n; ++i) {
+        std::printf("%d", i + 1);
+        for (int j = 0; j < n; ++j) {
+            std::printf(",%.9g", static_cast<double>(rows[i][first_column + j]));
+        }
+        std::printf("\r\n");
+    }
+}
+
+int print_gaussinv(bool as_grids) {
     int n = 0;
     if (!native::read_typed_matrix(std::cin, input, n)) {
         std::cerr << "native_tables: expected N and N * N numbers\n";
         return 1;
     }
     gaussinv::invert(input, n, work);
+    const bool inverse_shown = !gaussinv::has_zero_left_row(work, n);
+    if (as_grids) {
+        print_grid("input", input, 0, n);
+        if (inverse_shown) {
+            print_grid("inverse", work, n, n);
+        }
+        return 0;
+    }
     std::printf("matrix,row,column,value\r\n");
     print_matrix("input", input, 0, n);
-    if (!gaussinv::has_zero_left_row(work, n)) {
+    if (inverse_shown) {
         print_matrix("inverse", work, n, n);
     }
     return 0;
@@ -126,12 +152,20 @@ double value_of(const std::string& field) {
     return std::strtod(field.c_str(), nullptr);
 }
 
-// A row's sign stands for its f'': "+" for a positive one, "-" for the rest.
+// A row's sign stands for its f'': "+" for a positive one, "-" for the rest, and a non-finite
+// one is written in words (+INF, -NAN), which strtod reads with their sign.
+double curvature_of(const std::string& sign) {
+    if (sign == "+") {
+        return 1.0;
+    }
+    return sign == "-" ? -1.0 : value_of(sign);
+}
+
 void print_row(const std::vector<std::string>& fields) {
     const peakseek::TableRow row{.x = value_of(fields[1]),
                                  .df = value_of(fields[2]),
                                  .f = value_of(fields[3]),
-                                 .d2f = fields[4] == "+" ? 1.0 : -1.0};
+                                 .d2f = curvature_of(fields[4])};
     put_line(peakseek::format_row(std::atoi(fields[0].c_str()), row).view());
 }
 
@@ -172,8 +206,8 @@ int main(int argc, char* argv[]) {
     if (mode == "peakseek" && argc == 4) {
         return print_peakseek(argv[2], argv[3]);
     }
-    if (mode == "gaussinv") {
-        return print_gaussinv();
+    if (mode == "gaussinv" || mode == "gaussinv-grid") {
+        return print_gaussinv(mode == "gaussinv-grid");
     }
     if (mode == "sumorder") {
         return print_sumorder();
@@ -181,7 +215,8 @@ int main(int argc, char* argv[]) {
     if (mode == "printed" && argc == 3) {
         return print_printed(argv[2]);
     }
-    std::cerr << "usage: native_tables peakseek START EXPONENT | gaussinv | sumorder"
-                 " | printed PROGRAM\n";
+    std::cerr
+        << "usage: native_tables peakseek START EXPONENT | gaussinv | gaussinv-grid | sumorder"
+           " | printed PROGRAM\n";
     return 1;
 }

@@ -5,9 +5,7 @@
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const web = require('./support.js');
 
@@ -514,15 +512,11 @@ const neverPrinted = ['Wybierz program', 'Uruchom ponownie', 'Zapisz', 'Bez mysz
 const singleBlanks = (text) => text.replace(/[ \t]+/g, ' ').trim();
 
 for (const printed of printedRuns) {
-  test(`printed on A4: ${printed.name}`, chromiumPrint, async (t) => {
+  test(`printed on A4: ${printed.name}`, chromiumPrint, async () => {
     const session = await web.openPage(browser, '');
     const { page } = session;
     await web.pasteRun(page, printed.program, printed.input + 'x');
-    const pdf = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'numlab-print-')), 'page.pdf');
-    t.after(() => fs.rmSync(path.dirname(pdf), { recursive: true, force: true }));
-    await page.pdf({ path: pdf, format: 'A4' });
-    const text = execFileSync(process.env.NUMLAB_PDFTOTEXT || 'pdftotext',
-      ['-layout', pdf, '-'], { encoding: 'utf8' });
+    const text = await web.printedText(page);
     const lines = new Set(text.split(/[\n\f]/).map(singleBlanks));
     const linux = web.runScripted(printed.program, printed.input + 'x');
     // The Linux program's lines written to a file: for gaussinv its tables, here whole.

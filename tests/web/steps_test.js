@@ -1,7 +1,8 @@
 // The step views beside the terminal: the CSV file each saves is, byte for byte, what the Linux
 // build of the same arithmetic prints (native_steps), and the tables show those steps: sumorder's
 // kept partial sums and the digits its chopping cut off, unitround's passes up to the one whose
-// sum is 1, gaussinv's [A | I] after the step its viewer is at.
+// sum is 1, gaussinv's [A | I] after the step its viewer is at, on the screen, with the keys
+// while the program waits, and on paper.
 'use strict';
 
 const { test } = require('node:test');
@@ -57,7 +58,19 @@ const sumCases = [
   // 100 + 2^-15 has 18 significant digits ending in 5: %.17g rounds the tie to even (…812),
   // JavaScript's toPrecision away from zero (…813).
   { name: 'a tie at the 18th digit', numbers: '0.1 1 10 100.000030517578125', difference: '0' },
+  // Scaled sums below 1e-6, where the shortest text of a double turns to exponent form.
+  { name: 'a number below a millionth', numbers: '0.0000000001 5 50 500', difference: '0' },
 ];
+
+// The digits after the point of a number %.17g wrote, in positional form, trailing zeros
+// dropped: 9.9999999999999995e-08 gives 000000099999999999999995.
+function fractionDigits(text) {
+  const [, whole, fraction = '', exponent = '0'] =
+    /^-?(\d+)(?:\.(\d+))?(?:e([+-]\d+))?$/.exec(text);
+  const point = whole.length + Number(exponent);
+  const digits = point < 0 ? '0'.repeat(-point) + whole + fraction : whole + fraction;
+  return digits.slice(Math.max(0, point)).replace(/0+$/, '');
+}
 
 for (const c of sumCases) {
   test(`sumorder, ${c.name}: the steps and their CSV are the Linux build's`, async () => {
@@ -68,9 +81,11 @@ for (const c of sumCases) {
     assert.equal(csv, nativeCsv('sumorder', c.numbers));
 
     const expected = csvRows(csv);
+    const scaled = csvRows(nativeCsv('sumorder-scaled', c.numbers));
     for (const order of [1, 2]) {
       const rows = await tableRows(page, `#sumorder-steps table[data-order="${order}"]`);
       const steps = expected.filter(([o]) => Number(o) === order);
+      const scaledSums = scaled.filter(([o]) => Number(o) === order).map(([, , , sum]) => sum);
       assert.equal(rows.length, steps.length);
       rows.forEach((cells, index) => {
         const [, step, added, kept] = steps[index];
@@ -81,6 +96,9 @@ for (const c of sumCases) {
         // The scaled sum's digits are the kept ones, then the struck ones.
         assert.equal(Number(cells[2].text.slice(0, cells[2].text.length - cells[2].struck.length)),
           Number(kept));
+        // The struck digits are the scaled sum's fraction as %.17g rounds it.
+        assert.equal(cells[2].struck, fractionDigits(scaledSums[index]),
+          `order ${order} step ${step}: ${scaledSums[index]}`);
         if (c.nothingCut) assert.deepEqual([cells[2].struck, cells[5].text], ['', '0']);
       });
     }
@@ -178,7 +196,7 @@ function matricesOfCsv(csv) {
 async function viewerState(page) {
   return page.evaluate(() => {
     const figure = document.getElementById('gaussinv-steps');
-    const rows = [...figure.querySelectorAll('table.elimination tbody tr')];
+    const rows = [...figure.querySelectorAll('.matrix-scroll table.elimination tbody tr')];
     return {
       step: Number(figure.querySelector('.step-viewer').dataset.step),
       status: figure.querySelector('.step-status').textContent,
@@ -189,7 +207,7 @@ async function viewerState(page) {
         [Number(row.dataset.row), row.cells[0].textContent]),
       singular: rows.filter((row) => row.classList.contains('singular')).map((row) =>
         [Number(row.dataset.row), row.cells[0].textContent]),
-      pivot: [...figure.querySelectorAll('td.pivot')].map((cell) => [
+      pivot: [...figure.querySelectorAll('.matrix-scroll td.pivot')].map((cell) => [
         Number(cell.parentElement.dataset.row), cell.cellIndex, cell.firstChild.textContent]),
     };
   });
@@ -248,7 +266,7 @@ for (const c of eliminationCases) {
       } else {
         assert.equal(end.singular.length, 0);
       }
-      await checkHeaders(page, '#gaussinv-steps', 2 * c.matrix.length + 1);
+      await checkHeaders(page, '#gaussinv-steps .matrix-scroll', 2 * c.matrix.length + 1);
     });
 }
 
@@ -324,3 +342,69 @@ test('gaussinv, 35 x 35: the file is the Linux build\'s and any step is shown', 
   await page.click('#gaussinv-steps button[data-go="last"]');
   await checkShownStep(page, states, last);
 });
+
+// At the closing key wait the program takes the next key the terminal gets: the viewer's
+// buttons keep the focus, so the arrow its help names moves the viewer, not the program.
+test('gaussinv at its key wait: "Następny", then → steps the viewer, the program still waits',
+  async () => {
+    const { page } = shared;
+    const matrix = [[4, 7], [2, 6]];
+    const states = matricesOfCsv(nativeCsv('gaussinv', nativeMatrix(matrix)));
+    await web.startProgram(page, 'gaussinv');
+    await web.waitInPage(page, web.texts.dimensionPrompt, 0);
+    await page.evaluate((text) => terminal.paste(text), matrixInput(matrix).replace(/x$/, ''));
+    await page.waitForFunction(() => document.getElementById('running').textContent
+      .includes('czeka') && document.getElementById('gaussinv-steps') !== null,
+    { timeout: 60000, polling: 20 });
+    await page.click('#gaussinv-steps button[data-go="next"]');
+    await checkShownStep(page, states, 1);
+    await page.keyboard.press('ArrowRight');
+    await checkShownStep(page, states, 2);
+    assert.equal(await page.$eval('#exit-status', (element) => element.textContent), '');
+    assert.match(await page.$eval('#running', (element) => element.textContent), /czeka/);
+    await page.evaluate(() => terminal.focus());
+    await page.keyboard.press('Enter');
+    assert.equal(await web.exitStatus(page), '1');
+  });
+
+// On paper the viewer's matrix is cut into narrower tables, one under another: every element of
+// [A | I] after the step shown is on the page, the right half (the inverse) too.
+const chromiumPrint = web.engine === 'chromium' ? {} :
+  { skip: 'prints to PDF through Chromium\'s protocol' };
+
+// The printed tables' elements: a header line "Wiersz" and column numbers, then rows led by
+// their number. Blanks are single blanks: the PDF's layout spaces the columns its own way.
+function printedElements(text) {
+  const elements = new Map();
+  let columns = null;
+  for (const line of text.split(/[\n\f]/).map((row) => row.replace(/\s+/g, ' ').trim())) {
+    const header = /^Wiersz((?: \d+)+)$/.exec(line);
+    const row = /^(\d+) (.*)$/.exec(line);
+    if (header) {
+      columns = header[1].trim().split(' ');
+    } else if (columns && row && row[2].split(' ').length === columns.length) {
+      row[2].split(' ').forEach((value, k) => elements.set(`${row[1]},${columns[k]}`, value));
+    } else {
+      columns = null;
+    }
+  }
+  return elements;
+}
+
+test('gaussinv, 12 x 12: the printed step view holds the whole of [A | I]', chromiumPrint,
+  async () => {
+    const { page } = shared;
+    const n = 12;
+    const matrix = Array.from({ length: n }, (_, i) => Array.from({ length: n },
+      (__, j) => String(((i * n + j) * 37) % 97 + 1)));
+    const states = matricesOfCsv(await runElimination(page, matrix));
+    await page.click('#gaussinv-steps button[data-go="last"]');
+    const last = states.length - 1;
+    await checkShownStep(page, states, last);
+    const elements = printedElements(await web.printedText(page));
+    const missing = [];
+    states[last].forEach((values, i) => values.forEach((value, k) => {
+      if (elements.get(`${i + 1},${k + 1}`) !== value) missing.push(`(${i + 1}, ${k + 1}) ${value}`);
+    }));
+    assert.deepEqual(missing, []);
+  });

@@ -6,7 +6,7 @@
 // gives a page with the same few calls of a puppeteer page.
 'use strict';
 
-const { spawnSync } = require('node:child_process');
+const { spawnSync, execFileSync } = require('node:child_process');
 const { before, after } = require('node:test');
 const fs = require('node:fs');
 const os = require('node:os');
@@ -291,6 +291,20 @@ async function downloaded(page, name) {
   return Buffer.from(base64, 'base64');
 }
 
+// The page printed on A4 by Chromium (its protocol's print to PDF, which fires beforeprint as a
+// print does), read back as text by pdftotext (poppler-utils), in its layout.
+async function printedText(page) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'numlab-print-'));
+  try {
+    const pdf = path.join(folder, 'page.pdf');
+    await page.pdf({ path: pdf, format: 'A4' });
+    return execFileSync(process.env.NUMLAB_PDFTOTEXT || 'pdftotext', ['-layout', pdf, '-'],
+      { encoding: 'utf8' });
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 // A fixed sequence of numbers in [0, 1), so that a failure can be replayed: mulberry32, whose
 // state steps through all 2^32 values. Its arithmetic stays in 32-bit integers (Math.imul):
 // a product of doubles beyond 2^53 would be rounded and could fall into a short cycle.
@@ -320,5 +334,5 @@ const texts = {
 module.exports = {
   texts, engine, launchBrowser, openPage, pageRecord, sharedPage, runInPage, runOnLinux, runScripted,
   startProgram, pageUrl, writtenSoFar, waitInPage, exitStatus, pageScreen, typeInto, rows, columns,
-  textSince, pasteRun, keepDownloads, downloaded, generator,
+  textSince, pasteRun, keepDownloads, downloaded, generator, printedText,
 };
