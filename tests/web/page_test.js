@@ -535,16 +535,12 @@ const closingWaitHeader = '=== peakseek, obliczenia zakończone, czeka na dowoln
   'który zakończy program ===';
 
 test('printed on A4 at the closing key wait, the header says the program waits for a key',
-  chromiumPrint, async (t) => {
+  chromiumPrint, async () => {
     const session = await web.openPage(browser, 'program=peakseek&answers=0%0A6%0A');
     const { page } = session;
     await page.waitForFunction(() => document.getElementById('running').textContent
       .includes('czeka na dowolny klawisz'), { timeout: 60000 });
-    const pdf = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'numlab-print-')), 'page.pdf');
-    t.after(() => fs.rmSync(path.dirname(pdf), { recursive: true, force: true }));
-    await page.pdf({ path: pdf, format: 'A4' });
-    const text = execFileSync(process.env.NUMLAB_PDFTOTEXT || 'pdftotext',
-      ['-layout', pdf, '-'], { encoding: 'utf8' });
+    const text = await web.printedText(page);
     const lines = text.split(/[\n\f]/).map(singleBlanks);
     assert.ok(lines.includes(closingWaitHeader), text.slice(0, 400));
     assert.ok(!text.includes('peakseek, działa'), text.slice(0, 400));
