@@ -468,22 +468,29 @@ function hiddenText(text) {
   return span;
 }
 
-// One table for every step: only the texts and the marks change.
-function matrixTable(n) {
-  const width = 2 * n;
+// A table of [A | I]'s columns from to to - 1 under their numbers, the right half's first
+// marked, with an empty caption and body.
+function eliminationTable(n, from, to) {
   const table = document.createElement('table');
   table.className = 'steps elimination';
   table.createCaption();
   const head = table.createTHead().insertRow();
-  const headers = ['Wiersz', ...Array.from({ length: width }, (_, k) => String(k + 1))];
-  headers.forEach((text, index) => {
+  for (const column of ['Wiersz', ...Array.from({ length: to - from }, (_, k) => from + k + 1)]) {
     const cell = document.createElement('th');
     cell.scope = 'col';
-    cell.textContent = text;
-    if (index === n + 1) cell.className = 'right-half';
+    cell.textContent = String(column);
+    if (column === n + 1) cell.className = 'right-half';
     head.appendChild(cell);
-  });
-  const body = table.createTBody();
+  }
+  table.createTBody();
+  return table;
+}
+
+// One table for every step: only the texts and the marks change.
+function matrixTable(n) {
+  const width = 2 * n;
+  const table = eliminationTable(n, 0, width);
+  const body = table.tBodies[0];
   const cells = [];
   const rowHeads = [];
   for (let i = 0; i < n; i++) {
@@ -531,18 +538,8 @@ function printedBlocks(n) {
 // One printed table: columns from to to - 1 of [A | I], its cells put into `cells` at their
 // places in the matrix.
 function printedBlock(n, [from, to], cells) {
-  const table = document.createElement('table');
-  table.className = 'steps elimination';
-  table.createCaption();
-  const head = table.createTHead().insertRow();
-  for (const text of ['Wiersz', ...Array.from({ length: to - from }, (_, k) => from + k + 1)]) {
-    const cell = document.createElement('th');
-    cell.scope = 'col';
-    cell.textContent = text;
-    if (text === n + 1) cell.className = 'right-half';
-    head.appendChild(cell);
-  }
-  const body = table.createTBody();
+  const table = eliminationTable(n, from, to);
+  const body = table.tBodies[0];
   for (let i = 0; i < n; i++) {
     const row = body.insertRow();
     const rowHead = document.createElement('th');
