@@ -134,7 +134,7 @@ list(APPEND site_files ${NUMLAB_SITE_DIR}/icons/maskable-512.png ${NUMLAB_SITE_D
 # file of the site (tools/web_precache.js).
 add_custom_command(OUTPUT ${NUMLAB_SITE_DIR}/sw.js
   COMMAND ${NUMLAB_NODE} ${PROJECT_SOURCE_DIR}/tools/web_precache.js ${NUMLAB_SITE_DIR}
-          ${PROJECT_VERSION} ${NUMLAB_WEB_SOURCE}/sw.js
+          ${PROJECT_VERSION} ${NUMLAB_WEB_SOURCE}/sw.js ${site_files}
   DEPENDS ${site_files} ${NUMLAB_WEB_SOURCE}/sw.js ${PROJECT_SOURCE_DIR}/tools/web_precache.js
   VERBATIM)
 add_custom_target(site ALL DEPENDS ${site_files} ${NUMLAB_SITE_DIR}/sw.js)

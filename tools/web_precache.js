@@ -3,9 +3,10 @@
 // its cache and lists every file of the site. The cache's name is the project's version and a
 // hash of the files' names and contents, so that two builds whose files differ in any byte
 // have caches of different names, and the browser, seeing a changed worker, installs the new
-// files beside the old ones.
-//   node tools/web_precache.js SITE_DIR VERSION WORKER_SOURCE
-// writes SITE_DIR/sw.js.
+// files beside the old ones. The files are the ones the build names, not whatever the folder
+// holds: a file an older build left there is no part of this one.
+//   node tools/web_precache.js SITE_DIR VERSION WORKER_SOURCE FILE...
+// writes SITE_DIR/sw.js; each FILE is a path inside SITE_DIR.
 'use strict';
 
 const crypto = require('node:crypto');
@@ -17,10 +18,8 @@ const workerName = 'sw.js';
 const hashDigits = 12;
 
 // The site's files, relative and with forward slashes, in a fixed order.
-function siteFiles(site) {
-  return fs.readdirSync(site, { recursive: true, withFileTypes: true })
-    .filter((entry) => entry.isFile())
-    .map((entry) => path.relative(site, path.join(entry.parentPath ?? entry.path, entry.name)))
+function siteFiles(site, files) {
+  return files.map((file) => path.relative(site, path.resolve(site, file)))
     .map((name) => name.split(path.sep).join('/'))
     .filter((name) => name !== workerName)
     .sort();
@@ -36,8 +35,8 @@ function contentHash(site, files) {
   return hash.digest('hex').slice(0, hashDigits);
 }
 
-function writeWorker(site, version, source) {
-  const files = siteFiles(site);
+function writeWorker(site, version, source, siteFileList) {
+  const files = siteFiles(site, siteFileList);
   const precache = { cache: `numlab-${version}-${contentHash(site, files)}`, files };
   const head = '// Made by tools/web_precache.js: the cache of this build and the files it holds.\n' +
     `const precache = ${JSON.stringify(precache)};\n`;
@@ -46,12 +45,12 @@ function writeWorker(site, version, source) {
 }
 
 if (require.main === module) {
-  const [site, version, source] = process.argv.slice(2);
-  if (!site || !version || !source) {
-    console.error('usage: web_precache.js SITE_DIR VERSION WORKER_SOURCE');
+  const [site, version, source, ...files] = process.argv.slice(2);
+  if (!site || !version || !source || files.length === 0) {
+    console.error('usage: web_precache.js SITE_DIR VERSION WORKER_SOURCE FILE...');
     process.exit(64);
   }
-  writeWorker(site, version, source);
+  writeWorker(site, version, source, files);
 }
 
 module.exports = { writeWorker };

@@ -33,10 +33,11 @@ after(async () => {
 });
 
 // The cache a built site's worker fills, from the line the build wrote at its top.
-function cacheOf(site) {
+function precacheOf(site) {
   const head = fs.readFileSync(path.join(site, 'sw.js'), 'utf8').match(/^const precache = (.*);$/m);
-  return JSON.parse(head[1]).cache;
+  return JSON.parse(head[1]);
 }
+const cacheOf = (site) => precacheOf(site).cache;
 
 // Asks the page until `condition` holds; a navigation under way makes an evaluation fail,
 // which counts as not yet.
@@ -182,7 +183,7 @@ test('a new build is offered while a program runs, which goes on until the butto
     fs.cpSync(siteA, siteB, { recursive: true });
     fs.appendFileSync(path.join(siteB, 'page.css'), '/* another build */\n');
     const version = cacheOf(siteA).split('-')[1];
-    writeWorker(siteB, version, workerSource);
+    writeWorker(siteB, version, workerSource, precacheOf(siteA).files);
     assert.notEqual(cacheOf(siteB), cacheOf(siteA), 'a changed file changes the cache');
 
     const server = await serve({ root: siteA });
