@@ -7,9 +7,13 @@
 //    and %.9g write them. The Polish file has the same digits with decimal commas and semicolons.
 //  - LaTeX and Markdown hold the values as the program prints them, digit for digit: a report's
 //    table then says what the transcript beside it says, and the full digits are in the CSV.
+
 import { decodeSearch } from './pictures.js';
 import { download } from './plot.js';
-import { captionedFigure, csvDigits, csvText, decodeSumSteps, exponentText, fixedText, generalText, isNegative, negativeAt, nonFiniteText, stepsPerOrder } from './steps.js';
+import {
+  captionedFigure, csvDigits, csvText, decodeSumSteps, exponentText, fixedText, generalText,
+  isNegative, negativeAt, nonFiniteText, stepsPerOrder,
+} from './steps.js';
 
 // The program's default real format (six significant digits), non-finite values its way.
 // sumorder's sums and difference, the only values printed so, are finite: their sign is seen.

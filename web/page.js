@@ -2,7 +2,10 @@
 // it, its exit status, the run-again and save buttons. ?program=NAME starts that program at
 // once, and with &answers=TEXT types TEXT into it as the keyboard would; ?columns=N widens the
 // terminal.
-import { answersLimit, answersToType, columnsWithin, droppedControls, mostColumns, recordTyped } from './answers.js';
+
+import {
+  answersLimit, answersToType, columnsWithin, droppedControls, mostColumns, recordTyped,
+} from './answers.js';
 import { laterPictures } from './later.js';
 import { download } from './plot.js';
 import { createTerminalLink } from './terminal.js';

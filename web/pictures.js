@@ -4,8 +4,12 @@
 //    f and f'), and the convergence of |f'(x_k)| on a log scale;
 //  - gaussinv: the residual |A X - I| of the single-precision inverse as a heat map.
 // The page's words are Polish, like the rest of the page.
+
 import { exportMatrices, exportSearchTable, exportSumResult } from './exports.js';
-import { addFigure, bottomAxis, boxesOverlap, characterWidth, clipTo, createSvg, describeSvg, labelBox, leftAxis, linearScale, markArea, niceTicks, pathThrough, svgElement, tickText } from './plot.js';
+import {
+  addFigure, bottomAxis, boxesOverlap, characterWidth, clipTo, createSvg, describeSvg, labelBox,
+  leftAxis, linearScale, markArea, niceTicks, pathThrough, svgElement, tickText,
+} from './plot.js';
 import { showElimination, showProbeSteps, showSumSteps } from './steps.js';
 
 const pictureWidth = 560;

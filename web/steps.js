@@ -9,6 +9,7 @@
 // Each table saves as a CSV file (RFC 4180: a header line, commas, dot decimals, CRLF line
 // ends), its values written as C's %.17g writes them (gaussinv's floats as %.9g), so that a
 // file reads back to the same numbers and equals what a C program prints with that format.
+
 import { download } from './plot.js';
 
 export const csvDigits = 17;
