@@ -38,7 +38,7 @@ echo "=== web build, the page tested in Chromium, Firefox ESR and WebKit"
 # programs the tests compare with in build-web/host).
 cmake --workflow --preset web
 
-# The zip holds the page's folder: index.html, its scripts (the pictures' too) and style,
+# The zip holds the page's folder: index.html, its two scripts (main.js, views.js) and style,
 # xterm.js, the four programs (single scripts for a folder, and script and WebAssembly apart
 # for a server), the app's manifest, icons and service worker, and the Polish
 # note on opening it (CZYTAJ.txt), and nothing else.
@@ -49,15 +49,15 @@ check_zip() {
     ls -l "$zip"
     # C's order, whatever the machine's locale: capitals before small letters.
     listing=$(cmake -E tar tf "$zip" | sed 's#^[^/]*/##' | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
-    local expected="CZYTAJ.txt app.js exports.js favicon.ico "
+    local expected="CZYTAJ.txt favicon.ico "
     expected+="icons/icon-192.png icons/icon-512.png icons/maskable-512.png "
-    expected+="index.html manifest.webmanifest page.css page.js pictures.js plot.js "
+    expected+="index.html main.js manifest.webmanifest page.css "
     expected+="programs/gaussinv.js programs/http/gaussinv.js programs/http/gaussinv.wasm "
     expected+="programs/http/peakseek.js programs/http/peakseek.wasm "
     expected+="programs/http/sumorder.js programs/http/sumorder.wasm "
     expected+="programs/http/unitround.js programs/http/unitround.wasm "
     expected+="programs/peakseek.js programs/sumorder.js programs/unitround.js "
-    expected+="steps.js sw.js terminal.js transcript.js xterm/LICENSE xterm/xterm.css xterm/xterm.js "
+    expected+="sw.js views.js xterm/LICENSE xterm/xterm.css xterm/xterm.js "
     if [ "$listing" != "$expected" ]; then
         echo "unexpected zip contents: $listing"
         return 1

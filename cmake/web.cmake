@@ -34,13 +34,26 @@ foreach(program IN LISTS NUMLAB_PROGRAMS)
 endforeach()
 
 set(site_files)
-foreach(file index.html page.css page.js terminal.js transcript.js plot.js steps.js exports.js pictures.js
-    app.js manifest.webmanifest CZYTAJ.txt)
+foreach(file index.html page.css manifest.webmanifest CZYTAJ.txt)
   add_custom_command(OUTPUT ${NUMLAB_SITE_DIR}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${NUMLAB_WEB_SOURCE}/${file} ${NUMLAB_SITE_DIR}/${file}
     DEPENDS ${NUMLAB_WEB_SOURCE}/${file}
     VERBATIM)
   list(APPEND site_files ${NUMLAB_SITE_DIR}/${file})
+endforeach()
+# The page's scripts are ES modules (web/*.js), bundled by esbuild into two classic scripts,
+# since a page opened from a folder refuses module scripts: main.js, what a program's first
+# prompt needs, and views.js, the pictures, step views and exports, loaded after it.
+set(NUMLAB_ESBUILD ${NUMLAB_WEB_SOURCE}/node_modules/.bin/esbuild)
+file(GLOB page_modules CONFIGURE_DEPENDS ${NUMLAB_WEB_SOURCE}/*.js)
+list(REMOVE_ITEM page_modules ${NUMLAB_WEB_SOURCE}/sw.js)
+foreach(bundle main views)
+  add_custom_command(OUTPUT ${NUMLAB_SITE_DIR}/${bundle}.js
+    COMMAND ${NUMLAB_ESBUILD} ${NUMLAB_WEB_SOURCE}/${bundle}.js --bundle --format=iife --minify
+            --target=es2022 --log-level=warning --outfile=${NUMLAB_SITE_DIR}/${bundle}.js
+    DEPENDS ${page_modules} ${NUMLAB_ESBUILD}
+    VERBATIM)
+  list(APPEND site_files ${NUMLAB_SITE_DIR}/${bundle}.js)
 endforeach()
 foreach(file lib/xterm.js css/xterm.css LICENSE)
   get_filename_component(name ${file} NAME)

@@ -116,6 +116,13 @@ async function largestDialogueRatio(browser) {
 async function fullTranscriptSave(browser) {
   const page = await browser.newPage();
   await page.goto(`file://${site}/index.html`);
+  // The transcript's module, bundled into the page, is read again here as a plain script whose
+  // functions an indirect eval makes global, so that it runs in the engine measured.
+  const source = fs.readFileSync(path.join(__dirname, '..', 'web', 'transcript.js'), 'utf8')
+    .replace(/^export /gm, '');
+  await page.evaluate((text) => {
+    (0, eval)(text);
+  }, source);
   return page.evaluate(() => {
     const kept = createTranscript(transcript.limit);
     const answer = new TextEncoder().encode('Okresl punkt: 12\b \b\b \b0.5\t7\r\n');

@@ -3,8 +3,6 @@
 // Opened from a folder (file://) it does nothing: browsers refuse workers there, and the page
 // needs none. The offer reloads the page only when the student presses its button, so that a
 // running program is never cut short by an update.
-'use strict';
-
 (() => {
   const servedProtocols = ['http:', 'https:'];
   if (!servedProtocols.includes(window.location.protocol) || !('serviceWorker' in navigator)) {

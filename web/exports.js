@@ -7,11 +7,17 @@
 //    and %.9g write them. The Polish file has the same digits with decimal commas and semicolons.
 //  - LaTeX and Markdown hold the values as the program prints them, digit for digit: a report's
 //    table then says what the transcript beside it says, and the full digits are in the CSV.
-'use strict';
+
+import { decodeSearch } from './pictures.js';
+import { download } from './plot.js';
+import {
+  captionedFigure, csvDigits, csvText, decodeSumSteps, exponentText, fixedText, generalText,
+  isNegative, negativeAt, nonFiniteText, stepsPerOrder,
+} from './steps.js';
 
 // The program's default real format (six significant digits), non-finite values its way.
 // sumorder's sums and difference, the only values printed so, are finite: their sign is seen.
-const printedReal = (value) => (Number.isFinite(value) ? generalText(value, 6)
+export const printedReal = (value) => (Number.isFinite(value) ? generalText(value, 6)
   : nonFiniteText(value, isNegative(value)));
 
 // ---- the four formats of one table
@@ -21,12 +27,12 @@ const printedReal = (value) => (Number.isFinite(value) ? generalText(value, 6)
 // with a row header. `heading` and `corner` are for a table that is one of several in a file.
 // Cells are plain text; `math` marks the printed cells that are numbers.
 
-function polishCsv(header, rows) {
+export function polishCsv(header, rows) {
   const polish = (fields) => fields.map((field) => String(field).replace('.', ','));
   return [header, ...rows].map((fields) => polish(fields).join(';') + '\r\n').join('');
 }
 
-function latexEscape(text) {
+export function latexEscape(text) {
   const escapes = { '\\': '\\textbackslash{}', '&': '\\&', '%': '\\%', $: '\\$', '#': '\\#',
     _: '\\_', '{': '\\{', '}': '\\}', '~': '\\textasciitilde{}', '^': '\\textasciicircum{}' };
   return String(text).replace(/[\\&%$#_{}~^]/g, (character) => escapes[character]);
@@ -34,7 +40,7 @@ function latexEscape(text) {
 
 // A printed number or sign in math mode, where "-" is a minus: 1.5e-07 as 1.5\cdot10^{-7}. Text
 // that is no number (+INF) stays text.
-function latexNumber(text) {
+export function latexNumber(text) {
   if (/^[+-]$/.test(text.trim())) return `$${text.trim()}$`;
   const match = /^([+-]?)(\d+(?:\.\d*)?)(?:e([+-]\d+))?$/.exec(text.trim());
   if (!match) return latexEscape(text.trim());
@@ -43,7 +49,7 @@ function latexNumber(text) {
   return `$${sign}${mantissa}${power}$`;
 }
 
-function latexTable({ heading, columns, align, printed }) {
+export function latexTable({ heading, columns, align, printed }) {
   const lines = [];
   if (heading) lines.push(`% ${heading}`);
   lines.push(`\\begin{tabular}{${align.join('')}}`, '\\toprule',
@@ -59,7 +65,7 @@ function latexTable({ heading, columns, align, printed }) {
 
 const markdownCell = (text) => String(text).trim().replace(/([\\|*_`])/g, '\\$1');
 
-function markdownTable({ heading, columns, align, printed }) {
+export function markdownTable({ heading, columns, align, printed }) {
   const rule = { l: ':---', r: '---:', c: ':---:' };
   const row = (cells) => `| ${cells.map(markdownCell).join(' | ')} |`;
   const lines = heading ? [`**${markdownCell(heading)}**`, ''] : [];
@@ -74,14 +80,14 @@ const joinedTables = (tables, format) => tables.map(format).join('\n');
 // The preamble a document needs for the tabulars: booktabs' rules, and the T1 font encoding
 // for the Polish letters with an ogonek (OT1, LaTeX's default, has no ą or ę: "Błąd" stops
 // pdflatex there); UTF-8 input is LaTeX's default since 2018, stated for older ones.
-const latexPreamble = ['\\usepackage[T1]{fontenc}', '\\usepackage[utf8]{inputenc}',
+export const latexPreamble = ['\\usepackage[T1]{fontenc}', '\\usepackage[utf8]{inputenc}',
   '\\usepackage{booktabs}'];
-const latexText = (tables) => `% Preambuła dokumentu: ${latexPreamble.join(' ')}\n` +
+export const latexText = (tables) => `% Preambuła dokumentu: ${latexPreamble.join(' ')}\n` +
   joinedTables(tables, latexTable);
 
 // The files of an export: { csv, pl, tex, md }, each { text, fileName, type }, and for a table
 // with a grid (gaussinv's matrices) { grid, gridPl } too.
-function exportFiles({ fileName, header, rows, tables, grid }) {
+export function exportFiles({ fileName, header, rows, tables, grid }) {
   const type = 'text/csv;charset=utf-8';
   const files = {
     csv: { text: csvText(header, rows), fileName: `${fileName}.csv`, type },
@@ -132,7 +138,7 @@ async function copyText(text) {
 
 // ---- the export's place on the page
 
-const formats = [
+export const formats = [
   { key: 'csv', suffix: '', label: 'CSV' },
   { key: 'pl', suffix: '-pl', label: 'CSV (polski arkusz)' },
   { key: 'tex', suffix: '-tex', label: 'LaTeX' },
@@ -221,7 +227,7 @@ function searchTable(values) {
   };
 }
 
-function exportSearchTable(container, values) {
+export function exportSearchTable(container, values) {
   addExportView(container, { name: 'peakseek-table', heading: 'Tabela iteracji do sprawozdania',
     note: 'CSV: pełne wartości x, f′(x), f(x) (17 cyfr znaczących) i znak f″(x); LaTeX i ' +
       'Markdown: wartości zaokrąglone jak w tabeli programu.',
@@ -280,7 +286,7 @@ function matricesTable(values) {
   };
 }
 
-function exportMatrices(container, values) {
+export function exportMatrices(container, values) {
   const table = matricesTable(values);
   const note = table.tables.length > 1 ? ''
     : ' Macierz nie ma odwrotnej: tylko macierz wejściowa.';
@@ -318,7 +324,7 @@ function sumResultTable(values) {
   };
 }
 
-function exportSumResult(container, values) {
+export function exportSumResult(container, values) {
   addExportView(container, { name: 'sumorder-result', heading: 'Wynik do sprawozdania',
     note: 'CSV: cztery liczby, dwie sumy i różnica w pełnej dokładności (17 cyfr ' +
       'znaczących); LaTeX i Markdown: liczby jak wpisane, sumy i różnica jak wypisuje je ' +

@@ -2,14 +2,17 @@
 // it, its exit status, the run-again and save buttons. ?program=NAME starts that program at
 // once, and with &answers=TEXT types TEXT into it as the keyboard would; ?columns=N widens the
 // terminal.
-'use strict';
+
+import {
+  answersLimit, answersToType, columnsWithin, droppedControls, mostColumns, recordTyped,
+} from './answers.js';
+import { laterPictures } from './later.js';
+import { download } from './plot.js';
+import { createTerminalLink } from './terminal.js';
+import { createTranscript, printedRunText, transcriptText } from './transcript.js';
 
 const programNames = ['peakseek', 'sumorder', 'gaussinv', 'unitround'];
 const standardSize = { cols: 80, rows: 25 };
-// ?columns= is taken within these: a terminal narrower than a prompt is of no use, and the
-// widest table (35 columns of 11 characters) fits in the widest.
-const fewestColumns = 20;
-const mostColumns = 400;
 // Printing on A4: 180 mm of width between the margins in points, a monospace character's
 // advance as a fraction of its size, and the type's size in points at most and at least.
 const printWidthPoints = 510;
@@ -25,23 +28,6 @@ const transcriptLimit = 8 * 1024 * 1024;
 // What the touch key bar sends, as the terminal sends those keys.
 const barKeys = { Enter: '\r', Backspace: '\x7f', Escape: '\x1b', 'Control+c': '\x03',
   'Control+d': '\x04' };
-// Answers from a link are typed up to this many characters (UTF-16 units, as JavaScript counts
-// them): a 35 x 35 matrix's answers take about 5,000, so a typed exercise never reaches it,
-// while a link cannot make the page type without end. The answers a run records for its link
-// stop there too.
-const answersLimit = 64 * 1024;
-// A control character in a link's answers is dropped, Enter (a line feed, or CR LF), Tab and
-// Ctrl+H excepted: a link types what a student could, and carries no keys or escape sequences.
-// Ctrl+H is no erase key at the terminal (only DEL is): the line keeps it and the word is
-// refused, so a replayed run needs it.
-const droppedControls = /(?![\t\n\b])\p{Cc}/gu;
-// What the keyboard sends for a key rather than a character (arrows, function keys): a run's
-// recorded answers leave these out.
-const keySequences = /\x1b(?:\[[0-?]*[ -/]*[@-~]|O.)?/g;
-const eraseKey = '\x7f';
-const lineKillKey = '\x15';
-// A key a link can carry, at a key wait: text, Enter, Tab or Ctrl+H.
-const linkKey = /^(?:[\t\n\b]|\P{Cc})$/u;
 // The terminal's font size in pixels (xterm.js's own default) and the sizes offered for a
 // projector; the pictures grow in the same ratio.
 const standardFontSize = 15;
@@ -50,67 +36,16 @@ const fontSizes = [12, 13, 14, 15, 16, 18, 20, 22, 24, 28, 32];
 const closingWaitState =
   'obliczenia zakończone, czeka na dowolny klawisz, który zakończy program';
 
-// What page.js needs from the scripts before it, and where each comes from.
+// What the page needs from the scripts before it, and where each comes from: the page's own
+// modules are bundled with it, xterm.js comes apart.
 const pageScripts = [
   { name: 'Terminal', file: 'xterm/xterm.js' },
-  { name: 'createTerminalLink', file: 'terminal.js' },
-  { name: 'createTranscript', file: 'transcript.js' },
-  { name: 'download', file: 'plot.js' },
-  { name: 'showSumSteps', file: 'steps.js' },
-  { name: 'exportSearchTable', file: 'exports.js' },
-  { name: 'createPictures', file: 'pictures.js' },
 ];
 
 const query = new URLSearchParams(window.location.search);
 
 function columnsAsked() {
-  const asked = Number(query.get('columns'));
-  if (!query.get('columns') || !Number.isFinite(asked)) return standardSize.cols;
-  return Math.min(mostColumns, Math.max(fewestColumns, Math.round(asked)));
-}
-
-// A link's answers as they are typed: CR LF is one Enter, the other controls are dropped, and
-// the rest is cut at the limit, never between the halves of a surrogate pair.
-function answersToType(asked) {
-  const lines = asked.replace(/\r\n/g, '\n');
-  const kept = lines.replace(droppedControls, '');
-  let text = kept.slice(0, answersLimit);
-  if (text.length < kept.length && /[\ud800-\udbff]$/.test(text)) text = text.slice(0, -1);
-  return { text, dropped: kept.length < lines.length, cut: text.length < kept.length };
-}
-
-// The erase key takes back the line's last character, as the line discipline does, and never
-// a line already sent.
-function withoutLastCharacter(record) {
-  if (record === '' || record.endsWith('\n')) return record;
-  return record.slice(0, /[\udc00-\udfff]$/.test(record) ? -2 : -1);
-}
-
-// A run's answers with what the keyboard just sent, as the program received them: Enter as a
-// line feed, erased characters and killed lines taken back, keys that are no text left out.
-// At a key wait the program takes the first key and drops the rest.
-function recordTyped(record, text, keyWait = null) {
-  if (keyWait !== null) return (record + recordedKey(text, keyWait)).slice(0, answersLimit);
-  let kept = record;
-  for (const character of text.replace(keySequences, '')) {
-    if (kept.length >= answersLimit) break;
-    if (character === eraseKey) kept = withoutLastCharacter(kept);
-    else if (character === lineKillKey) kept = kept.slice(0, kept.lastIndexOf('\n') + 1);
-    else kept += character === '\r' ? '\n' : character;
-  }
-  return kept;
-}
-
-// The key a key wait took. One a link cannot carry (Escape, an arrow, a control) is recorded as
-// Enter at a wait in mid-dialogue, which is there for a message to be read and ends the same
-// for any key; at the closing wait it is left out, as its code is the exit status, and the
-// link's run waits there for its reader's key.
-function recordedKey(text, keyWait) {
-  if (text === '') return '';
-  const key = text.startsWith('\x1b') ? '\x1b' : String.fromCodePoint(text.codePointAt(0));
-  const carried = key === '\r' ? '\n' : key;
-  if (linkKey.test(carried)) return carried;
-  return keyWait === 'closing key' ? '' : '\n';
+  return columnsWithin(query.get('columns'), standardSize.cols);
 }
 
 // This page's address, other settings (?columns=) kept, opening the program with the answers.
@@ -183,7 +118,7 @@ function setUpPage() {
   });
   terminal.open(document.getElementById('terminal'));
   terminal.textarea.setAttribute('aria-describedby', 'terminal-keys');
-  const pictures = createPictures(document.getElementById('pictures'));
+  const pictures = laterPictures(document.getElementById('pictures'));
   const transcript = createTranscript(transcriptLimit);
   // The one run that owns the terminal: { name, link, stage, ended }, stage being how far it
   // got (loading its script, starting its WebAssembly, running).

@@ -4,7 +4,13 @@
 //    f and f'), and the convergence of |f'(x_k)| on a log scale;
 //  - gaussinv: the residual |A X - I| of the single-precision inverse as a heat map.
 // The page's words are Polish, like the rest of the page.
-'use strict';
+
+import { exportMatrices, exportSearchTable, exportSumResult } from './exports.js';
+import {
+  addFigure, bottomAxis, boxesOverlap, characterWidth, clipTo, createSvg, describeSvg, labelBox,
+  leftAxis, linearScale, markArea, niceTicks, pathThrough, svgElement, tickText,
+} from './plot.js';
+import { showElimination, showProbeSteps, showSumSteps } from './steps.js';
 
 const pictureWidth = 560;
 // sin(6 pi x), the fastest term of f.
@@ -23,7 +29,7 @@ const slopeColour = '#555';
 const searchEnds = ['converged', 'stepLimit', 'notFinite', 'midpointOutsideTolerance'];
 
 // The values of search_picture.hpp, row by row.
-function decodeSearch(values) {
+export function decodeSearch(values) {
   const headerLength = 4;
   const rowLength = 8;
   const [tolerance, end, point, count] = values;
@@ -611,7 +617,7 @@ function showResidual(container, values) {
 
 // The page's end of console::hand_to_page: one object for the whole page; clear() when a new
 // run starts.
-function createPictures(container) {
+export function createPictures(container) {
   // The step views come from steps.js.
   const shows = { peakseek: showSearch, gaussinv: showResidual,
     'sumorder-steps': showSumSteps, 'unitround-steps': showProbeSteps,

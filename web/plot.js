@@ -1,11 +1,10 @@
 // Plain SVG for the pictures beside the terminal: elements, linear scales, readable ticks, axes,
 // and saving a picture as an SVG or PNG file. Every attribute a picture needs is on its own
 // elements (no style sheet), so a saved file looks as the page shows it.
-'use strict';
 
 const svgNamespace = 'http://www.w3.org/2000/svg';
 
-function svgElement(parent, name, attributes = {}, text = null) {
+export function svgElement(parent, name, attributes = {}, text = null) {
   const element = document.createElementNS(svgNamespace, name);
   for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, String(value));
   if (text !== null) element.textContent = text;
@@ -13,7 +12,7 @@ function svgElement(parent, name, attributes = {}, text = null) {
   return element;
 }
 
-function createSvg(width, height, title) {
+export function createSvg(width, height, title) {
   const svg = svgElement(null, 'svg', {
     xmlns: svgNamespace, width, height, viewBox: `0 0 ${width} ${height}`,
     'font-family': 'sans-serif', 'font-size': 11, role: 'img',
@@ -24,12 +23,12 @@ function createSvg(width, height, title) {
 }
 
 // The picture's text alternative says what it shows, not only what it is.
-function describeSvg(svg, text) {
+export function describeSvg(svg, text) {
   svg.querySelector('title').textContent += '. ' + text;
 }
 
 // Maps [from, to] onto the pixels [start, end]; an empty range is widened around its value.
-function linearScale(from, to, start, end) {
+export function linearScale(from, to, start, end) {
   let low = from;
   let high = to;
   if (!(high > low)) {
@@ -44,7 +43,7 @@ function linearScale(from, to, start, end) {
 }
 
 // Round tick values (1, 2 or 5 times a power of ten apart), about `wanted` of them.
-function niceTicks(low, high, wanted = 6) {
+export function niceTicks(low, high, wanted = 6) {
   const rough = (high - low) / wanted;
   if (!(rough > 0) || !Number.isFinite(rough)) return [low];
   const power = 10 ** Math.floor(Math.log10(rough));
@@ -57,7 +56,7 @@ function niceTicks(low, high, wanted = 6) {
 }
 
 // A tick value in at most six significant digits, without the float noise of the steps.
-function tickText(value) {
+export function tickText(value) {
   if (value === 0) return '0';
   const magnitude = Math.abs(value);
   // Three significant digits at most, without trailing zeros: "4e-5" fits a narrow panel where
@@ -72,18 +71,18 @@ const axisColour = '#000';
 const gridColour = '#ddd';
 // A label's drawn width, estimated before it is drawn: the widest sans-serif digits and signs
 // take at most this much of the font size each, and labels keep this gap between them.
-const characterWidth = 0.62;
+export const characterWidth = 0.62;
 const labelGap = 0.5;
 
 // The box a label will take, for labels that must not overprint one another; anchored at its
 // start (x, baseline y) unless `anchor` says 'end' or 'middle'.
-function labelBox(x, y, text, fontSize, anchor = 'start') {
+export function labelBox(x, y, text, fontSize, anchor = 'start') {
   const width = text.length * fontSize * characterWidth;
   const left = anchor === 'end' ? x - width : anchor === 'middle' ? x - width / 2 : x;
   return { left, right: left + width, top: y - fontSize, bottom: y };
 }
 
-function boxesOverlap(a, b, gap = 0) {
+export function boxesOverlap(a, b, gap = 0) {
   return a.left < b.right + gap && b.left < a.right + gap && a.top < b.bottom + gap &&
     b.top < a.bottom + gap;
 }
@@ -113,7 +112,7 @@ function readableLabels(positions, labels, fontSize) {
 // A left axis with ticks, labels and light grid lines across the plot area. Each axis is a group
 // named after what it measures, each tick a mark and its label, so that a reader (or a test) can
 // check the labels against the marks' positions.
-function leftAxis(svg, scale, ticks, labels, area, name) {
+export function leftAxis(svg, scale, ticks, labels, area, name) {
   const axis = svgElement(svg, 'g', { class: 'axis', 'data-axis': name });
   svgElement(axis, 'line', { x1: area.left, y1: area.top, x2: area.left, y2: area.bottom,
     stroke: axisColour });
@@ -128,7 +127,7 @@ function leftAxis(svg, scale, ticks, labels, area, name) {
   return axis;
 }
 
-function bottomAxis(svg, scale, ticks, labels, area, name) {
+export function bottomAxis(svg, scale, ticks, labels, area, name) {
   const axis = svgElement(svg, 'g', { class: 'axis', 'data-axis': name });
   svgElement(axis, 'line', { x1: area.left, y1: area.bottom, x2: area.right, y2: area.bottom,
     stroke: axisColour });
@@ -145,7 +144,7 @@ function bottomAxis(svg, scale, ticks, labels, area, name) {
 }
 
 // The plot area and its scales, as attributes a reader (or a test) can map values back with.
-function markArea(svg, area, xScale, yScale) {
+export function markArea(svg, area, xScale, yScale) {
   return svgElement(svg, 'g', {
     class: 'plot-area',
     'data-x-domain': xScale.domain.join(' '), 'data-x-range': xScale.range.join(' '),
@@ -154,14 +153,14 @@ function markArea(svg, area, xScale, yScale) {
   });
 }
 
-function clipTo(svg, area) {
+export function clipTo(svg, area) {
   const clip = svgElement(svg, 'clipPath', { id: area.clip });
   svgElement(clip, 'rect', { x: area.left, y: area.top, width: area.right - area.left,
     height: area.bottom - area.top });
 }
 
 // A polyline through the points, broken wherever a value is not finite.
-function pathThrough(points) {
+export function pathThrough(points) {
   let path = '';
   let drawing = false;
   for (const [x, y] of points) {
@@ -175,7 +174,7 @@ function pathThrough(points) {
   return path;
 }
 
-function download(blob, name) {
+export function download(blob, name) {
   const anchor = document.createElement('a');
   anchor.href = URL.createObjectURL(blob);
   anchor.download = name;
@@ -236,7 +235,7 @@ function savePng(shown, name, lines) {
 
 // A picture in the page: a heading, the notes (one line each) and, unless there is nothing to
 // draw, the SVG with its two save buttons; `inputs` is the line that says which run it shows.
-function addFigure(container, { id, heading, notes, svg, fileName, inputs }) {
+export function addFigure(container, { id, heading, notes, svg, fileName, inputs }) {
   const figure = document.createElement('figure');
   figure.id = id;
   const caption = document.createElement('figcaption');

@@ -9,16 +9,17 @@
 // Each table saves as a CSV file (RFC 4180: a header line, commas, dot decimals, CRLF line
 // ends), its values written as C's %.17g writes them (gaussinv's floats as %.9g), so that a
 // file reads back to the same numbers and equals what a C program prints with that format.
-'use strict';
 
-const csvDigits = 17;
+import { download } from './plot.js';
+
+export const csvDigits = 17;
 
 // ---- numbers as C's printf writes them (the step views' files and the exports, exports.js)
 
 // printf rounds the double's exact value, a tie to the even digit; JavaScript's toFixed and
 // toExponential take a tie away from zero. A float widened to double has a short exact decimal
 // (2^-14 is 6.103515625e-05), so ties are not rare: the digits come from the exact value.
-function exactDecimal(value) {
+export function exactDecimal(value) {
   const view = new DataView(new ArrayBuffer(8));
   view.setFloat64(0, Math.abs(value));
   const bits = view.getBigUint64(0);
@@ -40,7 +41,7 @@ function roundedUnits({ digits, power }, place) {
   return twice > unit || (twice === unit && quotient % 2n === 1n) ? quotient + 1n : quotient;
 }
 
-const isNegative = (value) => value < 0 || Object.is(value, -0);
+export const isNegative = (value) => value < 0 || Object.is(value, -0);
 
 // The sign bit of the double at `index` of the handed values, as the program stored it. A NaN's
 // sign is seen only there: engines that keep their values in NaN boxes (Firefox's, WebKit's)
@@ -49,7 +50,7 @@ const isNegative = (value) => value < 0 || Object.is(value, -0);
 // A view of each buffer's bytes is made once: a file of gaussinv's steps reads 90 000 signs.
 const bytesOfBuffer = new WeakMap();
 
-function negativeAt(values, index) {
+export function negativeAt(values, index) {
   let bytes = bytesOfBuffer.get(values.buffer);
   if (!bytes) {
     bytes = new Uint8Array(values.buffer);
@@ -60,7 +61,7 @@ function negativeAt(values, index) {
 }
 
 // The program's words for what is not a number (console::non_finite_text).
-function nonFiniteText(value, negative) {
+export function nonFiniteText(value, negative) {
   return `${negative ? '-' : '+'}${Number.isNaN(value) ? 'NAN' : 'INF'}`;
 }
 
@@ -73,7 +74,7 @@ function cNonFinite(value, negative) {
 // values (negativeAt); of any other value they see it themselves.
 
 // %.Nf
-function fixedText(value, decimals, negative = isNegative(value)) {
+export function fixedText(value, decimals, negative = isNegative(value)) {
   if (!Number.isFinite(value)) return nonFiniteText(value, negative);
   const units = roundedUnits(exactDecimal(value), -decimals).toString().padStart(decimals + 1, '0');
   const whole = units.slice(0, units.length - decimals);
@@ -99,7 +100,7 @@ const exponentSuffix = (exponent) =>
   `e${exponent < 0 ? '-' : '+'}${String(Math.abs(exponent)).padStart(2, '0')}`;
 
 // %.Ne
-function exponentText(value, decimals, negative = isNegative(value)) {
+export function exponentText(value, decimals, negative = isNegative(value)) {
   if (!Number.isFinite(value)) return nonFiniteText(value, negative);
   const { digits, exponent } = exponentParts(value, decimals);
   const mantissa = decimals > 0 ? `${digits[0]}.${digits.slice(1)}` : digits;
@@ -118,7 +119,7 @@ const trailingZerosDropped = (text) =>
   (text.includes('.') ? text.replace(/\.?0+$/, '') : text);
 
 // %.Ng: the exponent form below 1e-4 and from 10^N up, trailing zeros and point dropped.
-function generalText(value, significant, negative = isNegative(value)) {
+export function generalText(value, significant, negative = isNegative(value)) {
   if (!Number.isFinite(value)) return cNonFinite(value, negative);
   const { exponent } = exponentParts(value, significant - 1);
   if (exponent < -4 || exponent >= significant) {
@@ -131,7 +132,7 @@ function generalText(value, significant, negative = isNegative(value)) {
 // %.17g, for the files of the double-precision steps.
 const seventeenDigits = (value) => generalText(value, csvDigits);
 
-function csvText(header, rows) {
+export function csvText(header, rows) {
   return [header, ...rows].map((fields) => fields.join(',') + '\r\n').join('');
 }
 
@@ -167,7 +168,7 @@ function stepTable(caption, headers, rows) {
 
 // A figure for the pictures' column under its heading, with its parts: elements as they are,
 // texts as notes. The exports' views (exports.js) are made by it too.
-function captionedFigure({ id, className, heading, parts }) {
+export function captionedFigure({ id, className, heading, parts }) {
   const figure = document.createElement('figure');
   figure.id = id;
   figure.className = className;
@@ -208,10 +209,10 @@ function addStepView(container, { id, heading, parts, exportName, fileName, csv 
 // ---- sumorder
 
 const orderNames = ['od pierwszej do ostatniej', 'od ostatniej do pierwszej'];
-const stepsPerOrder = 4;
+export const stepsPerOrder = 4;
 
 // The values of sumorder/chop_steps_page.hpp.
-function decodeSumSteps(values) {
+export function decodeSumSteps(values) {
   const headerLength = 3;
   const stepLength = 6;
   const [difference, droppedForward, droppedBackward] = values;
@@ -299,7 +300,7 @@ function sumStepsCsv(orders) {
   return csvText(['order', 'step', 'added', 'kept'], rows);
 }
 
-function showSumSteps(container, values) {
+export function showSumSteps(container, values) {
   const sums = decodeSumSteps(values);
   const figure = addStepView(container, {
     id: 'sumorder-steps', heading: 'Obcinanie krok po kroku',
@@ -350,7 +351,7 @@ function probeCsv(probes) {
       probe.equalsOne ? 1 : 0]));
 }
 
-function showProbeSteps(container, values) {
+export function showProbeSteps(container, values) {
   const probe = decodeProbes(values);
   const table = stepTable('Próby: 10^−k i 1 + 10^−k zaokrąglone do double',
     ['k', '10^−k', '1 + 10^−k', 'Suma równa 1'],
@@ -567,7 +568,8 @@ function syncPrinted() {
   }
 }
 
-window.addEventListener('beforeprint', syncPrinted);
+// Node's tests import this file for its digits, where there is no window.
+if (typeof window !== 'undefined') window.addEventListener('beforeprint', syncPrinted);
 
 function addPrintedViewer(root, sync) {
   for (const shown of printedViewers.keys()) {
@@ -714,7 +716,7 @@ const eliminationLegend = 'Każdy krok to jedna operacja na wierszach w kolejno�
   'ramka element główny, ✕ wiersz, w którego kolumnie zabrakło elementu głównego. Klawisze ' +
   'w macierzy i przyciskach: strzałki, PageUp, PageDown, Home, End.';
 
-function showElimination(container, values) {
+export function showElimination(container, values) {
   const elimination = decodeElimination(values);
   const singular = elimination.steps.find((step) => step.operation === 'singular');
   const notes = [eliminationLegend];

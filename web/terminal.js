@@ -7,7 +7,6 @@
 // A link lives as long as its run. Once closed (another run took the terminal) it drops what the
 // program writes or wrote and xterm.js was not yet given, and never resumes a wait, so a program
 // left behind stays suspended where it was until the page lets it go.
-'use strict';
 
 // xterm.js refuses, with an exception, what is written while 50 MB wait to be drawn; a program
 // writes faster than that (a 35 x 35 gaussinv dialogue, 33 MB in a second, or two of them one
@@ -16,7 +15,7 @@ const screenBacklog = 4 * 1024 * 1024;
 
 // keyWait(true) is called when the program starts waiting for its closing key, keyWait(false)
 // once it takes a byte again.
-function createTerminalLink(terminal, transcript, keyWait = () => {}) {
+export function createTerminalLink(terminal, transcript, keyWait = () => {}) {
   const encoder = new TextEncoder();
   // What the program wrote and xterm.js has not been given yet, from `firstUnsent` on.
   let unsent = [];

@@ -3,11 +3,10 @@
 // a whole session's would grow without end). Offsets count every byte ever added, so a reader
 // can follow the transcript as it grows and is cut. Each run is remembered by its program, where
 // its bytes begin, and its exit status once it has one, for the saved text's headers.
-'use strict';
 
 const transcriptRunStart = 0x0c;
 
-function createTranscript(limit) {
+export function createTranscript(limit) {
   // Writes are copied into chunks of this size: a dialogue typed key by key brings thousands of
   // writes of a few bytes, each of which would otherwise be an object of its own.
   const chunkSize = 64 * 1024;
@@ -93,7 +92,7 @@ function createTranscript(limit) {
 // character before it on its line, tabs as the blanks they showed, a cleared screen as a form
 // feed, blanks at the ends of lines dropped. Each line is worked on alone, so the cost grows
 // with the text and not with the text times its backspaces.
-function screenText(text) {
+export function screenText(text) {
   const clearSequence = '\x1b[H\x1b[2J';
   const lines = text
     .replace(/\x1b\[H\x1b\[2J|\x1b\[[0-?]*[ -/]*[@-~]|\x1b[@-_]|\r/g,
@@ -136,7 +135,7 @@ function lineAsShown(line) {
 // apart by form feeds, the file ending with a line end. When the start of the session was cut,
 // the text begins at the first whole line kept, under a line saying so. `openState` is how the
 // last run stands if it has not ended (by default, running).
-function transcriptText(transcript, openState) {
+export function transcriptText(transcript, openState) {
   const runs = transcript.runs;
   const pieces = [];
   if (runs.length === 0 || runs[0].from > transcript.start) {
@@ -176,7 +175,7 @@ function runHeader(run, followed, openState = 'działa') {
 // cleared screen on, as the terminal holds it with its scrollback. gaussinv redraws its table
 // for every element typed (1,225 screens for a 35 x 35 matrix), which would print as
 // thousands of pages; its last screen holds both tables.
-function printedRunText(transcript, openState) {
+export function printedRunText(transcript, openState) {
   const runs = transcript.runs;
   if (runs.length === 0) return '';
   const run = runs[runs.length - 1];

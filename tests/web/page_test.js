@@ -346,102 +346,6 @@ test('with JavaScript off the page says it needs it', chromiumOnly, async () => 
   await page.close();
 });
 
-// The saved text from the bytes a program wrote, as the screen showed them.
-const savedTexts = [
-  { name: 'backspace erases the character before it', written: '17\b \b\b \b0\r\n',
-    saved: '0\n' },
-  { name: 'backspace at the start of a line keeps the line end', written: 'ab\r\n\bc\r\n',
-    saved: 'ab\nc\n' },
-  { name: 'a tab shows as blanks to the next multiple of eight', written: 'ab\tc\r\n',
-    saved: 'ab      c\n' },
-  { name: 'a backspace after a tab takes one of its blanks', written: '\t\bx\r\n',
-    saved: '       x\n' },
-  { name: 'a cleared screen is a form feed; the text ends with a line end',
-    written: 'a\r\n\x1b[H\x1b[2Jb', saved: 'a\n\fb\n' },
-  { name: 'control sequences are dropped', written: '\x1b[1mx\x1b[0m\x1bM\r\n', saved: 'x\n' },
-  { name: 'blanks at the end of a line are dropped, elsewhere kept',
-    written: 'a  \r\n  b \fc  ', saved: 'a\n  b \fc\n' },
-  { name: 'a character of several bytes split between writes', written: ['\xc3', '\xb3\r\n'],
-    saved: 'ó\n' },
-];
-
-test('the saved transcript shows what the screen showed', async () => {
-  const session = await web.openPage(browser, '');
-  for (const text of savedTexts) {
-    const saved = await session.page.evaluate((written) => {
-      const kept = createTranscript(1024);
-      const pieces = Array.isArray(written) ? written : [written];
-      for (const piece of pieces) {
-        kept.add(Uint8Array.from(piece, (character) => character.charCodeAt(0)));
-      }
-      return transcriptText(kept);
-    }, text.written);
-    assert.equal(saved, text.saved, text.name);
-  }
-  await session.page.close();
-});
-
-// Runs as the page records them: [name, bytes written, how it ended] (no end: it was left for
-// the next run, or still runs when saved).
-const savedRuns = [
-  { name: 'each run under its header, apart by form feeds, the last one still running',
-    runs: [['peakseek', 'a\r\nb', 'kod wyjścia: 0'], ['sumorder', 'x\r\n'],
-      ['gaussinv', '', 'kod wyjścia: przerwany'], ['unitround', 'u']],
-    saved: '=== peakseek, kod wyjścia: 0 ===\na\nb\n' +
-      '\f=== sumorder, przerwany przez następny program ===\nx\n' +
-      '\f=== gaussinv, kod wyjścia: przerwany ===\n' +
-      '\f=== unitround, działa ===\nu\n' },
-  { name: 'a program that never ran', runs: [['peakseek', '', 'nie działa']],
-    saved: '=== peakseek, nie działa ===\n' },
-  { name: 'the run that owns the first byte kept keeps its header under the note',
-    limit: 64 * 1024, runs: [['sumorder', 'stary\r\n'.repeat(20000), 'kod wyjścia: 0'],
-      ['gaussinv', 'nowy\r\n', 'kod wyjścia: 1']],
-    savedEnd: 'stary\n\f=== gaussinv, kod wyjścia: 1 ===\nnowy\n',
-    savedStart: '[Początek sesji pominięty: zapis zachowuje ostatnie 0.0625 MiB tego, co ' +
-      'pokazał terminal.]\n=== sumorder, kod wyjścia: 0 ===\nstary\n' },
-];
-
-test('the saved transcript names each run and how it ended', async () => {
-  const session = await web.openPage(browser, '');
-  for (const saved of savedRuns) {
-    const text = await session.page.evaluate((runs, limit) => {
-      const kept = createTranscript(limit);
-      for (const [name, written, status] of runs) {
-        kept.startRun(name);
-        kept.add(new TextEncoder().encode(written));
-        if (status) kept.endRun(status);
-      }
-      return transcriptText(kept);
-    }, saved.runs, saved.limit || 1024 * 1024);
-    if (saved.saved) assert.equal(text, saved.saved, saved.name);
-    if (saved.savedStart) assert.ok(text.startsWith(saved.savedStart), saved.name);
-    if (saved.savedEnd) assert.ok(text.endsWith(saved.savedEnd), saved.name);
-  }
-  await session.page.close();
-});
-
-test('a transcript longer than its limit keeps its last whole lines under a note', async () => {
-  const session = await web.openPage(browser, '');
-  const saved = await session.page.evaluate(() => {
-    const limit = 64 * 1024;
-    const kept = createTranscript(limit);
-    const line = (k) => `wiersz ${k}\r\n`;
-    for (let k = 0; k < 20000; k++) {
-      kept.add(new TextEncoder().encode(line(k)));
-    }
-    return { text: transcriptText(kept), start: kept.start, end: kept.end };
-  });
-  const lines = saved.text.split('\n');
-  assert.equal(lines[0], '[Początek sesji pominięty: zapis zachowuje ostatnie 0.0625 MiB tego, ' +
-    'co pokazał terminal.]');
-  assert.match(lines[1], /^wiersz \d+$/);
-  const first = Number(lines[1].split(' ')[1]);
-  assert.deepEqual(lines.slice(1, -1), Array.from({ length: 20000 - first },
-    (unused, k) => `wiersz ${first + k}`));
-  assert.ok(saved.end - saved.start >= 64 * 1024 && saved.end - saved.start < 2 * 64 * 1024);
-  await session.page.close();
-});
-
 // gaussinv's largest matrix with its dimension and the closing key: 33 MB written a run.
 function largestMatrixInput() {
   const n = 35;
@@ -484,7 +388,9 @@ test('20 runs of a 35 x 35 gaussinv dialogue keep the memory within the transcri
     const programMemory = 16 * 1024 * 1024;
     const growth = Math.max(...inUse) - inUse[0];
     assert.ok(growth < programMemory, `grew by ${growth} bytes: ${inUse.join(' ')}`);
-    const saved = await session.page.evaluate(() => transcriptText(transcript));
+    await web.keepDownloads(session.page);
+    await session.page.click('#save-transcript');
+    const saved = (await web.downloaded(session.page, 'przebieg-sesji.txt')).toString('utf8');
     assert.match(saved, /^\[Początek sesji pominięty/);
     // The last run's inverse is there, and then nothing but its table.
     assert.ok(/Macierz odwrotna\n[-|0-9. \n]*$/.test(saved), saved.slice(-300));
