@@ -2,9 +2,10 @@
 // and the way out of a running program's terminal; the focus back in the terminal after a
 // control is used; the closing key wait named beside the terminal; the terminal's rows in the
 // accessibility tree and the pictures' text alternatives; axe-core's WCAG 2.2 A and AA rules at
-// the chooser, during and after each program; no sideways scroll of the page at 320 px; and
-// whole dialogues answered through the touch input line and key bar, compared with the same
-// keys typed at the Linux programs. The touch cases need Chromium's device emulation and run
+// the chooser, during and after each program; no sideways scroll of the page at 320 px, the
+// terminal narrowed to a phone's width with its lines wrapped, the input line focused in view
+// when a tap starts a program; and whole dialogues answered through the touch input line and
+// key bar, compared with the same keys typed at the Linux programs. The touch cases need Chromium's device emulation and run
 // there alone; the others in all three engines.
 'use strict';
 
@@ -487,9 +488,6 @@ test(`on ${phone.name} peakseek's result line and last row read in full, wrapped
       .screen.text.split('\n');
     const result = lines.findIndex((line) => line.startsWith('Znaleziono ekstremum'));
     const { page } = await freshPage((opened) => opened.setViewport(phone.viewport));
-    const width = await page.evaluate(() => terminal.cols);
-    const narrowLinux = web.runOnLinux('peakseek', [...steps, key(peakseekClosing, 'Enter')],
-      width);
     await web.startProgram(page, 'peakseek');
     let position = 0;
     for (const step of [...steps, { wait: peakseekClosing }]) {
@@ -509,6 +507,8 @@ test(`on ${phone.name} peakseek's result line and last row read in full, wrapped
     }
     // Wrapped as the Linux program's lines are on a terminal as narrow.
     await page.tap('.key-bar button[data-key="Enter"]');
+    const narrowLinux = web.runOnLinux('peakseek', [...steps, key(peakseekClosing, 'Enter')],
+      layout.columns);
     assert.equal(Number(await web.exitStatus(page)), narrowLinux.status);
     assert.equal((await web.pageScreen(page)).text, narrowLinux.screen.text);
     await page.close();
@@ -551,10 +551,11 @@ for (const screen of screens) {
     test(`on ${screen.name} ${dialogue.program} answered ${answers} through the input line`,
       chromiumOnly, async () => {
         const { page } = await freshPage((opened) => opened.setViewport(screen.viewport));
-        const width = await page.evaluate(() => terminal.cols);
-        const onLinux = web.runOnLinux(dialogue.program, dialogue.steps, width);
         await web.startProgram(page, dialogue.program);
         const inPage = await answerThroughLine(page, dialogue.steps);
+        // The columns the page's terminal ended with, settled once the page was laid out.
+        const width = await page.evaluate(() => terminal.cols);
+        const onLinux = web.runOnLinux(dialogue.program, dialogue.steps, width);
         assert.equal(inPage.status, onLinux.status);
         if (dialogue.comparedFrom) {
           // Without the text, indexOf's -1 would compare the last characters alone.
