@@ -4,7 +4,7 @@
 
 // ?columns= is taken within these: a terminal narrower than a prompt is of no use, and the
 // widest table (35 columns of 11 characters) fits in the widest.
-const fewestColumns = 20;
+export const fewestColumns = 20;
 export const mostColumns = 400;
 
 // ?columns= as asked, rounded and kept within reach; no number (or none asked) is `standard`.

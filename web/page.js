@@ -4,7 +4,8 @@
 // terminal.
 
 import {
-  answersLimit, answersToType, columnsWithin, droppedControls, mostColumns, recordTyped,
+  answersLimit, answersToType, columnsWithin, droppedControls, fewestColumns, mostColumns,
+  recordTyped,
 } from './answers.js';
 import { laterPictures } from './later.js';
 import { download } from './plot.js';
@@ -118,6 +119,8 @@ function setUpPage() {
   });
   terminal.open(document.getElementById('terminal'));
   terminal.textarea.setAttribute('aria-describedby', 'terminal-keys');
+  // Where a run's keys are typed from: the terminal, or on a touch screen its input line.
+  let focusInput = () => terminal.focus();
   const pictures = laterPictures(document.getElementById('pictures'));
   const transcript = createTranscript(transcriptLimit);
   // The one run that owns the terminal: { name, link, stage, ended }, stage being how far it
@@ -349,13 +352,20 @@ function setUpPage() {
     const fit = () => {
       const size = box.checked ? fittedSize()
         : { cols: columnsAsked(), rows: standardSize.rows };
+      // A phone's screen holds some 36 of the standard 80 columns: there the terminal takes the
+      // columns its box holds and wraps the long lines, as a narrow terminal does, rather than
+      // hiding the rest of each line beyond a sideways scroll. A width asked for is kept.
+      if (!box.checked && columnsAsked() === standardSize.cols) {
+        size.cols = Math.min(size.cols, fittedSize().held);
+      }
       if (size.cols !== terminal.cols || size.rows !== terminal.rows) {
         terminal.resize(size.cols, size.rows);
       }
     };
     let fitPending = false;
+    // A narrow terminal follows the window too: a phone turned sideways holds more columns.
     window.addEventListener('resize', () => {
-      if (!box.checked || fitPending) return;
+      if (fitPending) return;
       fitPending = true;
       window.requestAnimationFrame(() => {
         fitPending = false;
@@ -367,6 +377,7 @@ function setUpPage() {
       fit();
       if (box.checked) document.getElementById('terminal').scrollIntoView({ block: 'nearest' });
     });
+    fit();
     return fit;
   }
 
@@ -420,9 +431,11 @@ function setUpPage() {
     };
     const room = { width: document.getElementById('workspace').clientWidth - frame.width,
       height: window.innerHeight - frame.height - wideMargin };
+    const held = Math.floor(room.width / cell.width);
     return {
-      cols: Math.min(mostColumns, Math.max(standardSize.cols, Math.floor(room.width / cell.width))),
+      cols: Math.min(mostColumns, Math.max(standardSize.cols, held)),
       rows: Math.max(standardSize.rows, Math.floor(room.height / cell.height)),
+      held: Math.max(fewestColumns, held),
     };
   }
 
@@ -448,6 +461,16 @@ function setUpPage() {
   function setUpTouchInput() {
     const form = document.getElementById('touch-input');
     const line = document.getElementById('touch-line');
+    // A finger's tap on a program focuses the line, in view, while the tap still counts as the
+    // user's: only then does a phone open its keyboard (xterm.js's hidden textarea opens none).
+    focusInput = () => {
+      if (getComputedStyle(form).display === 'none') {
+        terminal.focus();
+        return;
+      }
+      line.focus({ preventScroll: true });
+      line.scrollIntoView({ block: 'nearest' });
+    };
     form.addEventListener('submit', (event) => {
       event.preventDefault();
       terminal.input(line.value + barKeys.Enter, true);
@@ -520,7 +543,7 @@ function setUpPage() {
     document.getElementById('running').textContent = name + ': działa.';
     // Once what xterm.js was given before is drawn: the reset must not come before it.
     terminal.write('', () => terminal.reset());
-    terminal.focus();
+    focusInput();
     pictures.clear();
     transcript.startRun(name);
     execute(thisRun).catch((error) => {

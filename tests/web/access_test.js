@@ -2,9 +2,10 @@
 // and the way out of a running program's terminal; the focus back in the terminal after a
 // control is used; the closing key wait named beside the terminal; the terminal's rows in the
 // accessibility tree and the pictures' text alternatives; axe-core's WCAG 2.2 A and AA rules at
-// the chooser, during and after each program; no sideways scroll of the page at 320 px; and
-// whole dialogues answered through the touch input line and key bar, compared with the same
-// keys typed at the Linux programs. The touch cases need Chromium's device emulation and run
+// the chooser, during and after each program; no sideways scroll of the page at 320 px, the
+// terminal narrowed to a phone's width with its lines wrapped, the input line focused in view
+// when a tap starts a program; and whole dialogues answered through the touch input line and
+// key bar, compared with the same keys typed at the Linux programs. The touch cases need Chromium's device emulation and run
 // there alone; the others in all three engines.
 'use strict';
 
@@ -285,30 +286,41 @@ const touchDialogues = [
   { program: 'peakseek', steps: [{ wait: startPrompt, input: [{ key: 'Control+d' }] }] },
   // Beyond a line's 4095 characters: compared from the refusal on, as a paste of it is (Linux
   // echoes a few dozen more characters of the line that overflows).
-  { program: 'sumorder', comparedFrom: sumorderRefusal,
+  // The refusal's first words: a narrow terminal wraps the rest of it to the next row.
+  { program: 'sumorder', comparedFrom: sumorderRefusal.slice(0, 'Podana liczba'.length),
     steps: [answer(sumorderPrompts[0], '7'.repeat(5000)),
       answer(`${sumorderRefusal}\n\n${sumorderPrompts[0]}`, '0.5 2 20 200'),
       key(sumorderClosing, 'Enter')] },
 ];
 
-// The page's width against the window's, the terminal's size, and whether its last column
-// comes into view when its own area is scrolled to the end.
+// The page's width against the window's, the terminal's size, whether its drawn screen fits
+// inside its box, and whether its last column comes into view when its own area is scrolled
+// to the end.
 async function layoutOf(page) {
   return page.evaluate(() => {
     const area = document.getElementById('terminal');
     area.scrollLeft = area.scrollWidth;
     const shown = area.getBoundingClientRect();
     const rows = document.querySelector('.xterm-rows').getBoundingClientRect();
+    const style = getComputedStyle(area);
+    const inside = area.clientWidth - parseFloat(style.paddingLeft) -
+      parseFloat(style.paddingRight);
     return {
       pageWidth: document.documentElement.scrollWidth,
       window: window.innerWidth,
       columns: terminal.cols,
       rows: terminal.rows,
+      screenFits: document.querySelector('.xterm-screen').getBoundingClientRect().width <= inside,
       lastColumnShown: rows.right <= shown.right + 1 && rows.right > shown.left,
       lineShown: getComputedStyle(document.getElementById('touch-input')).display !== 'none',
+      fontSize: parseFloat(getComputedStyle(document.querySelector('.xterm-rows')).fontSize),
     };
   });
 }
+
+// Text without its blanks and line ends: a line wrapped over rows (its tabs expanded to the
+// stops of the narrower screen) still holds all its characters in their order.
+const characters = (text) => text.replace(/\s+/g, '');
 
 // The hint above the terminal wraps at the terminal's width, and the pictures take what the
 // terminal leaves, so that in a laptop's 1280 px window they stand beside the terminal, with
@@ -464,18 +476,72 @@ for (const way of scrollWays) {
     });
 }
 
+// The phone the narrow terminal was made for: 80 columns at 15 px are twice its width.
+const phone = { name: 'a touch phone, 360 x 740', viewport: { width: 360, height: 740,
+  hasTouch: true, isMobile: true, deviceScaleFactor: 2 } };
+const smallestFontSize = 12;
+
+test(`on ${phone.name} peakseek's result line and last row read in full, wrapped`,
+  chromiumOnly, async () => {
+    const steps = [answer(startPrompt, '0'), answer(accuracyPrompt, '6')];
+    const lines = web.runOnLinux('peakseek', [...steps, key(peakseekClosing, 'Enter')])
+      .screen.text.split('\n');
+    const result = lines.findIndex((line) => line.startsWith('Znaleziono ekstremum'));
+    const { page } = await freshPage((opened) => opened.setViewport(phone.viewport));
+    await web.startProgram(page, 'peakseek');
+    let position = 0;
+    for (const step of [...steps, { wait: peakseekClosing }]) {
+      position = await web.waitInPage(page, step.wait, position);
+      if (step.input) await page.type('#touch-line', step.input[0].replace(/\r$/, '') + '\n');
+    }
+    const layout = await layoutOf(page);
+    const shown = (await web.pageScreen(page)).text;
+    assert.ok(layout.columns < web.columns, `${layout.columns} columns`);
+    assert.deepEqual({ pageWidth: layout.pageWidth, screenFits: layout.screenFits },
+      { pageWidth: phone.viewport.width, screenFits: true });
+    assert.ok(layout.fontSize >= smallestFontSize, `${layout.fontSize} px`);
+    for (const line of [lines[result], lines[result - 1]]) {
+      assert.ok(characters(shown).includes(characters(line)),
+        `"${line}" not whole on the screen:\n${shown}`);
+      assert.ok(line.length > layout.columns, `"${line}" fits one row`);
+    }
+    // Wrapped as the Linux program's lines are on a terminal as narrow.
+    await page.tap('.key-bar button[data-key="Enter"]');
+    const narrowLinux = web.runOnLinux('peakseek', [...steps, key(peakseekClosing, 'Enter')],
+      layout.columns);
+    assert.equal(Number(await web.exitStatus(page)), narrowLinux.status);
+    assert.equal((await web.pageScreen(page)).text, narrowLinux.screen.text);
+    await page.close();
+  });
+
+for (const screen of [phone, ...screens]) {
+  test(`on ${screen.name} a program started by a tap has the input line in view and focused`,
+    chromiumOnly, async () => {
+      const { page } = await freshPage((opened) => opened.setViewport(screen.viewport));
+      await page.tap('#programs button[data-program="peakseek"]');
+      const line = await page.evaluate(() => {
+        const box = document.getElementById('touch-line').getBoundingClientRect();
+        return { focused: document.activeElement.id,
+          inView: box.top >= 0 && box.bottom <= window.innerHeight };
+      });
+      assert.deepEqual(line, { focused: 'touch-line', inView: true });
+      await page.close();
+    });
+}
+
 for (const screen of screens) {
-  test(`on ${screen.name} the page does not scroll sideways; the terminal keeps 80 columns`,
+  test(`on ${screen.name} the page does not scroll sideways; the terminal fits its box`,
     chromiumOnly, async () => {
       const { page } = await freshPage((opened) => opened.setViewport(screen.viewport));
       await web.startProgram(page, 'unitround');
       await web.waitInPage(page, unitroundScreen, 0);
-      const layout = await layoutOf(page);
+      const { columns, fontSize, ...layout } = await layoutOf(page);
       // A mobile browser widens its layout to a page wider than the screen (and zooms out):
       // both widths stay the screen's.
       const width = screen.viewport.width;
-      assert.deepEqual(layout, { pageWidth: width, window: width, columns: 80, rows: 25,
+      assert.deepEqual(layout, { pageWidth: width, window: width, rows: 25, screenFits: true,
         lastColumnShown: true, lineShown: true });
+      assert.ok(columns < web.columns && fontSize >= smallestFontSize, `${columns} columns`);
       await page.close();
     });
 
@@ -484,10 +550,12 @@ for (const screen of screens) {
       .replace(/7{5000}/, '7 x 5000');
     test(`on ${screen.name} ${dialogue.program} answered ${answers} through the input line`,
       chromiumOnly, async () => {
-        const onLinux = web.runOnLinux(dialogue.program, dialogue.steps);
         const { page } = await freshPage((opened) => opened.setViewport(screen.viewport));
         await web.startProgram(page, dialogue.program);
         const inPage = await answerThroughLine(page, dialogue.steps);
+        // The columns the page's terminal ended with, settled once the page was laid out.
+        const width = await page.evaluate(() => terminal.cols);
+        const onLinux = web.runOnLinux(dialogue.program, dialogue.steps, width);
         assert.equal(inPage.status, onLinux.status);
         if (dialogue.comparedFrom) {
           // Without the text, indexOf's -1 would compare the last characters alone.

@@ -209,13 +209,14 @@ function hex(text) {
   return Buffer.from(text, 'utf8').toString('hex');
 }
 
-// The same dialogue with the Linux program through a pseudo-terminal.
-function runOnLinux(program, steps) {
+// The same dialogue with the Linux program through a pseudo-terminal, of the page's standard
+// size or of the columns a narrow page's terminal has.
+function runOnLinux(program, steps, width = columns) {
   const input = steps.map((step) =>
     [step.key ? 'key' : 'line', hex(step.linuxWait ?? step.wait), hex(bytesOf(step.input))]
       .join('\t')).join('\n');
   const run = spawnSync(process.env.NUMLAB_NATIVE_SCREEN,
-    [program, String(rows), String(columns)], { input, encoding: 'utf8', timeout: 300000 });
+    [program, String(rows), String(width)], { input, encoding: 'utf8', timeout: 300000 });
   if (run.status !== 0) throw new Error('native_screen: ' + run.stderr);
   const [statusLine, cursorLine, ...screenRows] = run.stdout.split('\n');
   const [row, column] = cursorLine.split(' ').slice(1).map(Number);
