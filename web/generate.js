@@ -1,0 +1,500 @@
+// The teacher's sets: a link's options read and checked, a seeded generator, the candidates a
+// variant is drawn from and the loop that keeps a candidate only once the program's printed
+// result meets the set's conditions. Pure: the program runs behind the `runVariant` function
+// the caller hands in (the page's WebAssembly, or the Linux program in a test).
+//
+// The generator: the seed's UTF-8 bytes hashed by cyrb128 into four 32-bit words, the state of
+// sfc32 (Chris Doty-Humphrey's small fast counting generator). Only 32-bit integer operations
+// (Math.imul, >>>, ^) and products below 2^53 are used, so every engine draws the same numbers.
+
+import { parseResult } from './setkey.js';
+
+export const programs = ['peakseek', 'sumorder', 'gaussinv', 'unitround'];
+export const limits = {
+  count: [1, 200],
+  dimension: [2, 6],
+  share: [0, 50],
+  accuracy: [1, 15],
+  decimals: [1, 4],
+  // Start points and matrix entries: wide enough for any lesson, small enough to type.
+  start: [-100, 100],
+  entry: [-99, 99],
+};
+export const seedLength = 200;
+export const nameLength = 80;
+// peakseek's start points are drawn in thousandths, its conditions ask for the extremum within
+// this many table rows.
+const startScale = 1000;
+export const mostRows = 12;
+// Draws per variant before the set is given up as impossible under its options.
+export const drawsPerVariant = 200;
+
+// ---- the seeded generator
+
+function utf8(text) {
+  return new TextEncoder().encode(text);
+}
+
+// cyrb128 (bryc's), over bytes rather than UTF-16 units, so that the seed's text decides the state
+// however the engine holds strings.
+function cyrb128(bytes) {
+  let h1 = 1779033703;
+  let h2 = 3144134277;
+  let h3 = 1013904242;
+  let h4 = 2773480762;
+  for (const k of bytes) {
+    h1 = h2 ^ Math.imul(h1 ^ k, 597399067);
+    h2 = h3 ^ Math.imul(h2 ^ k, 2869860233);
+    h3 = h4 ^ Math.imul(h3 ^ k, 951274213);
+    h4 = h1 ^ Math.imul(h4 ^ k, 2716044179);
+  }
+  h1 = Math.imul(h3 ^ (h1 >>> 18), 597399067);
+  h2 = Math.imul(h4 ^ (h2 >>> 22), 2869860233);
+  h3 = Math.imul(h1 ^ (h3 >>> 17), 951274213);
+  h4 = Math.imul(h2 ^ (h4 >>> 19), 2716044179);
+  h1 ^= h2 ^ h3 ^ h4;
+  h2 ^= h1;
+  h3 ^= h1;
+  h4 ^= h1;
+  return [h1 >>> 0, h2 >>> 0, h3 >>> 0, h4 >>> 0];
+}
+
+// sfc32: next() gives a 32-bit unsigned integer, below(n) an integer in [0, n) for n up to
+// 2^21 (the product stays exact), between(a, b) one in [a, b].
+export function seededRandom(seedText) {
+  let [a, b, c, d] = cyrb128(utf8(seedText));
+  const next = () => {
+    const t = (((a + b) | 0) + d) | 0;
+    d = (d + 1) | 0;
+    a = b ^ (b >>> 9);
+    b = (c + (c << 3)) | 0;
+    c = (c << 21) | (c >>> 11);
+    c = (c + t) | 0;
+    return t >>> 0;
+  };
+  // The first draws of sfc32 from a fresh state mix poorly.
+  for (let i = 0; i < 15; i++) next();
+  const below = (n) => Math.floor((next() * n) / 2 ** 32);
+  return { next, below, between: (low, high) => low + below(high - low + 1) };
+}
+
+// A new seed for the form: eight letters and digits, drawn from the browser's own randomness.
+export function freshSeed(randomWords) {
+  const letters = 'abcdefghijkmnpqrstuvwxyz23456789';
+  return [...randomWords].slice(0, 8).map((word) => letters[word % letters.length]).join('');
+}
+
+// ---- a link's options
+
+// The integers of variant numbers chosen for a share: exactly floor(count * share / 100 + 1/2).
+export function shareCount(count, share) {
+  return Math.floor((2 * count * share + 100) / 200);
+}
+
+const integerText = /^[+-]?\d{1,6}$/;
+
+// A bounded integer option: its value, or a Polish note naming it.
+function integerOption(params, key, label, [low, high], fallback, notes) {
+  if (!params.has(key)) return fallback;
+  const text = params.get(key).trim();
+  const value = integerText.test(text) ? Number(text) : NaN;
+  if (Number.isNaN(value) || value < low || value > high) {
+    notes.push(`${label} (${key}=) musi być liczbą całkowitą od ${low} do ${high}; podano ` +
+      `„${shown(text)}”.`);
+    return null;
+  }
+  return value;
+}
+
+// A start point's bound in thousandths, or an entry's bound in tenths: read from the text's
+// digits, never through a binary fraction.
+function scaledOption(params, key, label, [low, high], scale, fallback, notes) {
+  if (!params.has(key)) return fallback;
+  const text = params.get(key).trim();
+  const places = String(scale).length - 1;
+  const pattern = places === 0 ? integerText : new RegExp(`^[+-]?\\d{1,6}(\\.\\d{1,${places}})?$`);
+  let value = NaN;
+  if (pattern.test(text)) {
+    const [whole, part = ''] = text.replace(/^[+-]/, '').split('.');
+    value = (Number(whole) * scale + Number(part.padEnd(places, '0') || '0')) *
+      (text.startsWith('-') ? -1 : 1);
+  }
+  if (Number.isNaN(value) || value < low * scale || value > high * scale) {
+    notes.push(`${label} (${key}=) musi być liczbą od ${low} do ${high}` +
+      (places > 0 ? `, z co najwyżej ${places} miejscami po kropce` : ', całkowitą') +
+      `; podano „${shown(text)}”.`);
+    return null;
+  }
+  return value;
+}
+
+// Text from a link is shown, cut, in a note (as text, never as markup).
+const shownLength = 40;
+function shown(text) {
+  return text.length > shownLength ? text.slice(0, shownLength) + '…' : text;
+}
+
+function flagOption(params, key, label, notes) {
+  if (!params.has(key)) return false;
+  const text = params.get(key).trim();
+  if (text === '1') return true;
+  if (text === '0') return false;
+  notes.push(`${label} (${key}=) przyjmuje 0 albo 1; podano „${shown(text)}”.`);
+  return null;
+}
+
+function readSeed(params, notes) {
+  const seed = params.get('seed') ?? '';
+  if (seed.trim() === '') {
+    notes.push('Ziarno (seed=) nie może być puste: wpisz dowolny tekst albo weź nowe ziarno.');
+    return null;
+  }
+  if (seed.length > seedLength) {
+    notes.push(`Ziarno (seed=) może mieć najwyżej ${seedLength} znaków; podane ma ` +
+      `${seed.length}.`);
+    return null;
+  }
+  return seed;
+}
+
+function readName(params, program, notes) {
+  const name = (params.get('name') ?? '').trim();
+  if (name.length > nameLength) {
+    notes.push(`Nazwa zestawu (name=) może mieć najwyżej ${nameLength} znaków.`);
+    return null;
+  }
+  return name === '' ? `Zestaw ${program}` : name;
+}
+
+function gaussinvOptions(params, notes) {
+  const decimal = flagOption(params, 'decimal', 'Elementy z jednym miejscem po kropce', notes);
+  const scale = decimal ? 10 : 1;
+  const options = {
+    dimension: integerOption(params, 'dimension', 'Wymiar macierzy', limits.dimension, 3, notes),
+    from: scaledOption(params, 'from', 'Najmniejszy element', limits.entry, scale, -9 * scale,
+      notes),
+    to: scaledOption(params, 'to', 'Największy element', limits.entry, scale, 9 * scale, notes),
+    decimal,
+    short: flagOption(params, 'short', 'Odwrotna o krótkich ułamkach', notes),
+    singular: integerOption(params, 'singular', 'Udział macierzy osobliwych w procentach',
+      limits.share, 0, notes),
+  };
+  if (options.from !== null && options.to !== null && options.to - options.from < 2 * scale) {
+    notes.push('Przedział elementów (from=, to=) jest za wąski: największy element musi być ' +
+      'większy od najmniejszego co najmniej o 2.');
+  }
+  return options;
+}
+
+function peakseekOptions(params, notes) {
+  const options = {
+    accuracy: integerOption(params, 'accuracy', 'Dokładność', limits.accuracy, 6, notes),
+    from: scaledOption(params, 'from', 'Początek przedziału punktów startowych', limits.start,
+      startScale, -startScale, notes),
+    to: scaledOption(params, 'to', 'Koniec przedziału punktów startowych', limits.start,
+      startScale, startScale, notes),
+  };
+  if (options.from !== null && options.to !== null && options.to <= options.from) {
+    notes.push('Przedział punktów startowych (from=, to=) jest pusty: koniec musi być większy ' +
+      'od początku.');
+  }
+  return options;
+}
+
+function sumorderOptions(params, notes) {
+  return {
+    decimals: integerOption(params, 'decimals', 'Liczba miejsc po kropce', limits.decimals, 2,
+      notes),
+    equal: integerOption(params, 'equal', 'Udział zestawów o równych sumach w procentach',
+      limits.share, 0, notes),
+  };
+}
+
+const optionReaders = {
+  gaussinv: gaussinvOptions, peakseek: peakseekOptions, sumorder: sumorderOptions,
+  unitround: () => ({}),
+};
+
+// The options as the link gives them, back to text: what the set object's `options` and its
+// link hold (bounds in the units typed, not the scaled integers).
+function optionTexts(program, options) {
+  const scaledText = (value, scale) => {
+    const sign = value < 0 ? '-' : '';
+    const whole = Math.floor(Math.abs(value) / scale);
+    const part = Math.abs(value) % scale;
+    if (part === 0) return sign + whole;
+    return sign + whole + '.' + String(part).padStart(String(scale).length - 1, '0')
+      .replace(/0+$/, '');
+  };
+  if (program === 'gaussinv') {
+    const scale = options.decimal ? 10 : 1;
+    return { dimension: options.dimension, from: scaledText(options.from, scale),
+      to: scaledText(options.to, scale), decimal: options.decimal ? 1 : 0,
+      short: options.short ? 1 : 0, singular: options.singular };
+  }
+  if (program === 'peakseek') {
+    return { accuracy: options.accuracy, from: scaledText(options.from, startScale),
+      to: scaledText(options.to, startScale) };
+  }
+  return { ...options };
+}
+
+// Reads a set's link (URLSearchParams or its text): { request, notes }. With any note the
+// request is null: nothing is generated from a value that was not accepted.
+export function readSetLink(query) {
+  const params = typeof query === 'string' ? new URLSearchParams(query) : query;
+  const notes = [];
+  const program = params.get('set');
+  if (!programs.includes(program)) {
+    notes.push(`Program zestawu (set=) musi być jednym z: ${programs.join(', ')}; podano ` +
+      `„${shown(program ?? '')}”.`);
+    return { request: null, notes };
+  }
+  // unitround has no input: its set is one fixed question.
+  const count = program === 'unitround' ? 1
+    : integerOption(params, 'count', 'Liczba wariantów', limits.count, 0, notes);
+  if (count === 0) {
+    notes.push(`Liczba wariantów (count=) musi być podana: od ${limits.count[0]} do ` +
+      `${limits.count[1]}.`);
+  }
+  const seed = readSeed(params, notes);
+  const name = readName(params, program, notes);
+  const options = optionReaders[program](params, notes);
+  if (notes.length > 0) return { request: null, notes };
+  return {
+    request: { program, count, seed, name, options, shownOptions: optionTexts(program, options) },
+    notes,
+  };
+}
+
+// The query string that regenerates a set.
+export function setLink(request) {
+  const params = new URLSearchParams({ set: request.program, count: String(request.count),
+    seed: request.seed });
+  if (request.name !== `Zestaw ${request.program}`) params.set('name', request.name);
+  for (const [key, value] of Object.entries(request.shownOptions)) params.set(key, String(value));
+  return params.toString();
+}
+
+// ---- candidates
+
+function decimalText(units, scale) {
+  const sign = units < 0 ? '-' : '';
+  const digits = String(Math.abs(units)).padStart(String(scale).length, '0');
+  const cut = digits.length - (String(scale).length - 1);
+  return scale === 1 ? sign + digits.replace(/^0+(?=\d)/, '')
+    : sign + digits.slice(0, cut) + '.' + digits.slice(cut);
+}
+
+function peakseekCandidate(random, options) {
+  const start = decimalText(random.between(options.from, options.to), startScale);
+  return { answers: `${start}\n${options.accuracy}\n`,
+    inputs: { accuracy: String(options.accuracy), start } };
+}
+
+// sumorder's four ranges; a number is drawn strictly inside its range, in units of the last
+// decimal place.
+const sumRanges = [[0, 1], [1, 10], [10, 100], [100, 1000]];
+
+function sumorderCandidate(random, options) {
+  const scale = 10 ** options.decimals;
+  const numbers = sumRanges.map(([low, high]) =>
+    decimalText(random.between(low * scale + 1, high * scale - 1), scale));
+  return { answers: numbers.map((number) => number + '\n').join(''), inputs: { numbers } };
+}
+
+// ---- gaussinv's matrices, in integer units of the entries (tenths with one decimal)
+
+function randomMatrix(random, n, from, to) {
+  return Array.from({ length: n }, () => Array.from({ length: n }, () => random.between(from, to)));
+}
+
+// Exact determinant by Bareiss's fraction-free elimination, in BigInt.
+export function determinant(matrix) {
+  const a = matrix.map((row) => row.map(BigInt));
+  const n = a.length;
+  let sign = 1n;
+  let previous = 1n;
+  for (let k = 0; k < n - 1; k++) {
+    if (a[k][k] === 0n) {
+      const swap = a.findIndex((row, i) => i > k && row[k] !== 0n);
+      if (swap < 0) return 0n;
+      [a[k], a[swap]] = [a[swap], a[k]];
+      sign = -sign;
+    }
+    for (let i = k + 1; i < n; i++) {
+      for (let j = k + 1; j < n; j++) {
+        a[i][j] = (a[i][j] * a[k][k] - a[i][k] * a[k][j]) / previous;
+      }
+    }
+    previous = a[k][k];
+  }
+  return sign * a[n - 1][n - 1];
+}
+
+function minor(matrix, row, column) {
+  return matrix.filter((_, i) => i !== row).map((r) => r.filter((_, j) => j !== column));
+}
+
+// Whether the exact inverse of matrix / scale has terminating decimals of at most two places:
+// inverse = scale * adj(B) / det(B), so 100 * scale * adj(B)[i][j] must be a multiple of det(B).
+export function inverseIsShort(matrix, scale) {
+  const det = determinant(matrix);
+  if (det === 0n) return false;
+  const n = matrix.length;
+  const factor = 100n * BigInt(scale);
+  for (let i = 0; i < n; i++) {
+    for (let j = 0; j < n; j++) {
+      const cofactor = n === 1 ? 1n : determinant(minor(matrix, j, i));
+      if ((factor * cofactor) % det !== 0n) return false;
+    }
+  }
+  return true;
+}
+
+// P * L * U * Q with L unit lower triangular and U upper triangular whose diagonal's product
+// divides 100 (two factors 2 and two factors 5 at most): det = +-prod(diag U), so the inverse's
+// denominators divide 100. Entries outside the range reject the candidate.
+const diagonalFactors = [1, 1, 1, 2, 5];
+
+function shortMatrix(random, n) {
+  const lower = Array.from({ length: n }, (_, i) => Array.from({ length: n },
+    (_, j) => (i === j ? 1 : j < i ? random.between(-1, 1) : 0)));
+  const twos = { 2: 0, 5: 0 };
+  const upper = Array.from({ length: n }, (_, i) => Array.from({ length: n }, (_, j) => {
+    if (j > i) return random.between(-2, 2);
+    if (j < i) return 0;
+    let factor = diagonalFactors[random.below(diagonalFactors.length)];
+    if (factor > 1 && twos[factor]++ >= 2) factor = 1;
+    return random.below(2) === 0 ? factor : -factor;
+  }));
+  const product = lower.map((row) => upper[0].map((_, j) =>
+    row.reduce((sum, value, k) => sum + value * upper[k][j], 0)));
+  const rows = shuffled(random, n);
+  const columns = shuffled(random, n);
+  return rows.map((i) => columns.map((j) => product[i][j]));
+}
+
+function shuffled(random, n) {
+  const order = Array.from({ length: n }, (_, i) => i);
+  for (let i = n - 1; i > 0; i--) {
+    const j = random.below(i + 1);
+    [order[i], order[j]] = [order[j], order[i]];
+  }
+  return order;
+}
+
+// A singular matrix: one row a multiple (-2 to 2, not 0) of another, or the sum of two others.
+function singularMatrix(random, n, from, to) {
+  const matrix = randomMatrix(random, n, from, to);
+  const target = random.below(n);
+  const source = (target + 1 + random.below(n - 1)) % n;
+  const other = n > 2 ? [...Array(n).keys()].filter((i) => i !== target && i !== source)[
+    random.below(n - 2)] : -1;
+  const multiple = [-2, -1, 1, 2][random.below(4)];
+  matrix[target] = matrix[source].map((value, j) =>
+    (other >= 0 && multiple === 1 ? value + matrix[other][j] : multiple * value));
+  return matrix;
+}
+
+const withinRange = (matrix, from, to) => matrix.every((row) =>
+  row.every((value) => value >= from && value <= to));
+
+function gaussinvCandidate(random, options, singular) {
+  const { dimension: n, from, to } = options;
+  const scale = options.decimal ? 10 : 1;
+  let matrix;
+  if (singular) matrix = singularMatrix(random, n, from, to);
+  else if (options.short) matrix = shortMatrix(random, n);
+  else matrix = randomMatrix(random, n, from, to);
+  const cells = matrix.map((row) => row.map((value) => decimalText(value, scale)));
+  const ok = withinRange(matrix, from, to) &&
+    (singular ? determinant(matrix) === 0n : !options.short || inverseIsShort(matrix, scale));
+  return {
+    ok,
+    answers: `${n}\n` + cells.flat().map((cell) => cell + '\n').join(''),
+    inputs: { dimension: String(n), matrix: cells },
+  };
+}
+
+// ---- the conditions, judged on the program's printed result
+
+// peakseek: found within the rows, a point other than the variant before's, and the other kind
+// (minimum, maximum) than it, so that a set spreads over the function's extrema.
+function peakseekAccepts(parsed, before) {
+  const { result, kind } = parsed;
+  if (result.point === 'none' || Number(result.rows) > mostRows) return false;
+  if (before === null) return true;
+  return result.point !== before.result.point && kind !== before.kind;
+}
+
+function sumorderAccepts(parsed, equal) {
+  const { first_to_last: forward, last_to_first: backward } = parsed.result;
+  return equal ? forward === backward : forward !== backward;
+}
+
+function gaussinvAccepts(parsed, singular) {
+  return parsed.result.singular === singular;
+}
+
+// ---- the set
+
+// Variant numbers (from 1) that get the share's special case, drawn first from the seed.
+function sharedVariants(random, count, share) {
+  return new Set(shuffled(random, count).slice(0, shareCount(count, share)).map((i) => i + 1));
+}
+
+export class SetError extends Error {}
+
+function impossible(number, request) {
+  return new SetError(`Wariant ${number}: po ${drawsPerVariant} próbach żaden kandydat nie ` +
+    'spełnił warunków zestawu. Tych opcji nie da się spełnić dla tylu wariantów: ' +
+    (request.program === 'peakseek' ? 'poszerz przedział punktów startowych' : 'zmień opcje') +
+    ' albo zmniejsz liczbę wariantów.');
+}
+
+// Builds the set: every candidate is run by `runVariant(program, answers)`, which resolves to
+// what the program printed; `progress(done, count)` after each variant; `stopped()` true ends
+// the work (another set was asked for). Throws SetError with a Polish note when the options
+// cannot be met.
+export async function buildSet(request, runVariant, progress = () => {}, stopped = () => false) {
+  const { program, count, options } = request;
+  const random = seededRandom(request.seed);
+  const special = sharedVariants(random, count,
+    program === 'gaussinv' ? options.singular : program === 'sumorder' ? options.equal : 0);
+  const variants = [];
+  let before = null;
+  for (let number = 1; number <= count; number++) {
+    let accepted = null;
+    for (let draw = 0; draw < drawsPerVariant && accepted === null; draw++) {
+      if (stopped()) return null;
+      accepted = await tryCandidate(program, random, options, special.has(number), before,
+        runVariant);
+    }
+    if (accepted === null) throw impossible(number, request);
+    variants.push({ number, answers: accepted.answers, inputs: accepted.inputs,
+      result: accepted.parsed.result });
+    before = accepted.parsed;
+    progress(number, count);
+  }
+  return { program, name: request.name, seed: request.seed, options: request.shownOptions,
+    link: setLink(request), variants };
+}
+
+async function tryCandidate(program, random, options, special, before, runVariant) {
+  let candidate;
+  if (program === 'peakseek') candidate = peakseekCandidate(random, options);
+  else if (program === 'sumorder') candidate = sumorderCandidate(random, options);
+  else if (program === 'gaussinv') candidate = gaussinvCandidate(random, options, special);
+  else candidate = { answers: '', inputs: {} };
+  if (candidate.ok === false) return null;
+  const parsed = parseResult(program, await runVariant(program, candidate.answers));
+  if (parsed === null) return null;
+  const accepts = {
+    peakseek: () => peakseekAccepts(parsed, before),
+    sumorder: () => sumorderAccepts(parsed, special),
+    gaussinv: () => gaussinvAccepts(parsed, special),
+    unitround: () => true,
+  }[program];
+  return accepts() ? { ...candidate, parsed } : null;
+}
