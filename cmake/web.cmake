@@ -34,7 +34,7 @@ foreach(program IN LISTS NUMLAB_PROGRAMS)
 endforeach()
 
 set(site_files)
-foreach(file index.html page.css manifest.webmanifest CZYTAJ.txt)
+foreach(file index.html sets.html page.css manifest.webmanifest CZYTAJ.txt)
   add_custom_command(OUTPUT ${NUMLAB_SITE_DIR}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${NUMLAB_WEB_SOURCE}/${file} ${NUMLAB_SITE_DIR}/${file}
     DEPENDS ${NUMLAB_WEB_SOURCE}/${file}
@@ -43,11 +43,12 @@ foreach(file index.html page.css manifest.webmanifest CZYTAJ.txt)
 endforeach()
 # The page's scripts are ES modules (web/*.js), bundled by esbuild into two classic scripts,
 # since a page opened from a folder refuses module scripts: main.js, what a program's first
-# prompt needs, and views.js, the pictures, step views and exports, loaded after it.
+# prompt needs, views.js, the pictures, step views and exports, loaded after it, and sets.js,
+# the teacher's set page of its own.
 set(NUMLAB_ESBUILD ${NUMLAB_WEB_SOURCE}/node_modules/.bin/esbuild)
 file(GLOB page_modules CONFIGURE_DEPENDS ${NUMLAB_WEB_SOURCE}/*.js)
 list(REMOVE_ITEM page_modules ${NUMLAB_WEB_SOURCE}/sw.js)
-foreach(bundle main views)
+foreach(bundle main views sets)
   add_custom_command(OUTPUT ${NUMLAB_SITE_DIR}/${bundle}.js
     COMMAND ${NUMLAB_ESBUILD} ${NUMLAB_WEB_SOURCE}/${bundle}.js --bundle --format=iife --minify
             --target=es2022 --log-level=warning --outfile=${NUMLAB_SITE_DIR}/${bundle}.js

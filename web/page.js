@@ -9,6 +9,7 @@ import {
 } from './answers.js';
 import { laterPictures } from './later.js';
 import { download } from './plot.js';
+import { loadProgram } from './programs.js';
 import { createTerminalLink } from './terminal.js';
 import { createTranscript, printedRunText, transcriptText } from './transcript.js';
 
@@ -94,8 +95,13 @@ function showFailure(text) {
   failure.hidden = false;
 }
 
+// A set's link given to the main page opens the set page, which makes the set.
+if (query.has('set')) window.location.replace('sets.html' + window.location.search);
+
 const missing = pageScripts.filter((script) => typeof window[script.name] !== 'function');
-if (missing.length > 0) {
+if (query.has('set')) {
+  // The set page takes over; nothing here starts.
+} else if (missing.length > 0) {
   const files = missing.map((script) => script.file).join(', ');
   console.error('numlab: not loaded: ' + files);
   showFailure('Strona nie może uruchomić programów: nie udało się wczytać ' + files +
@@ -126,7 +132,6 @@ function setUpPage() {
   // The one run that owns the terminal: { name, link, stage, ended }, stage being how far it
   // got (loading its script, starting its WebAssembly, running).
   let run = null;
-  const loading = new Map();
 
   terminal.onData((text) => {
     if (run === null || run.ended) return;
@@ -134,30 +139,6 @@ function setUpPage() {
     run.link.type(text);
   });
   terminal.attachCustomKeyEventHandler(keyForPage);
-
-  // A program's script is loaded once, however many runs asked for it while it loaded.
-  function loadProgram(name) {
-    const factoryName = 'numlab_' + name;
-    if (typeof window[factoryName] === 'function') return Promise.resolve(window[factoryName]);
-    if (!loading.has(name)) {
-      loading.set(name, new Promise((resolve, reject) => {
-        const script = document.createElement('script');
-        // Served, the WebAssembly is a file of its own, compiled while it downloads; from a
-        // folder, where nothing may be fetched, it is the one embedded in the script.
-        const served = ['http:', 'https:'].includes(window.location.protocol);
-        script.src = 'programs/' + (served ? 'http/' : '') + name + '.js';
-        script.onload = () => (typeof window[factoryName] === 'function'
-          ? resolve(window[factoryName])
-          : reject(new Error(script.src + ' defines no ' + factoryName)));
-        script.onerror = () => reject(new Error('could not load ' + script.src));
-        document.head.appendChild(script);
-      }).catch((error) => {
-        loading.delete(name);
-        throw error;
-      }));
-    }
-    return loading.get(name);
-  }
 
   // main runs as an asynchronous call (it waits for the keyboard); exit with its result runs
   // the program's exit handlers. Either way the runtime ends by throwing its ExitStatus. A run

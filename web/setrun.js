@@ -1,0 +1,50 @@
+// A set's variants run through the programs themselves, each in a fresh instance with its answers
+// typed as a student's link types them (terminal.js's own replay), on a terminal that nobody
+// sees: what the program printed is the variant's key.
+//
+// They run on the page's thread, a variant at a time, the page getting the event loop back after
+// each: the programs are built for a window (emscripten's ENVIRONMENT=web), not for a worker,
+// and Chromium refuses a worker to a page opened from a folder anyway.
+
+import { loadProgram } from './programs.js';
+import { createTerminalLink } from './terminal.js';
+
+// xterm.js's part, played by nothing: every byte counts as drawn at once.
+const unseenScreen = { write(bytes, drawn) { drawn(); } };
+
+function joined(chunks) {
+  const bytes = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
+  let at = 0;
+  for (const chunk of chunks) {
+    bytes.set(chunk, at);
+    at += chunk.length;
+  }
+  return bytes;
+}
+
+// Resolves to what the program printed for these answers (Enter as a line feed), its closing
+// key pressed once it waits for it.
+export async function runUnseen(name, answers) {
+  const factory = await loadProgram(name);
+  const chunks = [];
+  const transcript = { add: (bytes) => chunks.push(bytes) };
+  const link = createTerminalLink(unseenScreen, transcript, (waits) => {
+    if (waits) link.type('\r');
+  });
+  const program = await factory({ numlabTerminal: link, print: () => {},
+    printErr: (text) => console.error(name + ': ' + text) });
+  link.replay(answers);
+  try {
+    program._exit(await program.ccall('main', 'number', [], [], { async: true }));
+  } catch (error) {
+    if (!error || error.name !== 'ExitStatus') throw error;
+  } finally {
+    link.close();
+  }
+  return new TextDecoder().decode(joined(chunks));
+}
+
+// Hands the event loop back to the page (its input, its progress bar) between two variants.
+export function breathe() {
+  return new Promise((resolve) => setTimeout(resolve, 0));
+}

@@ -1,0 +1,186 @@
+// The teacher's set page (sets.html): the form or a set's link read and checked, the set made by
+// running every variant through its program, a progress bar that counts variants, the key shown
+// as a table and saved as CSV. The set object goes to whatever else the page makes of a finished
+// set (cards, a question bank) through whenSetReady and the numlab-set-ready event.
+
+import { buildSet, freshSeed, readSetLink, SetError } from './generate.js';
+import { keyCsv, keyPolishCsv, keyTable } from './setkey.js';
+import { download } from './plot.js';
+import { breathe, runUnseen } from './setrun.js';
+
+const form = document.getElementById('set-form');
+const programField = document.getElementById('set-program');
+const saveButtons = [document.getElementById('save-key'), document.getElementById('save-key-pl')];
+const readyHandlers = [];
+// The set being made: a newer request makes the older one stop at its next variant.
+let making = 0;
+let finished = null;
+
+// Another part of the page takes the finished set object here (its shape: docs/web.md).
+export function whenSetReady(handler) {
+  readyHandlers.push(handler);
+  if (finished !== null) handler(finished);
+}
+
+function optionFields(program) {
+  return form.querySelector(`fieldset[data-program="${program}"]`);
+}
+
+function showProgramOptions() {
+  for (const fieldset of form.querySelectorAll('fieldset[data-program]')) {
+    fieldset.hidden = fieldset.dataset.program !== programField.value;
+  }
+}
+
+// The form as a link's parameters: the set's fields and the chosen program's options.
+function formParams() {
+  const params = new URLSearchParams();
+  const fields = [...form.querySelector('fieldset:not([data-program])').elements];
+  const chosen = optionFields(programField.value);
+  if (chosen) fields.push(...chosen.elements);
+  for (const field of fields) {
+    if (!field.name) continue;
+    if (field.type === 'checkbox') params.set(field.name, field.checked ? '1' : '0');
+    else params.set(field.name, field.value);
+  }
+  return params;
+}
+
+// A link's values go into the fields as values (never as markup), the program's first.
+function fillForm(params) {
+  if ([...programField.options].some((option) => option.value === params.get('set'))) {
+    programField.value = params.get('set');
+  }
+  showProgramOptions();
+  const fields = [...form.querySelector('fieldset:not([data-program])').elements,
+    ...(optionFields(programField.value)?.elements ?? [])];
+  for (const field of fields) {
+    if (!field.name || field === programField || !params.has(field.name)) continue;
+    if (field.type === 'checkbox') field.checked = params.get(field.name) === '1';
+    else field.value = params.get(field.name);
+  }
+}
+
+function newSeed() {
+  document.getElementById('set-seed').value =
+    freshSeed(crypto.getRandomValues(new Uint32Array(8)));
+}
+
+function showNotes(notes) {
+  const box = document.getElementById('set-notes');
+  const list = document.createElement('ul');
+  for (const note of notes) {
+    const item = document.createElement('li');
+    item.textContent = note;
+    list.append(item);
+  }
+  box.replaceChildren(list);
+  box.hidden = notes.length === 0;
+}
+
+function setStatus(text) {
+  document.getElementById('set-status').textContent = text;
+}
+
+function showProgress(done, count) {
+  const bar = document.getElementById('set-progress');
+  bar.max = count;
+  bar.value = done;
+  setStatus(`Gotowe warianty: ${done} z ${count}.`);
+}
+
+function clearResult() {
+  finished = null;
+  for (const button of saveButtons) button.disabled = true;
+  document.getElementById('set-result').hidden = true;
+  document.getElementById('set-key').replaceChildren();
+  delete window.numlabSet;
+}
+
+// The key as a table, the same rows as its CSV file.
+function keyElement(set) {
+  const { header, rows } = keyTable(set);
+  const table = document.createElement('table');
+  const caption = table.createCaption();
+  caption.textContent = `Klucz odpowiedzi: ${set.name}`;
+  const head = table.createTHead().insertRow();
+  for (const text of header) {
+    const cell = document.createElement('th');
+    cell.scope = 'col';
+    cell.textContent = text;
+    head.append(cell);
+  }
+  const body = table.createTBody();
+  for (const fields of rows) {
+    const row = body.insertRow();
+    for (const field of fields) row.insertCell().textContent = field;
+  }
+  return table;
+}
+
+function showSet(set) {
+  document.getElementById('set-heading').textContent = set.name;
+  const link = document.getElementById('set-link');
+  link.href = 'sets.html?' + set.link;
+  link.textContent = new URL(link.href, window.location.href).href;
+  document.getElementById('set-key').replaceChildren(keyElement(set));
+  document.getElementById('set-result').hidden = false;
+  for (const button of saveButtons) button.disabled = false;
+  finished = set;
+  window.numlabSet = set;
+  for (const handler of readyHandlers) handler(set);
+  window.dispatchEvent(new CustomEvent('numlab-set-ready', { detail: set }));
+}
+
+async function make(params) {
+  const thisMaking = ++making;
+  clearResult();
+  const { request, notes } = readSetLink(params);
+  showNotes(notes);
+  if (request === null) {
+    setStatus('Zestaw nie powstał: popraw wartości opisane wyżej.');
+    return;
+  }
+  showProgress(0, request.count);
+  const stopped = () => thisMaking !== making;
+  const run = async (program, answers) => {
+    const printed = await runUnseen(program, answers);
+    await breathe();
+    return printed;
+  };
+  try {
+    const set = await buildSet(request, run, showProgress, stopped);
+    if (set === null || stopped()) return;
+    setStatus(`Zestaw gotowy: ${set.variants.length} wariantów.`);
+    showSet(set);
+  } catch (error) {
+    if (stopped()) return;
+    if (!(error instanceof SetError)) console.error(error);
+    showNotes([error instanceof SetError ? error.message
+      : 'Nie udało się uruchomić programu, by policzyć klucz: ' + error.message]);
+    setStatus('Zestaw nie powstał.');
+  }
+}
+
+function save(name, text) {
+  download(new Blob([text], { type: 'text/csv;charset=utf-8' }), name + '.csv');
+}
+
+programField.addEventListener('change', showProgramOptions);
+document.getElementById('new-seed').addEventListener('click', newSeed);
+form.addEventListener('submit', (event) => {
+  event.preventDefault();
+  const params = formParams();
+  make(params);
+});
+saveButtons[0].addEventListener('click', () => save('set-key', keyCsv(finished)));
+saveButtons[1].addEventListener('click', () => save('set-key-pl', keyPolishCsv(finished)));
+
+const query = new URLSearchParams(window.location.search);
+if (query.has('set')) {
+  fillForm(query);
+  make(query);
+} else {
+  showProgramOptions();
+  newSeed();
+}
