@@ -39,6 +39,7 @@ echo "=== web build, the page tested in Chromium, Firefox ESR and WebKit"
 cmake --workflow --preset web
 
 # The zip holds the page's folder: index.html, its two scripts (main.js, views.js) and style,
+# the teacher's set page (sets.html, sets.js),
 # xterm.js, the four programs (single scripts for a folder, and script and WebAssembly apart
 # for a server), the app's manifest, icons and service worker, and the Polish
 # note on opening it (CZYTAJ.txt), and nothing else.
@@ -57,7 +58,7 @@ check_zip() {
     expected+="programs/http/sumorder.js programs/http/sumorder.wasm "
     expected+="programs/http/unitround.js programs/http/unitround.wasm "
     expected+="programs/peakseek.js programs/sumorder.js programs/unitround.js "
-    expected+="sw.js views.js xterm/LICENSE xterm/xterm.css xterm/xterm.js "
+    expected+="sets.html sets.js sw.js views.js xterm/LICENSE xterm/xterm.css xterm/xterm.js "
     if [ "$listing" != "$expected" ]; then
         echo "unexpected zip contents: $listing"
         return 1

@@ -358,14 +358,31 @@ export function inverseIsShort(matrix, scale) {
 const diagonalFactors = [1, 1, 1, 2, 5];
 
 function shortMatrix(random, n) {
+  const used = { 2: 0, 5: 0 };
+  return factoredMatrix(random, n, () => {
+    let factor = diagonalFactors[random.below(diagonalFactors.length)];
+    if (factor > 1 && used[factor]++ >= 2) factor = 1;
+    return factor;
+  });
+}
+
+// A singular matrix the same way, with one zero on U's diagonal and +-1 on the rest. A row made
+// another's multiple is singular too, but the program's single-precision elimination seldom
+// leaves that row exactly zero (one such candidate in seven, for 6 x 6), while these, with
+// pivots that are small integers, end in the program's report.
+function singularMatrix(random, n) {
+  const zero = random.below(n);
+  let row = 0;
+  return factoredMatrix(random, n, () => (row++ === zero ? 0 : 1));
+}
+
+function factoredMatrix(random, n, diagonal) {
   const lower = Array.from({ length: n }, (_, i) => Array.from({ length: n },
     (_, j) => (i === j ? 1 : j < i ? random.between(-1, 1) : 0)));
-  const twos = { 2: 0, 5: 0 };
   const upper = Array.from({ length: n }, (_, i) => Array.from({ length: n }, (_, j) => {
     if (j > i) return random.between(-2, 2);
     if (j < i) return 0;
-    let factor = diagonalFactors[random.below(diagonalFactors.length)];
-    if (factor > 1 && twos[factor]++ >= 2) factor = 1;
+    const factor = diagonal();
     return random.below(2) === 0 ? factor : -factor;
   }));
   const product = lower.map((row) => upper[0].map((_, j) =>
@@ -384,19 +401,6 @@ function shuffled(random, n) {
   return order;
 }
 
-// A singular matrix: one row a multiple (-2 to 2, not 0) of another, or the sum of two others.
-function singularMatrix(random, n, from, to) {
-  const matrix = randomMatrix(random, n, from, to);
-  const target = random.below(n);
-  const source = (target + 1 + random.below(n - 1)) % n;
-  const other = n > 2 ? [...Array(n).keys()].filter((i) => i !== target && i !== source)[
-    random.below(n - 2)] : -1;
-  const multiple = [-2, -1, 1, 2][random.below(4)];
-  matrix[target] = matrix[source].map((value, j) =>
-    (other >= 0 && multiple === 1 ? value + matrix[other][j] : multiple * value));
-  return matrix;
-}
-
 const withinRange = (matrix, from, to) => matrix.every((row) =>
   row.every((value) => value >= from && value <= to));
 
@@ -404,7 +408,7 @@ function gaussinvCandidate(random, options, singular) {
   const { dimension: n, from, to } = options;
   const scale = options.decimal ? 10 : 1;
   let matrix;
-  if (singular) matrix = singularMatrix(random, n, from, to);
+  if (singular) matrix = singularMatrix(random, n);
   else if (options.short) matrix = shortMatrix(random, n);
   else matrix = randomMatrix(random, n, from, to);
   const cells = matrix.map((row) => row.map((value) => decimalText(value, scale)));

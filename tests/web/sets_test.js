@@ -1,0 +1,186 @@
+// The teacher's set page (sets.html) against the Linux programs: a set made in the page must be
+// the set that the same generator makes when the Linux programs judge the candidates (so the
+// same seed gives the same key, byte for byte, in every engine), and every variant's key row
+// must be what the Linux program shows for that variant's answers typed at a pseudo-terminal.
+// Links that must make nothing, markup in a link, and the save buttons' state are checked too.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
+const web = require('./support.js');
+
+const site = process.env.NUMLAB_SITE;
+const webFolder = path.join(__dirname, '..', '..', 'web');
+const setWait = 300000;
+let generate;
+let setkey;
+let browser;
+
+before(async () => {
+  generate = await import(pathToFileURL(path.join(webFolder, 'generate.js')));
+  setkey = await import(pathToFileURL(path.join(webFolder, 'setkey.js')));
+  browser = await web.launchBrowser();
+});
+after(async () => {
+  await browser.close();
+});
+
+const setUrl = (page, query) => 'file://' + path.join(site, page) + '?' + query;
+
+async function openSetPage(query, page = 'sets.html') {
+  const tab = await browser.newPage();
+  await tab.goto(setUrl(page, query));
+  return tab;
+}
+
+// Waits until the page has made its set or said why not: { made, notes }.
+async function outcome(tab) {
+  const handle = await tab.waitForFunction(() => {
+    if (window.numlabSet) return { made: true, notes: '' };
+    const notes = document.getElementById('set-notes');
+    return notes && !notes.hidden ? { made: false, notes: notes.textContent } : false;
+  }, { timeout: setWait, polling: 50 });
+  return handle.jsonValue();
+}
+
+const saveButtonsState = (tab) => tab.evaluate(() => ({
+  made: window.numlabSet !== undefined,
+  disabled: ['save-key', 'save-key-pl'].map((id) => document.getElementById(id).disabled),
+}));
+
+async function savedKey(tab, id, name) {
+  await web.keepDownloads(tab);
+  await tab.click('#' + id);
+  return (await web.downloaded(tab, name + '.csv')).toString('utf8');
+}
+
+// The set as the generator makes it when the Linux programs (answers on a pipe) judge the
+// candidates.
+function linuxSet(query) {
+  const { request } = generate.readSetLink(query);
+  return generate.buildSet(request, (program, answers) =>
+    web.runScripted(program, answers).output);
+}
+
+const { startPrompt, accuracyPrompt, peakseekClosing, sumorderPrompts, dimensionPrompt } =
+  web.texts;
+const line = (wait, text) => ({ wait, input: [text + '\r'] });
+
+// A variant's answers typed at the Linux program's prompts, one by one, then the closing key.
+function variantSteps(program, variant) {
+  const answers = variant.answers.split('\n').slice(0, -1);
+  if (program === 'peakseek') {
+    return [line(startPrompt, answers[0]), line(accuracyPrompt, answers[1]),
+      { wait: peakseekClosing, input: ['x'], key: true }];
+  }
+  if (program === 'sumorder') {
+    return [...answers.map((answer, i) => line(sumorderPrompts[i], answer)),
+      { wait: 'Blad w dodawaniu wynosi: ', input: ['x'], key: true }];
+  }
+  if (program === 'unitround') return [{ wait: web.texts.unitroundScreen, input: ['x'], key: true }];
+  const n = Number(answers[0]);
+  const elements = answers.slice(1).map((answer, k) =>
+    line(`a${Math.floor(k / n) + 1} ${(k % n) + 1} = `, answer));
+  const last = variant.result.singular ? 'odwrotnej' : 'Macierz odwrotna';
+  return [line(dimensionPrompt, answers[0]), ...elements,
+    { wait: last, input: ['x'], key: true }];
+}
+
+// [name, link]: each program; gaussinv with and without short decimals, with singular variants
+// and with one-decimal entries.
+const sets = [
+  ['peakseek', 'set=peakseek&count=6&seed=lab%201&accuracy=6&from=-1&to=1'],
+  ['sumorder with equal sums', 'set=sumorder&count=6&seed=%C5%BC%C3%B3%C5%82w&decimals=3&equal=20'],
+  ['gaussinv short with singular', 'set=gaussinv&count=4&seed=S&dimension=3&short=1&singular=25'],
+  ['gaussinv not short, one decimal', 'set=gaussinv&count=3&seed=T&dimension=3&decimal=1&from=-2&to=2'],
+  ['unitround', 'set=unitround&count=1&seed=u'],
+];
+
+test('every key row is what the Linux program shows for the variant\'s answers', async () => {
+  for (const [name, query] of sets) {
+    const tab = await openSetPage(query);
+    const early = await saveButtonsState(tab);
+    if (!early.made) assert.deepEqual(early.disabled, [true, true], name + ': saving before done');
+    assert.equal((await outcome(tab)).made, true, name);
+    assert.deepEqual((await saveButtonsState(tab)).disabled, [false, false], name);
+    const key = await savedKey(tab, 'save-key', 'set-key');
+    const polish = await savedKey(tab, 'save-key-pl', 'set-key-pl');
+    const shown = await tab.evaluate(() => window.numlabSet);
+    await tab.close();
+    const reference = await linuxSet(query);
+    assert.equal(key, setkey.keyCsv(reference), name + ': set-key');
+    assert.equal(polish, setkey.keyPolishCsv(reference), name + ': set-key-pl');
+    for (const variant of shown.variants) {
+      const linux = web.runOnLinux(shown.program, variantSteps(shown.program, variant));
+      const screen = setkey.parseResult(shown.program, linux.screen.text);
+      assert.deepEqual(screen.result, variant.result, `${name}: variant ${variant.number}`);
+    }
+  }
+});
+
+// [link, the note expected]: nothing made, nothing run, nothing to save.
+const refused = [
+  ['set=gaussinv&count=201&seed=a', /Liczba wariantów \(count=\).*„201”/],
+  ['set=sumorder&count=abc&seed=a', /„abc”/],
+  ['set=gaussinv&count=3&seed=a&dimension=36&singular=80', /„36”.*„80”/],
+  ['set=sumorder&count=3&seed=', /Ziarno \(seed=\) nie może być puste/],
+  ['set=peakseek&count=3&seed=' + 'x'.repeat(1024 * 1024), /najwyżej 200 znaków/],
+  ['set=%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E&count=3&seed=a', /„<img src=x onerror=alert\(1\)>”/],
+];
+
+test('links that cannot be met or are hostile make nothing and say why', async () => {
+  for (const [query, note] of refused) {
+    const tab = await openSetPage(query);
+    const result = await outcome(tab);
+    assert.equal(result.made, false, query.slice(0, 60));
+    assert.match(result.notes, note, query.slice(0, 60));
+    const state = await tab.evaluate(() => ({
+      images: document.querySelectorAll('img').length,
+      programs: document.querySelectorAll('script[src*="programs/"]').length,
+      disabled: ['save-key', 'save-key-pl'].map((id) => document.getElementById(id).disabled),
+    }));
+    assert.deepEqual(state, { images: 0, programs: 0, disabled: [true, true] }, query.slice(0, 60));
+    await tab.close();
+  }
+});
+
+test('markup in a seed and a name is text, and the main page forwards a set\'s link', async () => {
+  const markup = '<img src=x onerror="window.numlabHacked=1"><b>x</b>';
+  const query = new URLSearchParams({ set: 'sumorder', count: '2', seed: markup, name: markup });
+  const tab = await openSetPage(query.toString(), 'index.html');
+  assert.equal((await outcome(tab)).made, true);
+  const page = await tab.evaluate(() => ({
+    path: window.location.pathname.split('/').pop(),
+    heading: document.getElementById('set-heading').textContent,
+    elements: document.querySelectorAll('main img, main b').length,
+    hacked: window.numlabHacked === 1,
+    seed: window.numlabSet.seed,
+    seedField: document.getElementById('set-seed').value,
+  }));
+  assert.deepEqual(page, { path: 'sets.html', heading: markup, elements: 0, hacked: false,
+    seed: markup, seedField: markup });
+  const reference = await linuxSet(query.toString());
+  assert.deepEqual(await tab.evaluate(() => window.numlabSet), reference);
+  await tab.close();
+});
+
+// 200 variants of a 6 x 6 matrix, the largest set, in Chromium only: the engines' arithmetic is
+// the WebAssembly's own, which the smaller sets above check in every engine.
+test('200 variants of a 6 x 6 gaussinv set equal the Linux programs\' set',
+  { skip: web.engine !== 'chromium' && 'Chromium only' }, async () => {
+    const query = 'set=gaussinv&count=200&seed=big&dimension=6&short=1&singular=10';
+    const tab = await openSetPage(query);
+    assert.equal((await outcome(tab)).made, true);
+    const key = await savedKey(tab, 'save-key', 'set-key');
+    const progress = await tab.evaluate(() => {
+      const bar = document.getElementById('set-progress');
+      return [bar.value, bar.max, document.getElementById('set-status').textContent];
+    });
+    await tab.close();
+    assert.deepEqual(progress, [200, 200, 'Zestaw gotowy: 200 wariantów.']);
+    const reference = await linuxSet(query);
+    assert.equal(key, setkey.keyCsv(reference));
+    assert.equal(reference.variants.filter((variant) => variant.result.singular).length, 20);
+  });
