@@ -50,6 +50,7 @@ function parseSumorder(text) {
 const inputHeading = 'Macierz wejsciowa';
 const inverseHeading = 'Macierz odwrotna';
 const singularReport = 'Macierz nie posiada macierzy do niej odwrotnej';
+const zeroDeterminant = 'Wyznacznik danej macierzy jest rowny 0';
 
 // The cells of the bordered table that starts after line `from`.
 function tableAfter(lines, from) {
@@ -61,16 +62,32 @@ function tableAfter(lines, from) {
   return rows;
 }
 
-// The last input table shown (entry redraws the table before each element) and the inverse.
+// The bordered table whose last line is just above line `end`, blank lines between skipped.
+function tableBefore(lines, end) {
+  let last = end - 1;
+  while (last >= 0 && lines[last].trim() === '') last--;
+  let first = last;
+  while (first >= 0 && /^[|-]/.test(lines[first])) first--;
+  return tableAfter(lines, first);
+}
+
+// A matrix without an inverse is shown alone above the report, the screen cleared first (so
+// without its heading at a terminal); otherwise the last input table shown (entry redraws the
+// table so far under the same heading before each element) and the inverse after it.
 function parseGaussinv(text) {
   const lines = printedLines(text);
+  const report = lines.findLastIndex((line) => line.startsWith(singularReport));
+  if (report >= 0) {
+    const determinantLine = lines.findLastIndex((line, i) => i < report &&
+      line.startsWith(zeroDeterminant));
+    return { result: { singular: true,
+      input: tableBefore(lines, determinantLine >= 0 ? determinantLine : report), inverse: null } };
+  }
   const input = lines.findLastIndex((line) => line.startsWith(inputHeading));
-  if (input < 0) return null;
-  const singular = lines.some((line) => line.startsWith(singularReport));
   const inverse = lines.findLastIndex((line) => line.startsWith(inverseHeading));
-  if (!singular && inverse < input) return null;
-  return { result: { singular, input: tableAfter(lines, input),
-    inverse: singular ? null : tableAfter(lines, inverse) } };
+  if (input < 0 || inverse < input) return null;
+  return { result: { singular: false, input: tableAfter(lines, input),
+    inverse: tableAfter(lines, inverse) } };
 }
 
 function parseUnitround(text) {

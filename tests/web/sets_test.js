@@ -29,9 +29,11 @@ after(async () => {
 
 const setUrl = (page, query) => 'file://' + path.join(site, page) + '?' + query;
 
+// Chromium reports a megabyte-long file: address's load late or never; the waits below look
+// for the page's own outcome instead.
 async function openSetPage(query, page = 'sets.html') {
   const tab = await browser.newPage();
-  await tab.goto(setUrl(page, query));
+  await tab.goto(setUrl(page, query), { waitUntil: 'domcontentloaded' });
   return tab;
 }
 
@@ -115,7 +117,8 @@ test('every key row is what the Linux program shows for the variant\'s answers',
     for (const variant of shown.variants) {
       const linux = web.runOnLinux(shown.program, variantSteps(shown.program, variant));
       const screen = setkey.parseResult(shown.program, linux.screen.text);
-      assert.deepEqual(screen.result, variant.result, `${name}: variant ${variant.number}`);
+      assert.deepEqual(screen?.result, variant.result,
+        `${name}: variant ${variant.number}, Linux screen:\n${linux.screen.text}`);
     }
   }
 });

@@ -165,6 +165,13 @@ test('results are read from what the program printed', () => {
     '\n\nWyznacznik danej macierzy jest rowny 0\nMacierz nie posiada macierzy do niej odwrotnej\n';
   assert.deepEqual(parseResult('gaussinv', singular).result,
     { singular: true, input: [['1.00', '2.00'], ['2.00', '4.00']], inverse: null });
+  // At a terminal the report's screen is cleared first: the table has no heading there, and an
+  // earlier screen's table (entry's last redraw, in a transcript) must not be taken for it.
+  const atTerminal = `Macierz wejsciowa\n${table([['9.00', '9.00'], ['9.00', '']])}\n\x1b[H\x1b[2J` +
+    `${table([['1.00', '2.00'], ['2.00', '4.00']])}\n\nWyznacznik danej macierzy jest rowny 0\n` +
+    'Macierz nie posiada macierzy do niej odwrotnej\n';
+  assert.deepEqual(parseResult('gaussinv', atTerminal).result,
+    { singular: true, input: [['1.00', '2.00'], ['2.00', '4.00']], inverse: null });
   assert.deepEqual(parseResult('unitround', '\x1b[2JMacheps wynosi 10e-17').result,
     { epsilon: '10e-17' });
 });
