@@ -6,7 +6,7 @@ export const site = 'https://lab.example.org/numlab/';
 
 export const peakseekSet = {
   program: 'peakseek', name: 'Newton, grupa 1', seed: 'abc', options: { accuracy: 6, from: -1, to: 1 },
-  link: '?set=peakseek&count=3&seed=abc&accuracy=6&from=-1&to=1',
+  link: '?set=peakseek&count=4&seed=abc&accuracy=6&from=-1&to=1',
   variants: [
     { number: 1, answers: '0\n6\n', inputs: { peakseek: { accuracy: '6', start: '0' } },
       result: { rows: '6', point: '-0.402068' } },
@@ -14,6 +14,9 @@ export const peakseekSet = {
       result: { rows: '5', point: '0.730666' } },
     { number: 3, answers: '1e6\n8\n', inputs: { peakseek: { accuracy: '8', start: '1e6' } },
       result: { rows: '30', point: 'none' } },
+    // 1.09210: %g drops the sixth digit, a zero.
+    { number: 4, answers: '1.03\n6\n', inputs: { peakseek: { accuracy: '6', start: '1.03' } },
+      result: { rows: '7', point: '1.0921' } },
   ],
 };
 
@@ -24,9 +27,10 @@ export const sumorderSet = {
     { number: 1, answers: '0.1234\n3.4567\n56.7891\n901.2345\n',
       inputs: { sumorder: { numbers: ['0.1234', '3.4567', '56.7891', '901.2345'] } },
       result: { first_to_last: '961.5', last_to_first: '961.559', difference: '-0.059' } },
-    { number: 2, answers: '0.5\n2.5\n25.5\n250.5\n',
-      inputs: { sumorder: { numbers: ['0.5', '2.5', '25.5', '250.5'] } },
-      result: { first_to_last: '279', last_to_first: '279', difference: '0' } },
+    // Equal sums: the difference, 0, shows no decimals of its own.
+    { number: 2, answers: '0.2\n1.3\n10.5\n100.5\n',
+      inputs: { sumorder: { numbers: ['0.2', '1.3', '10.5', '100.5'] } },
+      result: { first_to_last: '112.5', last_to_first: '112.5', difference: '0' } },
   ],
 };
 
