@@ -2,6 +2,11 @@
 // inputs and the link (drawn as a QR code) that opens the page with the program started and
 // the variant's answers typed. No results: the card is what the student starts from. Nothing
 // here touches the page, so that Node's tests can take it as it is.
+/*! qrcode-generator: QR Code Generator for JavaScript, Copyright (c) 2009 Kazuhiko Arase,
+ * licensed under the MIT license (https://opensource.org/licenses/MIT). The word "QR Code" is
+ * a registered trademark of DENSO WAVE INCORPORATED. */
+// The notice above, the library's own, rides with the bundle: esbuild keeps /*! comments and
+// drops the library's // ones.
 import qrcode from 'qrcode-generator';
 
 // The QR code's error correction: M takes back 15 % of a code smudged or creased on paper.
