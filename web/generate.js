@@ -289,7 +289,7 @@ function decimalText(units, scale) {
 function peakseekCandidate(random, options) {
   const start = decimalText(random.between(options.from, options.to), startScale);
   return { answers: `${start}\n${options.accuracy}\n`,
-    inputs: { accuracy: String(options.accuracy), start } };
+    inputs: { peakseek: { accuracy: String(options.accuracy), start } } };
 }
 
 // sumorder's four ranges; a number is drawn strictly inside its range, in units of the last
@@ -300,7 +300,8 @@ function sumorderCandidate(random, options) {
   const scale = 10 ** options.decimals;
   const numbers = sumRanges.map(([low, high]) =>
     decimalText(random.between(low * scale + 1, high * scale - 1), scale));
-  return { answers: numbers.map((number) => number + '\n').join(''), inputs: { numbers } };
+  return { answers: numbers.map((number) => number + '\n').join(''),
+    inputs: { sumorder: { numbers } } };
 }
 
 // ---- gaussinv's matrices, in integer units of the entries (tenths with one decimal)
@@ -417,7 +418,7 @@ function gaussinvCandidate(random, options, singular) {
   return {
     ok,
     answers: `${n}\n` + cells.flat().map((cell) => cell + '\n').join(''),
-    inputs: { dimension: String(n), matrix: cells },
+    inputs: { gaussinv: { dimension: String(n), matrix: cells } },
   };
 }
 
@@ -490,7 +491,7 @@ async function tryCandidate(program, random, options, special, before, runVarian
   if (program === 'peakseek') candidate = peakseekCandidate(random, options);
   else if (program === 'sumorder') candidate = sumorderCandidate(random, options);
   else if (program === 'gaussinv') candidate = gaussinvCandidate(random, options, special);
-  else candidate = { answers: '', inputs: {} };
+  else candidate = { answers: '', inputs: { unitround: {} } };
   if (candidate.ok === false) return null;
   const parsed = parseResult(program, await runVariant(program, candidate.answers));
   if (parsed === null) return null;

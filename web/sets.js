@@ -1,17 +1,25 @@
 // The teacher's set page (sets.html): the form or a set's link read and checked, the set made by
 // running every variant through its program, a progress bar that counts variants, the key shown
-// as a table and saved as CSV. The set object goes to whatever else the page makes of a finished
-// set (cards, a question bank) through whenSetReady and the numlab-set-ready event.
+// as a table and saved as CSV, the Moodle question bank and the students' cards. The set object
+// also goes to anything else that asks through whenSetReady or the numlab-set-ready event.
 
+import { siteAddressFrom, siteFolder } from './cards.js';
+import { renderCards } from './cardsview.js';
 import { buildSet, freshSeed, readSetLink, SetError } from './generate.js';
+import { moodleXml } from './moodle.js';
 import { keyCsv, keyPolishCsv, keyTable } from './setkey.js';
 import { download } from './plot.js';
 import { breathe, runUnseen } from './setrun.js';
 
 const form = document.getElementById('set-form');
 const programField = document.getElementById('set-program');
-const saveButtons = [document.getElementById('save-key'), document.getElementById('save-key-pl')];
+const saveButtons = ['save-key', 'save-key-pl', 'save-moodle']
+  .map((id) => document.getElementById(id));
+// Where the cards' links start when the page is opened from a folder: the address the teacher
+// gave last time.
+const rememberedSite = 'numlab-set-site';
 const readyHandlers = [];
+const query = new URLSearchParams(window.location.search);
 // The set being made: a newer request makes the older one stop at its next variant.
 let making = 0;
 let finished = null;
@@ -94,6 +102,9 @@ function clearResult() {
   for (const button of saveButtons) button.disabled = true;
   document.getElementById('set-result').hidden = true;
   document.getElementById('set-key').replaceChildren();
+  document.getElementById('set-cards').hidden = true;
+  document.getElementById('cards').replaceChildren();
+  document.getElementById('moodle-note').hidden = true;
   delete window.numlabSet;
 }
 
@@ -126,6 +137,7 @@ function showSet(set) {
   document.getElementById('set-key').replaceChildren(keyElement(set));
   document.getElementById('set-result').hidden = false;
   for (const button of saveButtons) button.disabled = false;
+  showCards(set);
   finished = set;
   window.numlabSet = set;
   for (const handler of readyHandlers) handler(set);
@@ -166,6 +178,53 @@ function save(name, text) {
   download(new Blob([text], { type: 'text/csv;charset=utf-8' }), name + '.csv');
 }
 
+function remembered() {
+  try {
+    return window.localStorage.getItem(rememberedSite);
+  } catch {
+    return null;
+  }
+}
+
+// The cards, their links from the served page's folder, or from the set link's site=, or the
+// address remembered; opened from a folder without either, the page asks for it.
+function showCards(set, site = siteAddressFrom(window.location, remembered(), query.get('site'))) {
+  document.getElementById('site-form').hidden = window.location.protocol !== 'file:';
+  if (site !== null) document.getElementById('set-site').value = site;
+  renderCards(document.getElementById('cards'), set, site);
+  document.getElementById('set-cards').hidden = false;
+}
+
+function useSite(event) {
+  event.preventDefault();
+  const note = document.getElementById('site-note');
+  const site = siteFolder(document.getElementById('set-site').value.trim());
+  note.hidden = site !== null;
+  if (site === null) {
+    note.textContent = 'To nie jest adres strony w sieci: podaj adres zaczynający się od ' +
+      'http:// albo https://, bez nazwy użytkownika i hasła.';
+    return;
+  }
+  try {
+    window.localStorage.setItem(rememberedSite, site);
+  } catch {
+    // A browser that keeps nothing still draws the cards with the address given now.
+  }
+  if (finished !== null) showCards(finished, site);
+}
+
+function saveMoodle() {
+  const note = document.getElementById('moodle-note');
+  try {
+    const xml = moodleXml(finished);
+    note.hidden = true;
+    download(new Blob([xml], { type: 'application/xml;charset=utf-8' }), 'set-moodle.xml');
+  } catch (error) {
+    note.textContent = error.message;
+    note.hidden = false;
+  }
+}
+
 programField.addEventListener('change', showProgramOptions);
 document.getElementById('new-seed').addEventListener('click', newSeed);
 form.addEventListener('submit', (event) => {
@@ -175,8 +234,9 @@ form.addEventListener('submit', (event) => {
 });
 saveButtons[0].addEventListener('click', () => save('set-key', keyCsv(finished)));
 saveButtons[1].addEventListener('click', () => save('set-key-pl', keyPolishCsv(finished)));
+saveButtons[2].addEventListener('click', saveMoodle);
+document.getElementById('site-form').addEventListener('submit', useSite);
 
-const query = new URLSearchParams(window.location.search);
 if (query.has('set')) {
   fillForm(query);
   make(query);

@@ -47,15 +47,17 @@ async function outcome(tab) {
   return handle.jsonValue();
 }
 
-const saveButtonsState = (tab) => tab.evaluate(() => ({
+const saveIds = ['save-key', 'save-key-pl', 'save-moodle'];
+const saveButtonsState = (tab) => tab.evaluate((ids) => ({
   made: window.numlabSet !== undefined,
-  disabled: ['save-key', 'save-key-pl'].map((id) => document.getElementById(id).disabled),
-}));
+  disabled: ids.map((id) => document.getElementById(id).disabled),
+}), saveIds);
+const allDisabled = saveIds.map(() => true);
 
-async function savedKey(tab, id, name) {
+async function savedKey(tab, id, name, extension = '.csv') {
   await web.keepDownloads(tab);
   await tab.click('#' + id);
-  return (await web.downloaded(tab, name + '.csv')).toString('utf8');
+  return (await web.downloaded(tab, name + extension)).toString('utf8');
 }
 
 // The set as the generator makes it when the Linux programs (answers on a pipe) judge the
@@ -95,7 +97,8 @@ function variantSteps(program, variant) {
 const sets = [
   ['peakseek', 'set=peakseek&count=6&seed=lab%201&accuracy=6&from=-1&to=1'],
   ['sumorder with equal sums', 'set=sumorder&count=6&seed=%C5%BC%C3%B3%C5%82w&decimals=3&equal=20'],
-  ['gaussinv short with singular', 'set=gaussinv&count=4&seed=S&dimension=3&short=1&singular=25'],
+  ['gaussinv short with singular',
+    'set=gaussinv&count=4&seed=S&dimension=3&short=1&singular=25&site=https%3A%2F%2Flab.example.org%2Fnumlab%2F'],
   ['gaussinv not short, one decimal', 'set=gaussinv&count=3&seed=T&dimension=3&decimal=1&from=-2&to=2'],
   ['unitround', 'set=unitround&count=1&seed=u'],
 ];
@@ -104,13 +107,24 @@ test('every key row is what the Linux program shows for the variant\'s answers',
   for (const [name, query] of sets) {
     const tab = await openSetPage(query);
     const early = await saveButtonsState(tab);
-    if (!early.made) assert.deepEqual(early.disabled, [true, true], name + ': saving before done');
+    if (!early.made) assert.deepEqual(early.disabled, allDisabled, name + ': saving before done');
     assert.equal((await outcome(tab)).made, true, name);
-    assert.deepEqual((await saveButtonsState(tab)).disabled, [false, false], name);
+    assert.deepEqual((await saveButtonsState(tab)).disabled, saveIds.map(() => false), name);
     const key = await savedKey(tab, 'save-key', 'set-key');
     const polish = await savedKey(tab, 'save-key-pl', 'set-key-pl');
     const shown = await tab.evaluate(() => window.numlabSet);
+    const moodle = (await savedKey(tab, 'save-moodle', 'set-moodle', '.xml'));
+    const cards = await tab.evaluate(() => [...document.querySelectorAll('#cards .card')]
+      .map((card) => card.querySelector('.card-link a')?.getAttribute('href') ?? null));
     await tab.close();
+    // The bank and the cards are the finished set's: a question and a card for every variant
+    // (unitround's one), each card's link typing its variant's answers.
+    assert.equal((moodle.match(/<question type="(?!category)/g) ?? []).length,
+      shown.variants.length, name + ': Moodle questions');
+    const site = new URLSearchParams(query).get('site');
+    assert.deepEqual(cards, shown.variants.map((variant) => (site === null ? null
+      : `${site}index.html?program=${shown.program}&answers=` +
+        encodeURIComponent(variant.answers))), name + ': cards');
     const reference = await linuxSet(query);
     assert.equal(key, setkey.keyCsv(reference), name + ': set-key');
     assert.equal(polish, setkey.keyPolishCsv(reference), name + ': set-key-pl');
@@ -129,7 +143,8 @@ const refused = [
   ['set=sumorder&count=abc&seed=a', /„abc”/],
   ['set=gaussinv&count=3&seed=a&dimension=36&singular=80', /„36”.*„80”/],
   ['set=sumorder&count=3&seed=', /Ziarno \(seed=\) nie może być puste/],
-  ['set=peakseek&count=3&seed=' + 'x'.repeat(1024 * 1024), /najwyżej 200 znaków/],
+  // Just under a megabyte: Firefox refuses to open an address longer than 1 MiB at all.
+  ['set=peakseek&count=3&seed=' + 'x'.repeat(1024 * 1024 - 512), /najwyżej 200 znaków/],
   ['set=%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E&count=3&seed=a', /„<img src=x onerror=alert\(1\)>”/],
 ];
 
@@ -139,12 +154,14 @@ test('links that cannot be met or are hostile make nothing and say why', async (
     const result = await outcome(tab);
     assert.equal(result.made, false, query.slice(0, 60));
     assert.match(result.notes, note, query.slice(0, 60));
-    const state = await tab.evaluate(() => ({
+    const state = await tab.evaluate((ids) => ({
       images: document.querySelectorAll('img').length,
       programs: document.querySelectorAll('script[src*="programs/"]').length,
-      disabled: ['save-key', 'save-key-pl'].map((id) => document.getElementById(id).disabled),
-    }));
-    assert.deepEqual(state, { images: 0, programs: 0, disabled: [true, true] }, query.slice(0, 60));
+      cards: document.querySelectorAll('.card').length,
+      disabled: ids.map((id) => document.getElementById(id).disabled),
+    }), saveIds);
+    assert.deepEqual(state, { images: 0, programs: 0, cards: 0, disabled: allDisabled },
+      query.slice(0, 60));
     await tab.close();
   }
 });

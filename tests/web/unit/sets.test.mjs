@@ -223,8 +223,8 @@ test('a set: the same seed the same set, conditions kept, the share exact', asyn
   assert.equal(progress.at(-1), '40/40');
   assert.equal(set.link, 'set=sumorder&count=40&seed=one&decimals=2&equal=25');
   for (const variant of set.variants) {
-    assert.deepEqual(variant.answers, variant.inputs.numbers.map((n) => n + '\n').join(''));
-    variant.inputs.numbers.forEach((number, i) => {
+    assert.deepEqual(variant.answers, variant.inputs.sumorder.numbers.map((n) => n + '\n').join(''));
+    variant.inputs.sumorder.numbers.forEach((number, i) => {
       assert.ok(Number(number) > 10 ** (i - 1) * (i > 0) && Number(number) < 10 ** (i + 1),
         number);
       assert.match(number, /^\d+\.\d\d$/);
