@@ -29,11 +29,19 @@ after(async () => {
 
 const setUrl = (page, query) => 'file://' + path.join(site, page) + '?' + query;
 
-// Chromium reports a megabyte-long file: address's load late or never; the waits below look
-// for the page's own outcome instead.
+// Chromium never reports the load of a file: address a megabyte long (its navigation times out
+// with the page loaded), so the wait is for the set page itself, where a link to the main page
+// is forwarded too. WebDriver's navigation returns once the page has loaded.
 async function openSetPage(query, page = 'sets.html') {
   const tab = await browser.newPage();
-  await tab.goto(setUrl(page, query), { waitUntil: 'domcontentloaded' });
+  const navigation = tab.goto(setUrl(page, query), { waitUntil: 'domcontentloaded' });
+  if (web.engine === 'webkit') {
+    await navigation;
+    return tab;
+  }
+  navigation.catch(() => {});
+  await tab.waitForFunction(() => window.location.pathname.endsWith('/sets.html') &&
+    document.readyState !== 'loading', { timeout: setWait, polling: 50 });
   return tab;
 }
 
