@@ -83,7 +83,7 @@ test('before any run Tab visits every control in order, each with a visible focu
   const { page } = await freshPage();
   const order = [];
   const unseen = [];
-  for (let press = 0; press < 8; press++) {
+  for (let press = 0; press < 9; press++) {
     await page.keyboard.press('Tab');
     order.push(await focused(page));
     const visible = await page.evaluate(() => {
@@ -94,7 +94,7 @@ test('before any run Tab visits every control in order, each with a visible focu
     });
     if (!visible) unseen.push(order[order.length - 1]);
   }
-  assert.deepEqual(order, ['peakseek', 'sumorder', 'gaussinv', 'unitround',
+  assert.deepEqual(order, ['sets-link', 'peakseek', 'sumorder', 'gaussinv', 'unitround',
     'screen-reader', 'terminal', 'save-transcript', 'wide']);
   assert.deepEqual(unseen, []);
   await page.close();

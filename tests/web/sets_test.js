@@ -7,6 +7,7 @@
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const web = require('./support.js');
@@ -30,19 +31,24 @@ after(async () => {
 const setUrl = (page, query) => 'file://' + path.join(site, page) + '?' + query;
 
 // Chromium never reports the load of a file: address a megabyte long (its navigation times out
-// with the page loaded), so the wait is for the set page itself, where a link to the main page
-// is forwarded too. WebDriver's navigation returns once the page has loaded.
+// with the page loaded), so there the wait is for the set page itself; Firefox and WebDriver
+// report it. A link to the main page is forwarded to the set page, and a wait that the
+// forwarding cuts short (Firefox ends it with the page it was in) is begun again.
 async function openSetPage(query, page = 'sets.html') {
   const tab = await browser.newPage();
   const navigation = tab.goto(setUrl(page, query), { waitUntil: 'domcontentloaded' });
-  if (web.engine === 'webkit') {
-    await navigation;
-    return tab;
+  if (web.engine === 'chromium') navigation.catch(() => {});
+  else await navigation;
+  if (web.engine === 'webkit') return tab;
+  for (let attempt = 1; ; attempt++) {
+    try {
+      await tab.waitForFunction(() => window.location.pathname.endsWith('/sets.html') &&
+        document.readyState !== 'loading', { timeout: setWait, polling: 50 });
+      return tab;
+    } catch (error) {
+      if (attempt === 3) throw error;
+    }
   }
-  navigation.catch(() => {});
-  await tab.waitForFunction(() => window.location.pathname.endsWith('/sets.html') &&
-    document.readyState !== 'loading', { timeout: setWait, polling: 50 });
-  return tab;
 }
 
 // Waits until the page has made its set or said why not: { made, notes }.
@@ -212,3 +218,24 @@ test('200 variants of a 6 x 6 gaussinv set equal the Linux programs\' set',
     assert.equal(key, setkey.keyCsv(reference));
     assert.equal(reference.variants.filter((variant) => variant.result.singular).length, 20);
   });
+
+const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'];
+
+// axe-core (WCAG 2.2 A and AA) on the set page before a set, with a set's key and cards, and
+// with notes for a link refused.
+test('axe-core finds nothing on the set page, empty, finished or refusing a link', async () => {
+  const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+  for (const query of ['', 'set=gaussinv&count=2&seed=a&dimension=2&singular=50',
+    'set=sumorder&count=0&seed=']) {
+    const tab = await openSetPage(query);
+    if (query !== '') await outcome(tab);
+    const found = await tab.evaluate(async (source, tags) => {
+      if (typeof window.axe === 'undefined') new Function(source)();
+      const results = await window.axe.run(document, { runOnly: { type: 'tag', values: tags } });
+      return results.violations.map((violation) => violation.id + ': ' +
+        violation.nodes.map((node) => node.target.join(' ')).join(', '));
+    }, axeSource, axeTags);
+    assert.deepEqual(found, [], query || 'the empty form');
+    await tab.close();
+  }
+});
