@@ -11,6 +11,8 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const web = require('./support.js');
+const { printedSheets } = require('./cards_print.js');
+const { serve } = require('../../tools/web_serve.js');
 
 const site = process.env.NUMLAB_SITE;
 const webFolder = path.join(__dirname, '..', '..', 'web');
@@ -239,3 +241,28 @@ test('axe-core finds nothing on the set page, empty, finished or refusing a link
     await tab.close();
   }
 });
+
+// Served over HTTP (the programs' WebAssembly fetched apart), printed by Chromium to PDF: each
+// sheet's QR codes, read by zbarimg, are exactly the cards' links, and a card's link opens the
+// main page with its program started and its variant's answers typed, to the key's result.
+test('served: the printed cards\' codes are their links, and a link runs its variant',
+  { skip: web.engine !== 'chromium' && 'Chromium prints to PDF through its protocol' },
+  async () => {
+    const server = await serve({ root: site });
+    try {
+      const tab = await browser.newPage();
+      await tab.goto(server.url + 'sets.html?set=sumorder&count=5&seed=cards&decimals=3');
+      assert.equal((await outcome(tab)).made, true);
+      const set = await tab.evaluate(() => window.numlabSet);
+      const links = set.variants.map((variant) => server.url +
+        'index.html?program=sumorder&answers=' + encodeURIComponent(variant.answers));
+      const sheets = await printedSheets(tab);
+      assert.deepEqual(sheets.flatMap((sheet) => sheet.codes).sort(), [...links].sort());
+      const last = set.variants.at(-1);
+      await tab.goto(links.at(-1));
+      await web.waitInPage(tab, 'Blad w dodawaniu wynosi: ' + last.result.difference, 0);
+      await tab.close();
+    } finally {
+      await server.close();
+    }
+  });
