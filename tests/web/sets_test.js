@@ -266,3 +266,16 @@ test('served: the printed cards\' codes are their links, and a link runs its var
       await server.close();
     }
   });
+
+// Every start in a thousandth-wide interval ends at the same minimum, so the second variant can
+// never differ from the first: the page gives up after its bounded draws and says so. Chromium
+// only: the 201 runs are the same arithmetic in every engine.
+test('options that cannot be met end in a note, not a hang',
+  { skip: web.engine !== 'chromium' && 'Chromium only' }, async () => {
+    const tab = await openSetPage('set=peakseek&count=5&seed=a&from=0.234&to=0.235');
+    const result = await outcome(tab);
+    assert.equal(result.made, false);
+    assert.match(result.notes, /Wariant 2: po 200 próbach.*poszerz przedział punktów startowych/);
+    assert.deepEqual((await saveButtonsState(tab)).disabled, allDisabled);
+    await tab.close();
+  });
