@@ -247,3 +247,86 @@ test('options that cannot be met end in a note after a bounded number of draws',
     fakeSumorder, () => {}, () => ++asked > 3);
   assert.equal(stopped, null);
 });
+
+// ---- gaussinv's candidates over 1,000 variants, judged by exact arithmetic of their own
+
+const gcd = (a, b) => (b === 0n ? a : gcd(b, a % b));
+const absolute = (value) => (value < 0n ? -value : value);
+
+function fraction(numerator, denominator = 1n) {
+  const sign = denominator < 0n ? -1n : 1n;
+  const divisor = gcd(absolute(numerator), absolute(denominator)) || 1n;
+  return [sign * numerator / divisor, sign * denominator / divisor];
+}
+const minus = ([a, b], [c, d]) => fraction(a * d - c * b, b * d);
+const times = ([a, b], [c, d]) => fraction(a * c, b * d);
+const over = ([a, b], [c, d]) => fraction(a * d, b * c);
+
+// The exact inverse by Gauss-Jordan elimination on fractions, or null for a singular matrix.
+function exactInverse(matrix) {
+  const n = matrix.length;
+  const rows = matrix.map((row, i) => [...row.map((value) => fraction(BigInt(value))),
+    ...row.map((_, j) => fraction(i === j ? 1n : 0n))]);
+  for (let column = 0; column < n; column++) {
+    const pivot = rows.findIndex((row, i) => i >= column && row[column][0] !== 0n);
+    if (pivot < 0) return null;
+    [rows[column], rows[pivot]] = [rows[pivot], rows[column]];
+    const lead = rows[column][column];
+    rows[column] = rows[column].map((value) => over(value, lead));
+    rows.forEach((row, i) => {
+      if (i === column) return;
+      const factor = row[column];
+      rows[i] = row.map((value, j) => minus(value, times(factor, rows[column][j])));
+    });
+  }
+  return rows.map((row) => row.slice(n));
+}
+
+// Stands in for gaussinv: the input and the exact inverse as two-decimal tables, or the report.
+function exactGaussinv(program, answers) {
+  const [dimension, ...cells] = answers.split('\n').slice(0, -1);
+  const n = Number(dimension);
+  const tenths = cells.some((cell) => cell.includes('.'));
+  const units = cells.map((cell) => Math.round(Number(cell) * (tenths ? 10 : 1)));
+  const matrix = Array.from({ length: n }, (_, i) => units.slice(i * n, i * n + n));
+  const printed = (rows) => rows.map((row) => '|' + row.map((value) =>
+    value.toFixed(2).padStart(10)).join('|') + '|').join('\n');
+  const input = 'Macierz wejsciowa\n' + printed(cells.length === 0 ? [] :
+    Array.from({ length: n }, (_, i) => cells.slice(i * n, i * n + n).map(Number))) + '\n\n';
+  const inverse = exactInverse(matrix);
+  if (inverse === null) {
+    return input + 'Wyznacznik danej macierzy jest rowny 0\n' +
+      'Macierz nie posiada macierzy do niej odwrotnej\n';
+  }
+  return input + 'Macierz odwrotna\n' + printed(inverse.map((row) =>
+    row.map(([a, b]) => (Number(a) / Number(b)) * (tenths ? 10 : 1)))) + '\n';
+}
+
+test('1,000 gaussinv variants: short inverses exactly so, the singular share exact, in range',
+  async () => {
+    const links = [2, 3, 4, 5, 6].map((n, k) => `set=gaussinv&count=200&seed=k${k}` +
+      `&dimension=${n}&short=1&singular=${[0, 10, 25, 33, 50][k]}` +
+      (k === 2 ? '&decimal=1&from=-2.5&to=2.5' : ''));
+    for (const link of links) {
+      const { request } = readSetLink(link);
+      const set = await buildSet(request, exactGaussinv);
+      const scale = request.options.decimal ? 10n : 1n;
+      let singular = 0;
+      for (const variant of set.variants) {
+        const { matrix } = variant.inputs.gaussinv;
+        const units = matrix.map((row) => row.map((cell) =>
+          Math.round(Number(cell) * Number(scale))));
+        assert.ok(units.flat().every((value) => value >= request.options.from &&
+          value <= request.options.to), `${link}: variant ${variant.number} in range`);
+        const inverse = exactInverse(units);
+        if (variant.result.singular) {
+          singular++;
+          assert.equal(inverse, null, `${link}: variant ${variant.number} singular`);
+          continue;
+        }
+        assert.ok(inverse.flat().every(([a, b]) => (100n * scale * a) % b === 0n),
+          `${link}: variant ${variant.number}'s inverse terminates within two decimals`);
+      }
+      assert.equal(singular, shareCount(200, request.options.singular), link);
+    }
+  });
