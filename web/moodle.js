@@ -45,7 +45,8 @@ function parsedNumber(text) {
   const trimmed = String(text).trim();
   const parts = printedNumber.exec(trimmed);
   if (!parts || (parts[2] === '' && !parts[3])) {
-    throw new Error('Wartość „' + trimmed + '” nie jest liczbą, którą Moodle przyjmie jako odpowiedź.');
+    throw new Error('Wartość „' + trimmed + '” nie jest liczbą, którą Moodle przyjmie jako ' +
+      'odpowiedź.');
   }
   const [, , whole, decimals = '', exponent = '0'] = parts;
   return { text: trimmed, whole, decimals, exponent: Number(exponent) };
@@ -157,8 +158,8 @@ function peakseekQuestion(name, variant) {
     return multichoice(name, html + paragraph('Jak kończy się poszukiwanie ekstremum?'), [
       ['znaleziono ekstremum', false], [noExtremum, true]]);
   }
-  const asked = paragraph('W jakim punkcie program znalazł ekstremum? Podaj liczbę tak, jak ją ' +
-    'wypisał.');
+  const asked = paragraph('W jakim punkcie program znalazł ekstremum? Podaj liczbę tak, ' +
+    'jak ją wypisał.');
   return numerical(name, html + asked, point, pointTolerance(point));
 }
 
@@ -177,7 +178,8 @@ function sumorderQuestion(name, variant) {
 }
 
 function htmlTable(rows) {
-  const body = rows.map((row) => '<tr>' + row.map((cell) => '<td>' + cell + '</td>').join('') + '</tr>');
+  const body = rows.map((row) =>
+    '<tr>' + row.map((cell) => '<td>' + cell + '</td>').join('') + '</tr>');
   return '<table border="1" cellpadding="4">' + body.join('') + '</table>';
 }
 
@@ -195,19 +197,23 @@ function clozeField(cell) {
 
 function gaussinvQuestion(name, variant) {
   const { singular, input, inverse } = variant.result;
-  const html = paragraph('Program gaussinv odwraca macierz metodą Gaussa–Jordana.') + matrixHtml(input);
+  const html = paragraph('Program gaussinv odwraca macierz metodą Gaussa–Jordana.') +
+    matrixHtml(input);
   if (singular) {
-    return multichoice(name, html + paragraph('Czy macierz ' + matrixLabel + ' ma macierz odwrotną?'), [
-      ['ma macierz odwrotną', false], [noInverse, true]]);
+    const asked = paragraph('Czy macierz ' + matrixLabel + ' ma macierz odwrotną?');
+    return multichoice(name, html + asked, [['ma macierz odwrotną', false], [noInverse, true]]);
   }
-  const asked = paragraph('Wpisz elementy macierzy odwrotnej ' + matrixLabel + '⁻¹ tak, jak je ' +
-    'wypisuje program (dwa miejsca po kropce):');
-  return question('cloze', name, html + asked + htmlTable(inverse.map((row) => row.map(clozeField))), []);
+  const asked = paragraph('Wpisz elementy macierzy odwrotnej ' + matrixLabel + '⁻¹ tak, ' +
+    'jak je wypisuje program (dwa miejsca po kropce):');
+  const fields = htmlTable(inverse.map((row) => row.map(clozeField)));
+  return question('cloze', name, html + asked + fields, []);
 }
 
 function unitroundQuestion(name, variant) {
   const epsilon = /^10e([+-]?\d+)$/.exec(String(variant.result.epsilon).trim());
-  if (!epsilon) throw new Error('Wynik unitround „' + variant.result.epsilon + '” nie ma postaci 10eN.');
+  if (!epsilon) {
+    throw new Error('Wynik unitround „' + variant.result.epsilon + '” nie ma postaci 10eN.');
+  }
   const html = paragraph('Program unitround szacuje epsilon maszynowy arytmetyki podwójnej ' +
     'precyzji jako potęgę dziesięciu i wypisuje go jako 10eK, czyli 10^K. Ile wynosi K?');
   return numerical(name, html, epsilon[1], printedTolerance(epsilon[1]));
@@ -221,7 +227,8 @@ const questionFor = {
 };
 
 function category(set) {
-  const info = paragraph('Program ' + set.program + ', ziarno: ' + set.seed + ', link zestawu: ' + set.link);
+  const info = paragraph('Program ' + set.program + ', ziarno: ' + set.seed +
+    ', link zestawu: ' + set.link);
   return [
     '  <question type="category">',
     '    ' + textElement('category', categoryRoot + categoryName(set.name)),
@@ -235,7 +242,8 @@ export function moodleXml(set) {
   const make = questionFor[set.program];
   if (!make) throw new Error('Nieznany program zestawu: „' + set.program + '”.');
   const variants = set.program === 'unitround' ? set.variants.slice(0, 1) : set.variants;
-  const questions = variants.map((variant) => make(set.name + ' – wariant ' + variant.number, variant));
-  return ['<?xml version="1.0" encoding="UTF-8"?>', '<quiz>', category(set), ...questions, '</quiz>', '']
-    .join('\n');
+  const questions = variants.map((variant) =>
+    make(set.name + ' – wariant ' + variant.number, variant));
+  const header = '<?xml version="1.0" encoding="UTF-8"?>';
+  return [header, '<quiz>', category(set), ...questions, '</quiz>', ''].join('\n');
 }

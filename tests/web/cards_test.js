@@ -45,7 +45,8 @@ after(async () => {
 
 async function render(set) {
   await shared.page.evaluate((drawn, site) =>
-    numlabCards.renderCards(document.getElementById('cards'), drawn, site), set, shared.fixtures.site);
+    numlabCards.renderCards(document.getElementById('cards'), drawn, site),
+  set, shared.fixtures.site);
 }
 
 // "Wariant 1" and not the start of "Wariant 12".
@@ -86,8 +87,10 @@ test('the set\'s name and inputs are text on the page, whatever they hold', asyn
     title: document.querySelector('.card-title').textContent,
     inputs: document.querySelector('.card-inputs').textContent,
     broken: window.numlabBroken ?? null,
-    svgText: [...document.querySelectorAll('.card-qr svg *')].map((node) => node.textContent).join(''),
+    svgText: [...document.querySelectorAll('.card-qr svg *')]
+      .map((node) => node.textContent).join(''),
   }));
   assert.deepEqual(seen, { elements: 0, title: hostileName + hostile,
-    inputs: 'Punkt inicjalizujący: ' + hostile + '\nDokładność: 10^(-6)', broken: null, svgText: '' });
+    inputs: 'Punkt inicjalizujący: ' + hostile + '\nDokładność: 10^(-6)', broken: null,
+    svgText: '' });
 });
