@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const esbuild = require('esbuild');
-const { launchBrowser } = require('./support.js');
+const { engine, launchBrowser } = require('./support.js');
 const { printedSheets } = require('./cards_print.js');
 
 const webDir = path.join(__dirname, '..', '..', 'web');
@@ -52,7 +52,8 @@ async function render(set) {
 // "Wariant 1" and not the start of "Wariant 12".
 const numberText = (number) => new RegExp('Wariant ' + number + '(?!\\d)');
 
-test('every card on one sheet, several to a sheet, its code read back to its link', async () => {
+test('every card on one sheet, several to a sheet, its code read back to its link', async (t) => {
+  if (engine === 'webkit') return t.skip('WebKitWebDriver has no print command');
   const { gaussinvSet, site } = shared.fixtures;
   // 24 cards, a third of them of a 6 x 6 matrix, the longest link and the tallest card; the
   // first element is the card's number, so that no two links are alike.
