@@ -14,9 +14,16 @@ const matrixLabel = 'A';
 // ---- escaping
 
 const xmlEntities = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&apos;' };
+// What XML 1.0 allows in a document at all, escaped or not: a control character (but tab and
+// line ends) or an unpaired surrogate in a name or seed would leave the file unreadable.
+const notXmlCharacters = /[^\t\n\r\u0020-\ud7ff\ue000-\ufffd\u{10000}-\u{10ffff}]/gu;
+
+function xmlCharacters(text) {
+  return String(text).replace(notXmlCharacters, '');
+}
 
 export function escapeXml(text) {
-  return String(text).replace(/[&<>"']/g, (character) => xmlEntities[character]);
+  return xmlCharacters(text).replace(/[&<>"']/g, (character) => xmlEntities[character]);
 }
 
 // Text inside HTML: braces too, as Moodle's Cloze reader would take "{1:NUMERICAL:...}" in a
@@ -27,7 +34,7 @@ function escapeHtml(text) {
 
 // CDATA ends at the first "]]>", so one inside the text is split across two sections.
 export function cdata(text) {
-  return '<![CDATA[' + String(text).replaceAll(']]>', ']]]]><![CDATA[>') + ']]>';
+  return '<![CDATA[' + xmlCharacters(text).replaceAll(']]>', ']]]]><![CDATA[>') + ']]>';
 }
 
 // A category path separates levels by "/", and Moodle reads "//" as a slash in a name; a name
@@ -39,7 +46,7 @@ function categoryName(name) {
   return escaped;
 }
 
-// ---- tolerances, as decimal text: 0.005 written as 0.1 * 0.05 would come out 0.005000000000000001
+// ---- tolerances, as decimal text: 0.1 * 0.05 would print 0.005000000000000001
 
 function parsedNumber(text) {
   const trimmed = String(text).trim();
@@ -68,9 +75,9 @@ function significantDigitPower(number, count) {
 
 // Half a unit of the digit at 10^power, written out in full: power -2 gives "0.005".
 export function halfUnit(power) {
-  const fives = power - 1;
-  if (fives >= 0) return '5' + '0'.repeat(fives);
-  return '0.' + '0'.repeat(-fives - 1) + '5';
+  const fivePower = power - 1;
+  if (fivePower >= 0) return '5' + '0'.repeat(fivePower);
+  return '0.' + '0'.repeat(-fivePower - 1) + '5';
 }
 
 // Half a unit in the sixth significant digit of peakseek's point, or in its last printed one
@@ -87,8 +94,8 @@ export function printedTolerance(...texts) {
 
 // ---- questions
 
-function textElement(tag, text, attributes = '') {
-  return '<' + tag + attributes + '><text>' + escapeXml(text) + '</text></' + tag + '>';
+function textElement(tag, text) {
+  return '<' + tag + '><text>' + escapeXml(text) + '</text></' + tag + '>';
 }
 
 function htmlElement(tag, html) {

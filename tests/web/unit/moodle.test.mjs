@@ -153,6 +153,21 @@ test('text from the set never becomes markup or a Cloze field', (t) => {
   });
 });
 
+test('characters XML cannot hold are left out of names, seeds and cells', (t) => {
+  if (xmllintMissing) return t.skip(xmllintMissing);
+  const controls = '\x01\x1b[31m\x7f\ufffe\ud800';
+  const variant = sumorderSet.variants[0];
+  const numbers = ['0.1234' + controls, ...variant.inputs.sumorder.numbers.slice(1)];
+  const set = { ...sumorderSet, name: 'Sumy' + controls, seed: controls, link: controls,
+    variants: [{ ...variant, inputs: { sumorder: { numbers } } }] };
+  withBank(set, (read) => {
+    const checked = read.check();
+    assert.equal(checked.status, 0, checked.stderr);
+    assert.equal(read.text(question(0) + '/category/text'), '$course$/top/Sumy[31m\x7f');
+    assert.match(read.text(question(1) + '/questiontext/text'), /0\.1234\[31m\x7f \(/);
+  });
+});
+
 test('CDATA holds "]]>" split across two sections', (t) => {
   if (xmllintMissing) return t.skip(xmllintMissing);
   const folder = mkdtempSync(join(tmpdir(), 'numlab-cdata-'));
