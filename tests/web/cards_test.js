@@ -15,6 +15,9 @@ const { printedSheets } = require('./cards_print.js');
 const webDir = path.join(__dirname, '..', '..', 'web');
 const shared = {};
 
+const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'];
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
 // A page holding nothing but the cards, so that what is printed is theirs alone.
 function cardsPage(folder) {
   esbuild.buildSync({
@@ -94,4 +97,20 @@ test('the set\'s name and inputs are text on the page, whatever they hold', asyn
   assert.deepEqual(seen, { elements: 0, title: hostileName + hostile,
     inputs: 'Punkt inicjalizujący: ' + hostile + '\nDokładność: 10^(-6)', broken: null,
     svgText: '' });
+});
+
+test('axe-core\'s WCAG 2.2 A and AA rules find nothing on the cards, codes or none', async () => {
+  const { gaussinvSet, site } = shared.fixtures;
+  for (const address of [site, null]) {
+    await shared.page.evaluate((drawn, given) =>
+      numlabCards.renderCards(document.getElementById('cards'), drawn, given),
+    gaussinvSet, address);
+    const found = await shared.page.evaluate(async (source, tags) => {
+      if (typeof window.axe === 'undefined') new Function(source)();
+      const results = await window.axe.run(document, { runOnly: { type: 'tag', values: tags } });
+      return results.violations.map((violation) => violation.id + ': ' +
+        violation.nodes.map((node) => node.target.join(' ')).join(', '));
+    }, axeSource, axeTags);
+    assert.deepEqual(found, [], String(address));
+  }
 });
