@@ -3,7 +3,8 @@
 # assembled in build-web/site and tested against the Linux programs in three browser engines
 # (Debian's headless Chromium and Firefox ESR, WebKitGTK under a virtual X server); then the
 # site's zip. Installs emscripten, the browsers, node with npm, libvterm, GoogleTest,
-# rsvg-convert (librsvg2-bin, which draws the app's icons) and, for the LaTeX exports, pdflatex
+# rsvg-convert (librsvg2-bin, which draws the app's icons and the cards' QR codes), zbarimg
+# (zbar-tools), xmllint (libxml2-utils) and, for the LaTeX exports, pdflatex
 # with booktabs only when they are missing; the configure step installs the page's npm packages
 # from the committed package-lock.json (cmake/web_packages.cmake).
 set -euo pipefail
@@ -27,6 +28,9 @@ install_missing() {
     command -v npm >/dev/null || packages+=(npm)
     [ -f /usr/include/vterm.h ] || packages+=(libvterm-dev)
     command -v rsvg-convert >/dev/null || packages+=(librsvg2-bin)
+    # The students' cards' QR codes read back (zbarimg), the Moodle question bank checked (xmllint).
+    command -v zbarimg >/dev/null || packages+=(zbar-tools)
+    command -v xmllint >/dev/null || packages+=(libxml2-utils)
     install_packages "${packages[@]}"
 }
 

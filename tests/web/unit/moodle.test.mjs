@@ -1,0 +1,197 @@
+// The Moodle XML question bank of a finished set (web/moodle.js), read back by libxml2's
+// xmllint: well-formed, each question's answer the printed result of its variant with half a
+// unit of the last printed digit as tolerance, and nothing from the set's texts read as markup.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import {
+  cdata, halfUnit, moodleXml, noExtremum, noInverse, printedTolerance,
+} from '../../../web/moodle.js';
+import {
+  gaussinvSet, hostileName, peakseekSet, sets, sumorderSet, unitroundSet,
+} from './set-fixtures.mjs';
+
+const xmllintMissing = spawnSync('xmllint', ['--version']).error
+  ? 'xmllint is not installed (Debian package libxml2-utils)' : false;
+
+// The bank written to a file, read by xmllint: `check()` for well-formedness, `text(xpath)`
+// for the decoded string value of an XPath expression.
+function bank(set) {
+  const folder = mkdtempSync(join(tmpdir(), 'numlab-moodle-'));
+  const file = join(folder, 'bank.xml');
+  writeFileSync(file, moodleXml(set));
+  const run = (args) => spawnSync('xmllint', [...args, file], { encoding: 'utf8' });
+  return {
+    check: () => run(['--noout']),
+    // xmllint ends what it prints with a line feed of its own.
+    text: (xpath) => run(['--xpath', 'string(' + xpath + ')']).stdout.replace(/\n$/, ''),
+    count: (xpath) => Number(run(['--xpath', 'count(' + xpath + ')']).stdout),
+    remove: () => rmSync(folder, { recursive: true }),
+  };
+}
+
+function withBank(set, check) {
+  const read = bank(set);
+  try {
+    check(read);
+  } finally {
+    read.remove();
+  }
+}
+
+const question = (number) => '/quiz/question[' + (number + 1) + ']';
+const rightAnswer = (number) => question(number) + '/answer[@fraction="100"]';
+const clozeFields = /\{1:NUMERICAL:=([^:}]*):([^}]*)\}/g;
+
+test('tolerances: half a unit of the last printed digit, written out in decimals', () => {
+  const cases = [
+    [['0.60'], '0.005'], [['-0.402068'], '0.0000005'], [['-0.059', '961.5', '961.559'], '0.0005'],
+    [['0', '279', '279'], '0.5'], [['-17'], '0.5'], [['1e-05'], '0.000005'], [['1.5e+02'], '5'],
+    [['250'], '0.5'], [['-0.00'], '0.005'], [['7.'], '0.5'],
+  ];
+  for (const [texts, tolerance] of cases) {
+    assert.equal(printedTolerance(...texts), tolerance, texts.join());
+  }
+  assert.equal(halfUnit(-12), '0.0000000000005');
+  for (const refused of ['', 'none', '1,5', 'inf', '-nan', '.', '1e', '0x10']) {
+    assert.throws(() => printedTolerance(refused), /nie jest liczbą/, refused);
+  }
+});
+
+test('every bank is well-formed, hostile name or not, one category named after the set', (t) => {
+  if (xmllintMissing) return t.skip(xmllintMissing);
+  for (const set of sets) {
+    for (const name of [set.name, hostileName]) {
+      withBank({ ...set, name }, (read) => {
+        const checked = read.check();
+        assert.equal(checked.status, 0, set.program + ': ' + checked.stderr);
+        assert.equal(read.count('/quiz/question[@type="category"]'), 1);
+        assert.equal(read.text(question(0) + '/category/text'),
+          '$course$/top/' + name.replaceAll('/', '//'));
+        assert.equal(read.text(question(1) + '/name/text'), name + ' – wariant 1');
+      });
+    }
+  }
+});
+
+test('peakseek: the point printed, to half a unit of its sixth digit; none a choice', (t) => {
+  if (xmllintMissing) return t.skip(xmllintMissing);
+  withBank(peakseekSet, (read) => {
+    assert.equal(read.count('/quiz/question'), 1 + peakseekSet.variants.length);
+    const numerical = [[1, '-0.402068', '0.0000005'], [2, '0.730666', '0.0000005'],
+      [4, '1.0921', '0.000005']];
+    for (const [index, expected, tolerance] of numerical) {
+      assert.equal(read.text(question(index) + '/@type'), 'numerical');
+      assert.equal(read.text(rightAnswer(index) + '/text'), expected);
+      assert.equal(read.text(rightAnswer(index) + '/tolerance'), tolerance);
+      assert.ok(!read.text(question(index) + '/questiontext/text').includes(expected));
+    }
+    assert.equal(read.text(question(3) + '/@type'), 'multichoice');
+    assert.equal(read.text(rightAnswer(3) + '/text'), noExtremum);
+    assert.equal(read.count(question(3) + '/answer'), 2);
+  });
+});
+
+test('sumorder: the difference printed, to half a unit of the finest printed digit', (t) => {
+  if (xmllintMissing) return t.skip(xmllintMissing);
+  withBank(sumorderSet, (read) => {
+    for (const [index, tolerance] of [[1, '0.0005'], [2, '0.05']]) {
+      const variant = sumorderSet.variants[index - 1];
+      assert.equal(read.text(rightAnswer(index) + '/text'), variant.result.difference);
+      assert.equal(read.text(rightAnswer(index) + '/tolerance'), tolerance);
+      const asked = read.text(question(index) + '/questiontext/text');
+      for (const number of variant.inputs.sumorder.numbers) {
+        assert.ok(asked.includes(number), number);
+      }
+    }
+    assert.ok(!read.text(question(1) + '/questiontext/text').includes('-0.059'));
+  });
+});
+
+test('gaussinv: a Cloze field per inverse element, the input a table; none a choice', (t) => {
+  if (xmllintMissing) return t.skip(xmllintMissing);
+  withBank({ ...gaussinvSet, name: hostileName }, (read) => {
+    for (const index of [1, 3]) {
+      const { input, inverse } = gaussinvSet.variants[index - 1].result;
+      const asked = read.text(question(index) + '/questiontext/text');
+      assert.equal(read.text(question(index) + '/@type'), 'cloze');
+      const fields = [...asked.matchAll(clozeFields)];
+      assert.deepEqual(fields.map((field) => field[1]), inverse.flat());
+      assert.ok(fields.every((field) => field[2] === '0.005'));
+      // The inverse only in the fields, the input in a table of its own.
+      const outside = asked.replace(clozeFields, '');
+      const inputCells = new Set(input.flat());
+      for (const cell of inverse.flat()) {
+        assert.ok(inputCells.has(cell) || !outside.includes(cell), cell);
+      }
+      assert.equal((outside.match(/<td>/g) ?? []).length, input.flat().length * 2);
+      assert.ok(input.flat().every((cell) => outside.includes('<td>' + cell + '</td>')));
+    }
+    assert.equal(read.text(question(2) + '/@type'), 'multichoice');
+    assert.equal(read.text(rightAnswer(2) + '/text'), noInverse);
+  });
+});
+
+test('text from the set never becomes markup or a Cloze field', (t) => {
+  if (xmllintMissing) return t.skip(xmllintMissing);
+  const hostileCell = '<i>{1:SHORTANSWER:=x}</i>]]>';
+  const variant = gaussinvSet.variants[0];
+  const set = {
+    ...gaussinvSet, name: hostileName, seed: hostileName, link: '?seed=' + hostileName,
+    variants: [{ ...variant, result: { ...variant.result, input: [[hostileCell, '1.00', '0.00'],
+      ...variant.result.input.slice(1)] } }],
+  };
+  withBank(set, (read) => {
+    assert.equal(read.check().status, 0);
+    const asked = read.text(question(1) + '/questiontext/text');
+    assert.equal([...asked.matchAll(/\{1:/g)].length, 9);
+    assert.ok(asked.includes('<td>&lt;i&gt;&#123;1:SHORTANSWER:=x&#125;&lt;/i&gt;]]&gt;</td>'));
+    assert.ok(!read.text(question(0) + '/info/text').includes('<b>'));
+  });
+});
+
+test('characters XML cannot hold are left out of names, seeds and cells', (t) => {
+  if (xmllintMissing) return t.skip(xmllintMissing);
+  const controls = '\x01\x1b[31m\x7f\ufffe\ud800';
+  const variant = sumorderSet.variants[0];
+  const numbers = ['0.1234' + controls, ...variant.inputs.sumorder.numbers.slice(1)];
+  const set = { ...sumorderSet, name: 'Sumy' + controls, seed: controls, link: controls,
+    variants: [{ ...variant, inputs: { sumorder: { numbers } } }] };
+  withBank(set, (read) => {
+    const checked = read.check();
+    assert.equal(checked.status, 0, checked.stderr);
+    assert.equal(read.text(question(0) + '/category/text'), '$course$/top/Sumy[31m\x7f');
+    assert.match(read.text(question(1) + '/questiontext/text'), /0\.1234\[31m\x7f \(/);
+  });
+});
+
+test('CDATA holds "]]>" split across two sections', (t) => {
+  if (xmllintMissing) return t.skip(xmllintMissing);
+  const folder = mkdtempSync(join(tmpdir(), 'numlab-cdata-'));
+  const file = join(folder, 'cdata.xml');
+  const text = 'a]]>b]]]]>c<&>';
+  writeFileSync(file, '<t>' + cdata(text) + '</t>');
+  const read = spawnSync('xmllint', ['--xpath', 'string(/t)', file], { encoding: 'utf8' });
+  rmSync(folder, { recursive: true });
+  assert.equal(read.stdout, text + '\n');
+});
+
+test('unitround: one fixed question, whatever the count: the exponent of 10eK', (t) => {
+  if (xmllintMissing) return t.skip(xmllintMissing);
+  withBank(unitroundSet, (read) => {
+    assert.equal(read.count('/quiz/question'), 2);
+    assert.equal(read.text(rightAnswer(1) + '/text'), '-17');
+    assert.ok(!read.text(question(1) + '/questiontext/text').includes('17'));
+  });
+});
+
+test('a value Moodle could not read as a number stops the bank, never becomes an answer', () => {
+  const [first] = sumorderSet.variants;
+  const variant = { ...first, result: { ...first.result, difference: 'inf' } };
+  assert.throws(() => moodleXml({ ...sumorderSet, variants: [variant] }),
+    /„inf” nie jest liczbą/);
+  assert.throws(() => moodleXml({ ...sumorderSet, program: 'x' }), /Nieznany program/);
+});
