@@ -29,24 +29,28 @@ const tasks = {
   gaussinv: 'Odwróć ręcznie podaną macierz metodą Gaussa–Jordana (albo wykaż, że nie ma ' +
     'macierzy odwrotnej). Potem uruchom program gaussinv (kod QR) i porównaj wynik z ' +
     'wypisanym przez program.',
-  unitround: 'Oszacuj epsilon maszynowy arytmetyki podwójnej precyzji jako potęgę dziesięciu. ' +
-    'Potem uruchom program unitround (kod QR) i porównaj.',
+  unitround: 'Oszacuj epsilon maszynowy arytmetyki podwójnej precyzji jako potęgę ' +
+    'dziesięciu. Potem uruchom program unitround (kod QR) i porównaj.',
 };
 
 const sumorderRanges = ['0–1', '1–10', '10–100', '100–1000'];
 
 // Columns of a matrix right-aligned to their widest entry, as a monospaced card shows them.
 function matrixLines(matrix) {
-  const widths = matrix[0].map((_, column) => Math.max(...matrix.map((row) => String(row[column]).length)));
-  return matrix.map((row) => row.map((cell, column) => String(cell).padStart(widths[column])).join('  '));
+  const width = (column) => Math.max(...matrix.map((row) => String(row[column]).length));
+  const widths = matrix[0].map((_, column) => width(column));
+  return matrix.map((row) =>
+    row.map((cell, column) => String(cell).padStart(widths[column])).join('  '));
 }
 
 const inputLines = {
   peakseek: ({ peakseek: { start, accuracy } }) => [
     'Punkt inicjalizujący: ' + start, 'Dokładność: 10^(-' + accuracy + ')'],
   sumorder: ({ sumorder: { numbers } }) =>
-    numbers.map((number, index) => 'Liczba ' + (index + 1) + ' (' + sumorderRanges[index] + '): ' + number),
-  gaussinv: ({ gaussinv: { dimension, matrix } }) => ['Wymiar: ' + dimension, ...matrixLines(matrix)],
+    numbers.map((number, index) =>
+      'Liczba ' + (index + 1) + ' (' + sumorderRanges[index] + '): ' + number),
+  gaussinv: ({ gaussinv: { dimension, matrix } }) =>
+    ['Wymiar: ' + dimension, ...matrixLines(matrix)],
   unitround: () => ['Program nie czyta danych.'],
 };
 

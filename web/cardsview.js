@@ -47,7 +47,8 @@ function cardArticle(document, card) {
 // from, or null when the page has none yet.
 export function renderCards(container, set, site) {
   const document = container.ownerDocument;
-  const cards = set.variants.map((variant) => cardArticle(document, cardContent(set, variant, site)));
+  const cards = set.variants.map((variant) =>
+    cardArticle(document, cardContent(set, variant, site)));
   container.classList.add('cards');
   container.replaceChildren(...cards);
 }

@@ -14,9 +14,16 @@ const matrixLabel = 'A';
 // ---- escaping
 
 const xmlEntities = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&apos;' };
+// What XML 1.0 allows in a document at all, escaped or not: a control character (but tab and
+// line ends) or an unpaired surrogate in a name or seed would leave the file unreadable.
+const notXmlCharacters = /[^\t\n\r\u0020-\ud7ff\ue000-\ufffd\u{10000}-\u{10ffff}]/gu;
+
+function xmlCharacters(text) {
+  return String(text).replace(notXmlCharacters, '');
+}
 
 export function escapeXml(text) {
-  return String(text).replace(/[&<>"']/g, (character) => xmlEntities[character]);
+  return xmlCharacters(text).replace(/[&<>"']/g, (character) => xmlEntities[character]);
 }
 
 // Text inside HTML: braces too, as Moodle's Cloze reader would take "{1:NUMERICAL:...}" in a
@@ -27,7 +34,7 @@ function escapeHtml(text) {
 
 // CDATA ends at the first "]]>", so one inside the text is split across two sections.
 export function cdata(text) {
-  return '<![CDATA[' + String(text).replaceAll(']]>', ']]]]><![CDATA[>') + ']]>';
+  return '<![CDATA[' + xmlCharacters(text).replaceAll(']]>', ']]]]><![CDATA[>') + ']]>';
 }
 
 // A category path separates levels by "/", and Moodle reads "//" as a slash in a name; a name
@@ -39,13 +46,14 @@ function categoryName(name) {
   return escaped;
 }
 
-// ---- tolerances, as decimal text: 0.005 written as 0.1 * 0.05 would come out 0.005000000000000001
+// ---- tolerances, as decimal text: 0.1 * 0.05 would print 0.005000000000000001
 
 function parsedNumber(text) {
   const trimmed = String(text).trim();
   const parts = printedNumber.exec(trimmed);
   if (!parts || (parts[2] === '' && !parts[3])) {
-    throw new Error('Wartość „' + trimmed + '” nie jest liczbą, którą Moodle przyjmie jako odpowiedź.');
+    throw new Error('Wartość „' + trimmed + '” nie jest liczbą, którą Moodle przyjmie jako ' +
+      'odpowiedź.');
   }
   const [, , whole, decimals = '', exponent = '0'] = parts;
   return { text: trimmed, whole, decimals, exponent: Number(exponent) };
@@ -67,9 +75,9 @@ function significantDigitPower(number, count) {
 
 // Half a unit of the digit at 10^power, written out in full: power -2 gives "0.005".
 export function halfUnit(power) {
-  const fives = power - 1;
-  if (fives >= 0) return '5' + '0'.repeat(fives);
-  return '0.' + '0'.repeat(-fives - 1) + '5';
+  const fivePower = power - 1;
+  if (fivePower >= 0) return '5' + '0'.repeat(fivePower);
+  return '0.' + '0'.repeat(-fivePower - 1) + '5';
 }
 
 // Half a unit in the sixth significant digit of peakseek's point, or in its last printed one
@@ -86,8 +94,8 @@ export function printedTolerance(...texts) {
 
 // ---- questions
 
-function textElement(tag, text, attributes = '') {
-  return '<' + tag + attributes + '><text>' + escapeXml(text) + '</text></' + tag + '>';
+function textElement(tag, text) {
+  return '<' + tag + '><text>' + escapeXml(text) + '</text></' + tag + '>';
 }
 
 function htmlElement(tag, html) {
@@ -157,8 +165,8 @@ function peakseekQuestion(name, variant) {
     return multichoice(name, html + paragraph('Jak kończy się poszukiwanie ekstremum?'), [
       ['znaleziono ekstremum', false], [noExtremum, true]]);
   }
-  const asked = paragraph('W jakim punkcie program znalazł ekstremum? Podaj liczbę tak, jak ją ' +
-    'wypisał.');
+  const asked = paragraph('W jakim punkcie program znalazł ekstremum? Podaj liczbę tak, ' +
+    'jak ją wypisał.');
   return numerical(name, html + asked, point, pointTolerance(point));
 }
 
@@ -177,7 +185,8 @@ function sumorderQuestion(name, variant) {
 }
 
 function htmlTable(rows) {
-  const body = rows.map((row) => '<tr>' + row.map((cell) => '<td>' + cell + '</td>').join('') + '</tr>');
+  const body = rows.map((row) =>
+    '<tr>' + row.map((cell) => '<td>' + cell + '</td>').join('') + '</tr>');
   return '<table border="1" cellpadding="4">' + body.join('') + '</table>';
 }
 
@@ -195,19 +204,23 @@ function clozeField(cell) {
 
 function gaussinvQuestion(name, variant) {
   const { singular, input, inverse } = variant.result;
-  const html = paragraph('Program gaussinv odwraca macierz metodą Gaussa–Jordana.') + matrixHtml(input);
+  const html = paragraph('Program gaussinv odwraca macierz metodą Gaussa–Jordana.') +
+    matrixHtml(input);
   if (singular) {
-    return multichoice(name, html + paragraph('Czy macierz ' + matrixLabel + ' ma macierz odwrotną?'), [
-      ['ma macierz odwrotną', false], [noInverse, true]]);
+    const asked = paragraph('Czy macierz ' + matrixLabel + ' ma macierz odwrotną?');
+    return multichoice(name, html + asked, [['ma macierz odwrotną', false], [noInverse, true]]);
   }
-  const asked = paragraph('Wpisz elementy macierzy odwrotnej ' + matrixLabel + '⁻¹ tak, jak je ' +
-    'wypisuje program (dwa miejsca po kropce):');
-  return question('cloze', name, html + asked + htmlTable(inverse.map((row) => row.map(clozeField))), []);
+  const asked = paragraph('Wpisz elementy macierzy odwrotnej ' + matrixLabel + '⁻¹ tak, ' +
+    'jak je wypisuje program (dwa miejsca po kropce):');
+  const fields = htmlTable(inverse.map((row) => row.map(clozeField)));
+  return question('cloze', name, html + asked + fields, []);
 }
 
 function unitroundQuestion(name, variant) {
   const epsilon = /^10e([+-]?\d+)$/.exec(String(variant.result.epsilon).trim());
-  if (!epsilon) throw new Error('Wynik unitround „' + variant.result.epsilon + '” nie ma postaci 10eN.');
+  if (!epsilon) {
+    throw new Error('Wynik unitround „' + variant.result.epsilon + '” nie ma postaci 10eN.');
+  }
   const html = paragraph('Program unitround szacuje epsilon maszynowy arytmetyki podwójnej ' +
     'precyzji jako potęgę dziesięciu i wypisuje go jako 10eK, czyli 10^K. Ile wynosi K?');
   return numerical(name, html, epsilon[1], printedTolerance(epsilon[1]));
@@ -221,7 +234,8 @@ const questionFor = {
 };
 
 function category(set) {
-  const info = paragraph('Program ' + set.program + ', ziarno: ' + set.seed + ', link zestawu: ' + set.link);
+  const info = paragraph('Program ' + set.program + ', ziarno: ' + set.seed +
+    ', link zestawu: ' + set.link);
   return [
     '  <question type="category">',
     '    ' + textElement('category', categoryRoot + categoryName(set.name)),
@@ -235,7 +249,8 @@ export function moodleXml(set) {
   const make = questionFor[set.program];
   if (!make) throw new Error('Nieznany program zestawu: „' + set.program + '”.');
   const variants = set.program === 'unitround' ? set.variants.slice(0, 1) : set.variants;
-  const questions = variants.map((variant) => make(set.name + ' – wariant ' + variant.number, variant));
-  return ['<?xml version="1.0" encoding="UTF-8"?>', '<quiz>', category(set), ...questions, '</quiz>', '']
-    .join('\n');
+  const questions = variants.map((variant) =>
+    make(set.name + ' – wariant ' + variant.number, variant));
+  const header = '<?xml version="1.0" encoding="UTF-8"?>';
+  return [header, '<quiz>', category(set), ...questions, '</quiz>', ''].join('\n');
 }

@@ -147,17 +147,39 @@ function setUpPage() {
     const factory = await loadProgram(thisRun.name);
     if (thisRun.link.closed) return;
     thisRun.stage = 'starting';
-    const program = await factory({
+    const early = earlyWasm(thisRun.name);
+    const program = await Promise.race([early.failed, factory({
       numlabTerminal: thisRun.link,
       numlabPictures: pictures,
       print: () => {},
       printErr: (text) => console.error(thisRun.name + ': ' + text),
-    });
+      ...early.options,
+    })]);
     if (thisRun.link.closed) return;
     thisRun.stage = 'running';
     window.dispatchEvent(new Event('numlab-running'));
     const status = await program.ccall('main', 'number', [], [], { async: true });
     program._exit(status);
+  }
+
+  // The WebAssembly the page's head began to fetch for a link's program, taken by that
+  // program's first run; compiled while the rest arrives, or fetched again if that fetch
+  // failed. Other runs leave the fetching to the program's own script.
+  function earlyWasm(name) {
+    const early = window.numlabEarlyWasm;
+    if (!early || early.name !== name) return { failed: new Promise(() => {}), options: {} };
+    window.numlabEarlyWasm = null;
+    let fail;
+    const failed = new Promise((resolve, reject) => { fail = reject; });
+    const instantiateWasm = (imports, receive) => {
+      const again = () => fetch('programs/http/' + name + '.wasm', { credentials: 'same-origin' });
+      early.response
+        .then((response) => WebAssembly.instantiateStreaming(
+          response && response.ok ? response : again(), imports))
+        .then((result) => receive(result.instance), fail);
+      return {};
+    };
+    return { failed, options: { instantiateWasm } };
   }
 
   const running = () => run !== null && !run.ended;

@@ -145,9 +145,11 @@ test('served, each program\'s WebAssembly is a file of its own, compiled while i
         await untilInPage(page, () => typeof transcript !== 'undefined');
         assert.deepEqual(await web.runInPage(page, steps), web.runOnLinux(program, steps));
         const wasm = `${server.url}programs/http/${program}.wasm`;
+        // Each once: a preload the engine does not match would be a second download. The
+        // engines list them in different orders.
         const loaded = await page.evaluate(() => performance.getEntriesByType('resource')
           .map((entry) => entry.name).filter((name) => name.includes('programs/')));
-        assert.deepEqual(loaded, [`${server.url}programs/http/${program}.js`, wasm]);
+        assert.deepEqual(loaded.sort(), [`${server.url}programs/http/${program}.js`, wasm]);
         if (watched) {
           assert.deepEqual(await page.evaluate(() => window.numlabTestStreamed), [wasm]);
         }

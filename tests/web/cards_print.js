@@ -14,8 +14,8 @@ const sheetResolution = 200;
 const zbarNoCode = 4;
 
 function sheetCodes(png) {
-  const read = spawnSync(process.env.NUMLAB_ZBARIMG || 'zbarimg', ['--quiet', '--raw', '-Sdisable', '-Sqrcode.enable', png],
-    { encoding: 'utf8' });
+  const read = spawnSync(process.env.NUMLAB_ZBARIMG || 'zbarimg',
+    ['--quiet', '--raw', '-Sdisable', '-Sqrcode.enable', png], { encoding: 'utf8' });
   if (read.status === zbarNoCode) return [];
   if (read.status !== 0) throw new Error('zbarimg ' + png + ': ' + (read.error ?? read.stderr));
   return read.stdout.split('\n').filter((line) => line !== '');
@@ -34,8 +34,8 @@ async function printedSheets(page) {
   try {
     const pdf = path.join(folder, 'print.pdf');
     await page.pdf({ path: pdf, format: 'A4', preferCSSPageSize: true });
-    execFileSync(process.env.NUMLAB_PDFTOPPM || 'pdftoppm', ['-r', String(sheetResolution), '-gray', '-png', pdf,
-      path.join(folder, 'sheet')]);
+    execFileSync(process.env.NUMLAB_PDFTOPPM || 'pdftoppm',
+      ['-r', String(sheetResolution), '-gray', '-png', pdf, path.join(folder, 'sheet')]);
     // pdftoppm numbers the files with as many digits as the last sheet's number needs.
     const pngs = fs.readdirSync(folder).filter((name) => name.endsWith('.png')).sort();
     return pngs.map((name, index) => ({

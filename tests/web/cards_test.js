@@ -9,11 +9,14 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const esbuild = require('esbuild');
-const { launchBrowser } = require('./support.js');
+const { engine, launchBrowser } = require('./support.js');
 const { printedSheets } = require('./cards_print.js');
 
 const webDir = path.join(__dirname, '..', '..', 'web');
 const shared = {};
+
+const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'];
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
 // A page holding nothing but the cards, so that what is printed is theirs alone.
 function cardsPage(folder) {
@@ -45,13 +48,15 @@ after(async () => {
 
 async function render(set) {
   await shared.page.evaluate((drawn, site) =>
-    numlabCards.renderCards(document.getElementById('cards'), drawn, site), set, shared.fixtures.site);
+    numlabCards.renderCards(document.getElementById('cards'), drawn, site),
+  set, shared.fixtures.site);
 }
 
 // "Wariant 1" and not the start of "Wariant 12".
 const numberText = (number) => new RegExp('Wariant ' + number + '(?!\\d)');
 
-test('every card on one sheet, several to a sheet, its code read back to its link', async () => {
+test('every card on one sheet, several to a sheet, its code read back to its link', async (t) => {
+  if (engine === 'webkit') return t.skip('WebKitWebDriver has no print command');
   const { gaussinvSet, site } = shared.fixtures;
   // 24 cards, a third of them of a 6 x 6 matrix, the longest link and the tallest card; the
   // first element is the card's number, so that no two links are alike.
@@ -86,8 +91,26 @@ test('the set\'s name and inputs are text on the page, whatever they hold', asyn
     title: document.querySelector('.card-title').textContent,
     inputs: document.querySelector('.card-inputs').textContent,
     broken: window.numlabBroken ?? null,
-    svgText: [...document.querySelectorAll('.card-qr svg *')].map((node) => node.textContent).join(''),
+    svgText: [...document.querySelectorAll('.card-qr svg *')]
+      .map((node) => node.textContent).join(''),
   }));
   assert.deepEqual(seen, { elements: 0, title: hostileName + hostile,
-    inputs: 'Punkt inicjalizujący: ' + hostile + '\nDokładność: 10^(-6)', broken: null, svgText: '' });
+    inputs: 'Punkt inicjalizujący: ' + hostile + '\nDokładność: 10^(-6)', broken: null,
+    svgText: '' });
+});
+
+test('axe-core\'s WCAG 2.2 A and AA rules find nothing on the cards, codes or none', async () => {
+  const { gaussinvSet, site } = shared.fixtures;
+  for (const address of [site, null]) {
+    await shared.page.evaluate((drawn, given) =>
+      numlabCards.renderCards(document.getElementById('cards'), drawn, given),
+    gaussinvSet, address);
+    const found = await shared.page.evaluate(async (source, tags) => {
+      if (typeof window.axe === 'undefined') new Function(source)();
+      const results = await window.axe.run(document, { runOnly: { type: 'tag', values: tags } });
+      return results.violations.map((violation) => violation.id + ': ' +
+        violation.nodes.map((node) => node.target.join(' ')).join(', '));
+    }, axeSource, axeTags);
+    assert.deepEqual(found, [], String(address));
+  }
 });

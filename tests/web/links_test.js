@@ -130,8 +130,9 @@ for (const testCase of linkCases) {
     const note = await page.$eval('#answers-note', (element) => element.textContent);
     assert.equal(note.includes('usunięto znaki sterujące'), Boolean(testCase.dropped));
     assert.equal(note.includes('dłuższe'), false);
-    const ran = await page.evaluate(() => [window.numlabLinkRan ?? null,
-      document.querySelectorAll('img, script:not([src]), [onerror]').length]);
+    // The page's one inline script, its preload of a served program, is no markup of the link.
+    const ran = await page.evaluate(() => [window.numlabLinkRan ?? null, document
+      .querySelectorAll('img, script:not([src]):not(#preload-program), [onerror]').length]);
     assert.deepEqual(ran, [null, 0]);
     await page.close();
   });
@@ -344,7 +345,7 @@ test('the text size, chosen by the keyboard, grows the terminal and the pictures
     await page.close();
   });
 
-test('at 320 px the largest text size scrolls the terminal, never the page', async (t) => {
+test('at 320 px the largest text size keeps 20 columns and scrolls the terminal', async (t) => {
   const { page } = await freshPage(async (opened) => {
     await opened.setViewport({ width: 320, height: 640 });
     await opened.evaluate(() => window.localStorage.setItem('numlab-text-size', '32'));
@@ -362,7 +363,9 @@ test('at 320 px the largest text size scrolls the terminal, never the page', asy
   const { documentWidth, shownWidth } = await page.evaluate(() => ({
     documentWidth: document.documentElement.scrollWidth,
     shownWidth: document.documentElement.clientWidth }));
-  assert.deepEqual(await page.evaluate(() => [terminal.options.fontSize, terminal.cols]), [32, 80]);
+  // A narrow standard terminal takes the columns its box holds, but never fewer than 20 (the
+  // least a ?columns= link may ask for), the rest of which its box scrolls to.
+  assert.deepEqual(await page.evaluate(() => [terminal.options.fontSize, terminal.cols]), [32, 20]);
   assert.equal(documentWidth, shownWidth);
   await page.close();
 });

@@ -11,7 +11,8 @@ import { answersToType } from '../../../web/answers.js';
 import { cardContent, qrSvg, siteAddressFrom, siteAddressLimit } from '../../../web/cards.js';
 import { gaussinvSet, hostileName, peakseekSet, sets, site, sumorderSet } from './set-fixtures.mjs';
 
-const missingTool = ['rsvg-convert', 'zbarimg'].find((tool) => spawnSync(tool, ['--version']).error);
+const missingTool = ['rsvg-convert', 'zbarimg']
+  .find((tool) => spawnSync(tool, ['--version']).error);
 const toolsMissing = missingTool
   ? missingTool + ' is not installed (Debian packages librsvg2-bin and zbar-tools)' : false;
 
@@ -27,9 +28,10 @@ test('every card\'s link opens its program with the variant\'s answers, typed as
   for (const set of [...sets, { ...peakseekSet, variants: [awkward] }]) {
     for (const variant of set.variants) {
       const card = cardContent(set, variant, site);
-      assert.deepEqual(opened(card.link), { folder: site, program: set.program, answers: variant.answers });
+      assert.deepEqual(opened(card.link),
+        { folder: site, program: set.program, answers: variant.answers });
       assert.equal(answersToType(variant.answers).text, variant.answers);
-      assert.match(card.link, /^[\x21-\x7e]+$/, 'a link of printable ASCII, as a QR byte code holds it');
+      assert.match(card.link, /^[\x21-\x7e]+$/, 'printable ASCII, as a QR byte code holds it');
     }
   }
 });
@@ -37,7 +39,8 @@ test('every card\'s link opens its program with the variant\'s answers, typed as
 // What a program prints that the student is to find: a card shows none of it.
 const resultsOf = {
   peakseek: ({ point }) => [point],
-  sumorder: ({ first_to_last: forward, last_to_first: backward, difference }) => [forward, backward, difference],
+  sumorder: ({ first_to_last: forward, last_to_first: backward, difference }) =>
+    [forward, backward, difference],
   gaussinv: ({ inverse }) => (inverse ?? []).flat(),
   unitround: ({ epsilon }) => [epsilon],
 };
@@ -57,7 +60,8 @@ test('a card holds the set\'s name, the number, the task and the inputs, and no 
     }
   }
   const [variant] = gaussinvSet.variants;
-  assert.deepEqual(cardContent(gaussinvSet, variant, site).inputs, ['Wymiar: 3', '1  2  0', '0  1  0', '2  0  4']);
+  assert.deepEqual(cardContent(gaussinvSet, variant, site).inputs,
+    ['Wymiar: 3', '1  2  0', '0  1  0', '2  0  4']);
   assert.deepEqual(cardContent(sumorderSet, sumorderSet.variants[0], site).inputs.at(-1),
     'Liczba 4 (100–1000): 901.2345');
   assert.equal(cardContent(gaussinvSet, variant, null).link, null);
@@ -74,7 +78,8 @@ test('the QR code decodes to the card\'s link, the longest (a 6 x 6 matrix) too'
       assert.match(svg, /^<svg[^>]*>(<rect [^>]*\/>)<path d="[-0-9Mlz, ]*" [^>]*\/><\/svg>$/);
       const png = join(folder, index + '.png');
       writeFileSync(join(folder, index + '.svg'), svg);
-      const drawn = spawnSync('rsvg-convert', ['--width', '600', '-o', png, join(folder, index + '.svg')]);
+      const drawn = spawnSync('rsvg-convert',
+        ['--width', '600', '-o', png, join(folder, index + '.svg')]);
       assert.equal(drawn.status, 0, String(drawn.stderr));
       const read = spawnSync('zbarimg', ['--quiet', '--raw', '-Sdisable', '-Sqrcode.enable', png],
         { encoding: 'utf8' });
@@ -85,22 +90,27 @@ test('the QR code decodes to the card\'s link, the longest (a 6 x 6 matrix) too'
   }
 });
 
-test('the site\'s address: the page\'s folder over HTTP(S), else the set\'s or the remembered one', () => {
+test('the site\'s address: the page\'s folder when served, else the given or remembered', () => {
   const page = (href) => new URL(href);
   const lab = 'https://lab.example.org/numlab/';
   const cases = [
-    ['served: its own folder', page('https://x.org/lab/index.html?set=a&site=https://evil.example/'),
+    ['served: its own folder',
+      page('https://x.org/lab/index.html?set=a&site=https://evil.example/'),
       null, 'https://evil.example/', 'https://x.org/lab/'],
-    ['served from the root', page('http://localhost:8000/?set=a'), null, null, 'http://localhost:8000/'],
-    ['a folder: the set\'s link first', page('file:///home/t/lab/index.html'), 'https://r.org/', lab, lab],
+    ['served from the root', page('http://localhost:8000/?set=a'), null, null,
+      'http://localhost:8000/'],
+    ['a folder: the set\'s link first', page('file:///t/index.html'), 'https://r.org/', lab, lab],
     ['a folder: the remembered one', page('file:///home/t/lab/index.html'), lab, null, lab],
     ['a page\'s name and query dropped', page('file:///x/index.html'), null,
       'https://lab.example.org/numlab/index.html?a=1#b', lab],
-    ['a folder without its slash', page('file:///x/index.html'), 'https://lab.example.org/numlab', '', lab],
-    ['a bad site= falls back to the remembered', page('file:///x/index.html'), lab, 'javascript:alert(1)', lab],
+    ['a folder without its slash', page('file:///x/index.html'), 'https://lab.example.org/numlab',
+      '', lab],
+    ['a bad site= falls back to the remembered', page('file:///x/index.html'), lab,
+      'javascript:alert(1)', lab],
     ['nothing given', page('file:///x/index.html'), null, null, null],
     ['no http(s)', page('file:///x/index.html'), 'ftp://lab.example.org/', 'file:///x/', null],
-    ['no password in a link', page('file:///x/index.html'), null, 'https://u:p@lab.example.org/', null],
+    ['no password in a link', page('file:///x/index.html'), null, 'https://u:p@lab.example.org/',
+      null],
     ['not an address', page('file:///x/index.html'), 'lab.example.org', '<b>x</b>', null],
     ['too long', page('file:///x/index.html'), null, lab + 'a'.repeat(siteAddressLimit), null],
     ['neither served nor a folder', page('about:blank'), lab, lab, null],

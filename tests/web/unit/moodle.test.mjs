@@ -7,7 +7,9 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { cdata, halfUnit, moodleXml, noExtremum, noInverse, printedTolerance } from '../../../web/moodle.js';
+import {
+  cdata, halfUnit, moodleXml, noExtremum, noInverse, printedTolerance,
+} from '../../../web/moodle.js';
 import {
   gaussinvSet, hostileName, peakseekSet, sets, sumorderSet, unitroundSet,
 } from './set-fixtures.mjs';
@@ -50,14 +52,16 @@ test('tolerances: half a unit of the last printed digit, written out in decimals
     [['0', '279', '279'], '0.5'], [['-17'], '0.5'], [['1e-05'], '0.000005'], [['1.5e+02'], '5'],
     [['250'], '0.5'], [['-0.00'], '0.005'], [['7.'], '0.5'],
   ];
-  for (const [texts, tolerance] of cases) assert.equal(printedTolerance(...texts), tolerance, texts.join());
+  for (const [texts, tolerance] of cases) {
+    assert.equal(printedTolerance(...texts), tolerance, texts.join());
+  }
   assert.equal(halfUnit(-12), '0.0000000000005');
   for (const refused of ['', 'none', '1,5', 'inf', '-nan', '.', '1e', '0x10']) {
     assert.throws(() => printedTolerance(refused), /nie jest liczbą/, refused);
   }
 });
 
-test('every bank is well-formed, hostile name or not, with one category named after the set', (t) => {
+test('every bank is well-formed, hostile name or not, one category named after the set', (t) => {
   if (xmllintMissing) return t.skip(xmllintMissing);
   for (const set of sets) {
     for (const name of [set.name, hostileName]) {
@@ -65,14 +69,15 @@ test('every bank is well-formed, hostile name or not, with one category named af
         const checked = read.check();
         assert.equal(checked.status, 0, set.program + ': ' + checked.stderr);
         assert.equal(read.count('/quiz/question[@type="category"]'), 1);
-        assert.equal(read.text(question(0) + '/category/text'), '$course$/top/' + name.replaceAll('/', '//'));
+        assert.equal(read.text(question(0) + '/category/text'),
+          '$course$/top/' + name.replaceAll('/', '//'));
         assert.equal(read.text(question(1) + '/name/text'), name + ' – wariant 1');
       });
     }
   }
 });
 
-test('peakseek: the point printed, to half a unit of its sixth digit; no extremum a choice', (t) => {
+test('peakseek: the point printed, to half a unit of its sixth digit; none a choice', (t) => {
   if (xmllintMissing) return t.skip(xmllintMissing);
   withBank(peakseekSet, (read) => {
     assert.equal(read.count('/quiz/question'), 1 + peakseekSet.variants.length);
@@ -98,13 +103,15 @@ test('sumorder: the difference printed, to half a unit of the finest printed dig
       assert.equal(read.text(rightAnswer(index) + '/text'), variant.result.difference);
       assert.equal(read.text(rightAnswer(index) + '/tolerance'), tolerance);
       const asked = read.text(question(index) + '/questiontext/text');
-      for (const number of variant.inputs.sumorder.numbers) assert.ok(asked.includes(number), number);
+      for (const number of variant.inputs.sumorder.numbers) {
+        assert.ok(asked.includes(number), number);
+      }
     }
     assert.ok(!read.text(question(1) + '/questiontext/text').includes('-0.059'));
   });
 });
 
-test('gaussinv: a Cloze field per inverse element as printed, the input a table; no inverse a choice', (t) => {
+test('gaussinv: a Cloze field per inverse element, the input a table; none a choice', (t) => {
   if (xmllintMissing) return t.skip(xmllintMissing);
   withBank({ ...gaussinvSet, name: hostileName }, (read) => {
     for (const index of [1, 3]) {
@@ -117,7 +124,9 @@ test('gaussinv: a Cloze field per inverse element as printed, the input a table;
       // The inverse only in the fields, the input in a table of its own.
       const outside = asked.replace(clozeFields, '');
       const inputCells = new Set(input.flat());
-      for (const cell of inverse.flat()) assert.ok(inputCells.has(cell) || !outside.includes(cell), cell);
+      for (const cell of inverse.flat()) {
+        assert.ok(inputCells.has(cell) || !outside.includes(cell), cell);
+      }
       assert.equal((outside.match(/<td>/g) ?? []).length, input.flat().length * 2);
       assert.ok(input.flat().every((cell) => outside.includes('<td>' + cell + '</td>')));
     }
@@ -144,6 +153,21 @@ test('text from the set never becomes markup or a Cloze field', (t) => {
   });
 });
 
+test('characters XML cannot hold are left out of names, seeds and cells', (t) => {
+  if (xmllintMissing) return t.skip(xmllintMissing);
+  const controls = '\x01\x1b[31m\x7f\ufffe\ud800';
+  const variant = sumorderSet.variants[0];
+  const numbers = ['0.1234' + controls, ...variant.inputs.sumorder.numbers.slice(1)];
+  const set = { ...sumorderSet, name: 'Sumy' + controls, seed: controls, link: controls,
+    variants: [{ ...variant, inputs: { sumorder: { numbers } } }] };
+  withBank(set, (read) => {
+    const checked = read.check();
+    assert.equal(checked.status, 0, checked.stderr);
+    assert.equal(read.text(question(0) + '/category/text'), '$course$/top/Sumy[31m\x7f');
+    assert.match(read.text(question(1) + '/questiontext/text'), /0\.1234\[31m\x7f \(/);
+  });
+});
+
 test('CDATA holds "]]>" split across two sections', (t) => {
   if (xmllintMissing) return t.skip(xmllintMissing);
   const folder = mkdtempSync(join(tmpdir(), 'numlab-cdata-'));
@@ -164,8 +188,10 @@ test('unitround: one fixed question, whatever the count: the exponent of 10eK', 
   });
 });
 
-test('a value Moodle could not read as a number stops the bank rather than becoming its answer', () => {
-  const variant = { ...sumorderSet.variants[0], result: { ...sumorderSet.variants[0].result, difference: 'inf' } };
-  assert.throws(() => moodleXml({ ...sumorderSet, variants: [variant] }), /„inf” nie jest liczbą/);
+test('a value Moodle could not read as a number stops the bank, never becomes an answer', () => {
+  const [first] = sumorderSet.variants;
+  const variant = { ...first, result: { ...first.result, difference: 'inf' } };
+  assert.throws(() => moodleXml({ ...sumorderSet, variants: [variant] }),
+    /„inf” nie jest liczbą/);
   assert.throws(() => moodleXml({ ...sumorderSet, program: 'x' }), /Nieznany program/);
 });

@@ -5,7 +5,8 @@
 export const site = 'https://lab.example.org/numlab/';
 
 export const peakseekSet = {
-  program: 'peakseek', name: 'Newton, grupa 1', seed: 'abc', options: { accuracy: 6, from: -1, to: 1 },
+  program: 'peakseek', name: 'Newton, grupa 1', seed: 'abc',
+  options: { accuracy: 6, from: -1, to: 1 },
   link: '?set=peakseek&count=4&seed=abc&accuracy=6&from=-1&to=1',
   variants: [
     { number: 1, answers: '0\n6\n', inputs: { peakseek: { accuracy: '6', start: '0' } },
@@ -35,21 +36,25 @@ export const sumorderSet = {
 };
 
 const six = [
-  ['2.5', '-1', '0', '0', '0', '0'], ['0', '1', '0', '0', '0', '-12'], ['0', '0', '4', '0', '0', '0'],
-  ['0', '0', '0', '-0.5', '0', '0'], ['0', '0', '0', '0', '5', '0'], ['0', '0', '0', '0', '0', '10'],
+  ['2.5', '-1', '0', '0', '0', '0'], ['0', '1', '0', '0', '0', '-12'],
+  ['0', '0', '4', '0', '0', '0'], ['0', '0', '0', '-0.5', '0', '0'],
+  ['0', '0', '0', '0', '5', '0'], ['0', '0', '0', '0', '0', '10'],
 ];
 const sixPrinted = six.map((row) => row.map((cell) => Number(cell).toFixed(2)));
 const typed = (dimension, matrix) => [dimension, ...matrix.flat()].join('\n') + '\n';
 
 export const gaussinvSet = {
-  program: 'gaussinv', name: 'Odwracanie', seed: 'g', options: { dimension: 3, short: 1, singular: 34 },
+  program: 'gaussinv', name: 'Odwracanie', seed: 'g',
+  options: { dimension: 3, short: 1, singular: 34 },
   link: '?set=gaussinv&count=3&seed=g&dimension=3&short=1&singular=34',
   variants: [
     { number: 1, answers: typed(3, [['1', '2', '0'], ['0', '1', '0'], ['2', '0', '4']]),
-      inputs: { gaussinv: { dimension: '3', matrix: [['1', '2', '0'], ['0', '1', '0'], ['2', '0', '4']] } },
+      inputs: { gaussinv: { dimension: '3',
+        matrix: [['1', '2', '0'], ['0', '1', '0'], ['2', '0', '4']] } },
       result: { singular: false,
         input: [['1.00', '2.00', '0.00'], ['0.00', '1.00', '0.00'], ['2.00', '0.00', '4.00']],
-        inverse: [['1.00', '-2.00', '0.00'], ['0.00', '1.00', '0.00'], ['-0.50', '1.00', '0.25']] } },
+        inverse: [['1.00', '-2.00', '0.00'], ['0.00', '1.00', '0.00'],
+          ['-0.50', '1.00', '0.25']] } },
     { number: 2, answers: typed(2, [['1', '2'], ['2', '4']]),
       inputs: { gaussinv: { dimension: '2', matrix: [['1', '2'], ['2', '4']] } },
       result: { singular: true, input: [['1.00', '2.00'], ['2.00', '4.00']], inverse: null } },
@@ -57,16 +62,21 @@ export const gaussinvSet = {
       inputs: { gaussinv: { dimension: '6', matrix: six } },
       result: { singular: false, input: sixPrinted,
         inverse: [
-          ['0.40', '0.40', '0.00', '0.00', '0.00', '0.48'], ['0.00', '1.00', '0.00', '0.00', '0.00', '1.20'],
-          ['0.00', '0.00', '0.25', '0.00', '0.00', '0.00'], ['0.00', '0.00', '0.00', '-2.00', '0.00', '0.00'],
-          ['0.00', '0.00', '0.00', '0.00', '0.20', '0.00'], ['0.00', '0.00', '0.00', '0.00', '0.00', '0.10'],
+          ['0.40', '0.40', '0.00', '0.00', '0.00', '0.48'],
+          ['0.00', '1.00', '0.00', '0.00', '0.00', '1.20'],
+          ['0.00', '0.00', '0.25', '0.00', '0.00', '0.00'],
+          ['0.00', '0.00', '0.00', '-2.00', '0.00', '0.00'],
+          ['0.00', '0.00', '0.00', '0.00', '0.20', '0.00'],
+          ['0.00', '0.00', '0.00', '0.00', '0.00', '0.10'],
         ] } },
   ],
 };
 
 export const unitroundSet = {
-  program: 'unitround', name: 'Epsilon', seed: 'u', options: {}, link: '?set=unitround&count=2&seed=u',
-  variants: [1, 2].map((number) => ({ number, answers: '', inputs: {}, result: { epsilon: '10e-17' } })),
+  program: 'unitround', name: 'Epsilon', seed: 'u', options: {},
+  link: '?set=unitround&count=2&seed=u',
+  variants: [1, 2].map((number) =>
+    ({ number, answers: '', inputs: {}, result: { epsilon: '10e-17' } })),
 };
 
 // What a name may hold that XML, CDATA, HTML, Cloze and Moodle's category path each read as
