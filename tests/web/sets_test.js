@@ -35,13 +35,12 @@ const setUrl = (page, query) => 'file://' + path.join(site, page) + '?' + query;
 // Chromium never reports the load of a file: address a megabyte long (its navigation times out
 // with the page loaded), so there the wait is for the set page itself; Firefox and WebDriver
 // report it. A link to the main page is forwarded to the set page, and a wait that the
-// forwarding cuts short (Firefox ends it with the page it was in) is begun again.
+// forwarding cuts short (Firefox and WebKit end it with the page it was in) is begun again.
 async function openSetPage(query, page = 'sets.html') {
   const tab = await browser.newPage();
   const navigation = tab.goto(setUrl(page, query), { waitUntil: 'domcontentloaded' });
   if (web.engine === 'chromium') navigation.catch(() => {});
   else await navigation;
-  if (web.engine === 'webkit') return tab;
   for (let attempt = 1; ; attempt++) {
     try {
       await tab.waitForFunction(() => window.location.pathname.endsWith('/sets.html') &&
