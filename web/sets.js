@@ -10,6 +10,7 @@ import { moodleXml } from './moodle.js';
 import { keyCsv, keyPolishCsv, keyTable } from './setkey.js';
 import { download } from './plot.js';
 import { breathe, runUnseen } from './setrun.js';
+import { headedTable } from './tables.js';
 
 const form = document.getElementById('set-form');
 const programField = document.getElementById('set-program');
@@ -111,16 +112,7 @@ function clearResult() {
 // The key as a table, the same rows as its CSV file.
 function keyElement(set) {
   const { header, rows } = keyTable(set);
-  const table = document.createElement('table');
-  const caption = table.createCaption();
-  caption.textContent = `Klucz odpowiedzi: ${set.name}`;
-  const head = table.createTHead().insertRow();
-  for (const text of header) {
-    const cell = document.createElement('th');
-    cell.scope = 'col';
-    cell.textContent = text;
-    head.append(cell);
-  }
+  const table = headedTable(`Klucz odpowiedzi: ${set.name}`, header);
   const body = table.createTBody();
   for (const fields of rows) {
     const row = body.insertRow();

@@ -11,6 +11,7 @@
 // file reads back to the same numbers and equals what a C program prints with that format.
 
 import { download } from './plot.js';
+import { headedTable } from './tables.js';
 
 export const csvDigits = 17;
 
@@ -142,16 +143,8 @@ function saveCsv(text, name) {
 
 // A table with a caption, column headers and a row header in the first column of each row.
 function stepTable(caption, headers, rows) {
-  const table = document.createElement('table');
+  const table = headedTable(caption, headers);
   table.className = 'steps';
-  table.createCaption().textContent = caption;
-  const headRow = table.createTHead().insertRow();
-  for (const text of headers) {
-    const cell = document.createElement('th');
-    cell.scope = 'col';
-    cell.textContent = text;
-    headRow.appendChild(cell);
-  }
   const body = table.createTBody();
   for (const cells of rows) {
     const row = body.insertRow();
