@@ -8,6 +8,7 @@
 //  - LaTeX and Markdown hold the values as the program prints them, digit for digit: a report's
 //    table then says what the transcript beside it says, and the full digits are in the CSV.
 
+import { copyText } from './clipboard.js';
 import { decodeSearch } from './pictures.js';
 import { download } from './plot.js';
 import {
@@ -104,36 +105,6 @@ export function exportFiles({ fileName, header, rows, tables, grid }) {
       fileName: `${fileName}-siatka-pl.csv`, type };
   }
   return files;
-}
-
-// ---- copying
-
-// The clipboard where the browser allows it; otherwise the text is selected in a field out of
-// sight for the older copy command, and the focus goes back where it was.
-async function copyText(text) {
-  try {
-    await navigator.clipboard.writeText(text);
-    return true;
-  } catch {
-    // No clipboard here (an older browser, a page from file:// in some), or refused.
-  }
-  const focused = document.activeElement;
-  const field = document.createElement('textarea');
-  field.value = text;
-  field.readOnly = true;
-  field.style.position = 'fixed';
-  field.style.left = '-9999px';
-  document.body.appendChild(field);
-  field.select();
-  let copied = false;
-  try {
-    copied = document.execCommand('copy');
-  } catch {
-    copied = false;
-  }
-  field.remove();
-  if (focused instanceof HTMLElement) focused.focus();
-  return copied;
 }
 
 // ---- the export's place on the page

@@ -7,6 +7,7 @@ import {
   answersLimit, answersToType, columnsWithin, droppedControls, fewestColumns, mostColumns,
   recordTyped,
 } from './answers.js';
+import { copyText } from './clipboard.js';
 import { laterPictures } from './later.js';
 import { download } from './plot.js';
 import { loadProgram } from './programs.js';
@@ -239,20 +240,11 @@ function setUpPage() {
       field.value = link;
       const wasRunning = running();
       if (wasRunning) terminal.focus();
-      try {
-        await navigator.clipboard.writeText(link);
-        field.hidden = true;
+      const copied = await copyText(link, field);
+      if (copied === 'clipboard') field.hidden = true;
+      if (copied) {
         note.textContent = 'Link z odpowiedziami jest w schowku.' + linkReach();
-        return;
-      } catch {
-        // No clipboard here (an older browser, a page from file:// in some), or refused.
-      }
-      field.hidden = false;
-      field.focus();
-      field.select();
-      if (document.execCommand('copy')) {
-        note.textContent = 'Link z odpowiedziami jest w schowku.' + linkReach();
-        if (wasRunning) terminal.focus();
+        if (copied === 'command' && wasRunning) terminal.focus();
       } else {
         note.textContent = 'Przeglądarka nie pozwala skopiować linku: jest zaznaczony w polu ' +
           'obok, skopiuj go klawiszami Ctrl+C.' + linkReach();
