@@ -10,9 +10,9 @@
 
 import { copyText } from './clipboard.js';
 import { decodeSearch } from './pictures.js';
-import { download } from './plot.js';
+import { captionedFigure, download } from './plot.js';
 import {
-  captionedFigure, csvDigits, csvText, decodeSumSteps, exponentText, fixedText, generalText,
+  csvDigits, csvText, decodeSumSteps, exponentText, fixedText, generalText,
   isNegative, negativeAt, nonFiniteText, stepsPerOrder,
 } from './steps.js';
 

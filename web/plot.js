@@ -233,20 +233,32 @@ function savePng(shown, name, lines) {
   image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svgText(svg));
 }
 
-// A picture in the page: a heading, the notes (one line each) and, unless there is nothing to
-// draw, the SVG with its two save buttons; `inputs` is the line that says which run it shows.
-export function addFigure(container, { id, heading, notes, svg, fileName, inputs }) {
+// A figure for the pictures' column under its heading, with its parts: elements as they are,
+// texts as notes. The pictures, the step views and the exports' views are all made by it.
+export function captionedFigure({ id, className, heading, parts }) {
   const figure = document.createElement('figure');
   figure.id = id;
+  if (className) figure.className = className;
   const caption = document.createElement('figcaption');
   caption.textContent = heading;
   figure.appendChild(caption);
-  for (const note of notes) {
+  for (const part of parts) {
+    if (part instanceof Node) {
+      figure.appendChild(part);
+      continue;
+    }
     const line = document.createElement('p');
     line.className = 'picture-note';
-    line.textContent = note;
+    line.textContent = part;
     figure.appendChild(line);
   }
+  return figure;
+}
+
+// A picture in the page: a heading, the notes (one line each) and, unless there is nothing to
+// draw, the SVG with its two save buttons; `inputs` is the line that says which run it shows.
+export function addFigure(container, { id, heading, notes, svg, fileName, inputs }) {
+  const figure = captionedFigure({ id, heading, parts: notes });
   if (svg) {
     figure.appendChild(svg);
     const buttons = document.createElement('p');

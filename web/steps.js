@@ -10,7 +10,7 @@
 // ends), its values written as C's %.17g writes them (gaussinv's floats as %.9g), so that a
 // file reads back to the same numbers and equals what a C program prints with that format.
 
-import { download } from './plot.js';
+import { captionedFigure, download } from './plot.js';
 import { headedTable } from './tables.js';
 
 export const csvDigits = 17;
@@ -157,28 +157,6 @@ function stepTable(caption, headers, rows) {
     });
   }
   return table;
-}
-
-// A figure for the pictures' column under its heading, with its parts: elements as they are,
-// texts as notes. The exports' views (exports.js) are made by it too.
-export function captionedFigure({ id, className, heading, parts }) {
-  const figure = document.createElement('figure');
-  figure.id = id;
-  figure.className = className;
-  const caption = document.createElement('figcaption');
-  caption.textContent = heading;
-  figure.appendChild(caption);
-  for (const part of parts) {
-    if (part instanceof Node) {
-      figure.appendChild(part);
-      continue;
-    }
-    const line = document.createElement('p');
-    line.className = 'picture-note';
-    line.textContent = part;
-    figure.appendChild(line);
-  }
-  return figure;
 }
 
 // A view in the pictures' column: a heading, tables and notes, and the CSV save button.
