@@ -22,6 +22,44 @@ function joined(chunks) {
   return bytes;
 }
 
+// Each program's WebAssembly compiled once, by its first run: every variant still gets an
+// instance of its own (fresh memory, as a student's run), but compiling it anew took some 20 ms
+// of each variant's 75 in a set of 6 x 6 matrices.
+const compiled = new Map();
+
+function keepCompiled(name) {
+  return (result) => {
+    if (result && result.module instanceof WebAssembly.Module) compiled.set(name, result.module);
+    return result;
+  };
+}
+
+// The program's script compiles its WebAssembly itself, embedded or fetched: its first run is
+// watched for the module it makes; later runs are handed that module.
+async function instantiated(name, factory, options) {
+  const module = compiled.get(name);
+  if (module) {
+    let fail;
+    const failed = new Promise((resolve, reject) => { fail = reject; });
+    const instantiateWasm = (imports, receive) => {
+      WebAssembly.instantiate(module, imports).then(receive, fail);
+      return {};
+    };
+    return Promise.race([failed, factory({ ...options, instantiateWasm })]);
+  }
+  const { instantiate, instantiateStreaming } = WebAssembly;
+  const keep = keepCompiled(name);
+  WebAssembly.instantiate = (...args) => instantiate.apply(WebAssembly, args).then(keep);
+  WebAssembly.instantiateStreaming = (...args) =>
+    instantiateStreaming.apply(WebAssembly, args).then(keep);
+  try {
+    return await factory(options);
+  } finally {
+    WebAssembly.instantiate = instantiate;
+    WebAssembly.instantiateStreaming = instantiateStreaming;
+  }
+}
+
 // Resolves to what the program printed for these answers (Enter as a line feed), its closing
 // key pressed once it waits for it.
 export async function runUnseen(name, answers) {
@@ -31,7 +69,7 @@ export async function runUnseen(name, answers) {
   const link = createTerminalLink(unseenScreen, transcript, (waits) => {
     if (waits) link.type('\r');
   });
-  const program = await factory({ numlabTerminal: link, print: () => {},
+  const program = await instantiated(name, factory, { numlabTerminal: link, print: () => {},
     printErr: (text) => console.error(name + ': ' + text) });
   link.replay(answers);
   try {
