@@ -278,3 +278,38 @@ test('options that cannot be met end in a note, not a hang',
     assert.deepEqual((await saveButtonsState(tab)).disabled, allDisabled);
     await tab.close();
   });
+
+// The conditions over 1,000 variants of each program, as five sets of 200, judged on the
+// printed results the page kept: peakseek found an extremum within 12 table rows and never at
+// the point of the variant before; sumorder's two chopped sums differ, except in the share of
+// equal sums, which is exact. Chromium only: the same WebAssembly in every engine.
+const thousand = [
+  { program: 'peakseek', query: 'accuracy=6&from=-1&to=1', check(set) {
+    for (const [index, variant] of set.variants.entries()) {
+      assert.notEqual(variant.result.point, 'none', `variant ${variant.number}`);
+      assert.ok(Number(variant.result.rows) <= 12, `variant ${variant.number}`);
+      if (index > 0) {
+        assert.notEqual(variant.result.point, set.variants[index - 1].result.point);
+      }
+    }
+  } },
+  { program: 'sumorder', query: 'decimals=2&equal=10', check(set) {
+    const equal = set.variants.filter((variant) =>
+      variant.result.first_to_last === variant.result.last_to_first);
+    assert.equal(equal.length, 20);
+  } },
+];
+
+for (const { program, query, check } of thousand) {
+  test(`1,000 ${program} variants keep the set's conditions`,
+    { skip: web.engine !== 'chromium' && 'Chromium only' }, async () => {
+      for (let part = 1; part <= 5; part++) {
+        const tab = await openSetPage(`set=${program}&count=200&seed=thousand-${part}&${query}`);
+        assert.equal((await outcome(tab)).made, true);
+        const set = await tab.evaluate(() => window.numlabSet);
+        await tab.close();
+        assert.equal(set.variants.length, 200);
+        check(set);
+      }
+    });
+}
