@@ -4,6 +4,7 @@
 // themselves are stood in for by a function, as buildSet takes any runner.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import {
   buildSet, determinant, drawsPerVariant, inverseIsShort, readSetLink, seededRandom, SetError,
   setLink, shareCount,
@@ -199,6 +200,26 @@ test('the key\'s CSV files: the printed values, CR LF, a Polish spreadsheet\'s c
     result: { first_to_last: '1.1', last_to_first: '1.1', difference: '0' } }] }),
   'variant,answers,first_to_last,last_to_first,difference\r\n1,"a,""b""\\n",1.1,1.1,0\r\n');
 });
+
+// Python's csv module, as a spreadsheet or a teacher's script reads the key: the rows it finds.
+const readByPython = (text, delimiter) => JSON.parse(execFileSync('python3', ['-c',
+  'import csv, io, json, sys\n' +
+  'rows = list(csv.reader(io.StringIO(sys.stdin.read(), newline=""), delimiter=sys.argv[1]))\n' +
+  'print(json.dumps(rows))', delimiter], { input: text }).toString());
+
+test('the key\'s CSV files read back by Python\'s csv module, quotes and commas in the answers',
+  () => {
+    const sumorder = { program: 'sumorder', variants: [
+      { number: 1, answers: 'a,"b"\n1;2\n', result: { first_to_last: '1.25',
+        last_to_first: '1.26', difference: '-0.01' } },
+      { number: 2, answers: '0.5\n', result: { first_to_last: '2', last_to_first: '2',
+        difference: '0' } }] };
+    const header = ['variant', 'answers', 'first_to_last', 'last_to_first', 'difference'];
+    assert.deepEqual(readByPython(keyCsv(sumorder), ','), [header,
+      ['1', 'a,"b"\\n1;2\\n', '1.25', '1.26', '-0.01'], ['2', '0.5\\n', '2', '2', '0']]);
+    assert.deepEqual(readByPython(keyPolishCsv(sumorder), ';'), [header,
+      ['1', 'a,"b"\\n1;2\\n', '1,25', '1,26', '-0,01'], ['2', '0.5\\n', '2', '2', '0']]);
+  });
 
 // Stands in for sumorder: the sums differ exactly when the first number's last digit is odd.
 function fakeSumorder(program, answers) {
