@@ -313,3 +313,32 @@ for (const { program, query, check } of thousand) {
       }
     });
 }
+
+// A teacher checking the key on a phone (Chromium's touch emulation at 360 x 740): the page never
+// scrolls sideways, the key's table scrolls in its own box, its text at 12 px or more, and its
+// last column (the values) can be scrolled into that box. Chromium only: the touch screen is
+// emulated through its protocol.
+test('on a 360 px phone the key reads in its own box, the page never scrolling sideways',
+  { skip: web.engine !== 'chromium' && 'needs a touch screen emulated: Chromium only' },
+  async () => {
+    const tab = await browser.newPage();
+    await tab.setViewport({ width: 360, height: 740, hasTouch: true, isMobile: true });
+    await tab.goto(setUrl('sets.html', 'set=gaussinv&count=2&seed=phone&dimension=3&short=1'));
+    assert.equal((await outcome(tab)).made, true);
+    const shown = await tab.evaluate(() => {
+      const box = document.getElementById('set-key');
+      const cell = box.querySelector('tbody tr:last-child td:last-child');
+      box.scrollLeft = box.scrollWidth;
+      const boxEdges = box.getBoundingClientRect();
+      const cellEdges = cell.getBoundingClientRect();
+      return {
+        pageScrolls: document.documentElement.scrollWidth > document.documentElement.clientWidth,
+        boxWithinPage: boxEdges.right <= document.documentElement.clientWidth,
+        fontSize: parseFloat(getComputedStyle(cell).fontSize),
+        lastCellInBox: cellEdges.left >= boxEdges.left && cellEdges.right <= boxEdges.right + 1,
+      };
+    });
+    await tab.close();
+    assert.deepEqual({ ...shown, fontSize: shown.fontSize >= 12 },
+      { pageScrolls: false, boxWithinPage: true, fontSize: true, lastCellInBox: true });
+  });
