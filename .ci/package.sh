@@ -30,7 +30,7 @@ expected_files() {
         printf 'bin/%s\n' "${programs[@]}"
         printf 'share/man/man1/%s.1.gz\n' "${programs[@]}"
         printf 'share/doc/numlab/%s\n' README.md changelog.gz copyright
-        (cd docs && printf 'share/doc/numlab/docs/%s\n' *.md)
+        (cd docs && printf 'share/doc/numlab/docs/%s\n' *.md *.png)
         grep -oE '\]\(web/[^)/]+\.png\)' README.md | sed 's|^](|share/doc/numlab/|; s|)$||'
     } | LC_ALL=C sort -u
 }

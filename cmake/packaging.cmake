@@ -70,10 +70,12 @@ else()
   install(FILES ${pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES README.md packaging/copyright ${packaged_dir}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  # What the README links to, where its links expect it: the documents in docs/ and the
-  # pictures it shows. The pictures are named one by one, as the README links them: a directory
-  # rule would bring web/node_modules along, as empty folders or with the pictures of packages.
-  install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.md")
+  # What the README links to, where its links expect it: the documents in docs/ with the
+  # pictures they show, and the pictures the README shows. Those of web/ are named one by one,
+  # as the README links them: a directory rule would bring web/node_modules along, as empty
+  # folders or with the pictures of packages.
+  install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.md"
+    PATTERN "*.png")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
   file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
   # The link targets only: a "]" in a list element would keep CMake from splitting the list.
