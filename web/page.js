@@ -10,7 +10,7 @@ import {
 import { copyText } from './clipboard.js';
 import { laterPictures } from './later.js';
 import { download } from './plot.js';
-import { loadProgram } from './programs.js';
+import { loadProgram, startInstance } from './programs.js';
 import { createTerminalLink } from './terminal.js';
 import { createTranscript, printedRunText, transcriptText } from './transcript.js';
 
@@ -148,14 +148,14 @@ function setUpPage() {
     const factory = await loadProgram(thisRun.name);
     if (thisRun.link.closed) return;
     thisRun.stage = 'starting';
-    const early = earlyWasm(thisRun.name);
-    const program = await Promise.race([early.failed, factory({
+    const options = {
       numlabTerminal: thisRun.link,
       numlabPictures: pictures,
       print: () => {},
       printErr: (text) => console.error(thisRun.name + ': ' + text),
-      ...early.options,
-    })]);
+    };
+    const early = earlyWasm(thisRun.name);
+    const program = await (early ? startInstance(factory, options, early) : factory(options));
     if (thisRun.link.closed) return;
     thisRun.stage = 'running';
     window.dispatchEvent(new Event('numlab-running'));
@@ -164,23 +164,18 @@ function setUpPage() {
   }
 
   // The WebAssembly the page's head began to fetch for a link's program, taken by that
-  // program's first run; compiled while the rest arrives, or fetched again if that fetch
-  // failed. Other runs leave the fetching to the program's own script.
+  // program's first run: how to make its instance from that response, compiled while the rest
+  // arrives, or fetched again if that fetch failed. Other runs (null) leave the fetching to the
+  // program's own script.
   function earlyWasm(name) {
     const early = window.numlabEarlyWasm;
-    if (!early || early.name !== name) return { failed: new Promise(() => {}), options: {} };
+    if (!early || early.name !== name) return null;
     window.numlabEarlyWasm = null;
-    let fail;
-    const failed = new Promise((resolve, reject) => { fail = reject; });
-    const instantiateWasm = (imports, receive) => {
-      const again = () => fetch('programs/http/' + name + '.wasm', { credentials: 'same-origin' });
-      early.response
-        .then((response) => WebAssembly.instantiateStreaming(
-          response && response.ok ? response : again(), imports))
-        .then((result) => receive(result.instance), fail);
-      return {};
-    };
-    return { failed, options: { instantiateWasm } };
+    const again = () => fetch('programs/http/' + name + '.wasm', { credentials: 'same-origin' });
+    return (imports) => early.response
+      .then((response) => WebAssembly.instantiateStreaming(
+        response && response.ok ? response : again(), imports))
+      .then((result) => result.instance);
   }
 
   const running = () => run !== null && !run.ended;

@@ -24,3 +24,17 @@ export function loadProgram(name) {
   }
   return loading.get(name);
 }
+
+// Starts a program whose WebAssembly instance the caller makes (from a response fetched early, or
+// from a module already compiled) through emscripten's instantiateWasm hook, which has no way
+// to report a failure: the start is then raced against it, so a failed instance rejects rather
+// than leaving the start waiting for ever.
+export function startInstance(factory, options, instantiate) {
+  let fail;
+  const failed = new Promise((resolve, reject) => { fail = reject; });
+  const instantiateWasm = (imports, receive) => {
+    instantiate(imports).then(receive, fail);
+    return {};
+  };
+  return Promise.race([failed, factory({ ...options, instantiateWasm })]);
+}

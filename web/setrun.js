@@ -6,7 +6,7 @@
 // each: the programs are built for a window (emscripten's ENVIRONMENT=web), not for a worker,
 // and Chromium refuses a worker to a page opened from a folder anyway.
 
-import { loadProgram } from './programs.js';
+import { loadProgram, startInstance } from './programs.js';
 import { createTerminalLink } from './terminal.js';
 
 // xterm.js's part, played by nothing: every byte counts as drawn at once.
@@ -39,13 +39,7 @@ function keepCompiled(name) {
 async function instantiated(name, factory, options) {
   const module = compiled.get(name);
   if (module) {
-    let fail;
-    const failed = new Promise((resolve, reject) => { fail = reject; });
-    const instantiateWasm = (imports, receive) => {
-      WebAssembly.instantiate(module, imports).then(receive, fail);
-      return {};
-    };
-    return Promise.race([failed, factory({ ...options, instantiateWasm })]);
+    return startInstance(factory, options, (imports) => WebAssembly.instantiate(module, imports));
   }
   const { instantiate, instantiateStreaming } = WebAssembly;
   const keep = keepCompiled(name);

@@ -11,7 +11,6 @@
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const web = require('./support.js');
 
 const {
@@ -20,8 +19,6 @@ const {
 } = web.texts;
 const sumorderRefusal = 'Podana liczba z zakresu 0-1 jest nieprawidlowa';
 const keyWaitText = 'czeka na dowolny klawisz, który zakończy program';
-const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'];
-const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
 // Touch screens are Chromium's device emulation (a touch viewport, taps); the other engines
 // have none.
@@ -58,15 +55,6 @@ const focused = (page) => page.evaluate(() => {
   return element.id || element.dataset.program || element.textContent;
 });
 
-async function violations(page) {
-  const found = await page.evaluate(async (source, tags) => {
-    if (typeof window.axe === 'undefined') new Function(source)();
-    const results = await window.axe.run(document, { runOnly: { type: 'tag', values: tags } });
-    return results.violations.map((violation) => violation.id + ': ' +
-      violation.nodes.map((node) => node.target.join(' ')).join(', '));
-  }, axeSource, axeTags);
-  return found;
-}
 
 async function answerSteps(page, steps) {
   let position = 0;
@@ -197,7 +185,7 @@ test('the screen reader mode, ticked by the keyboard, is kept for the next visit
 
 test('axe finds nothing at the chooser', async () => {
   const { page } = await freshPage();
-  assert.deepEqual(await violations(page), []);
+  assert.deepEqual(await web.axeViolations(page), []);
   await page.close();
 });
 
@@ -211,7 +199,7 @@ for (const wait of closingWaits) {
       if (wait.steps.length > 0) {
         await web.writtenSoFar(page);
         await web.waitInPage(page, wait.steps[0].wait, 0);
-        assert.deepEqual(await violations(page), [], 'at the first prompt');
+        assert.deepEqual(await web.axeViolations(page), [], 'at the first prompt');
       }
       await answerSteps(page, wait.steps);
       await web.waitInPage(page, wait.shown, 0);
@@ -228,11 +216,11 @@ for (const wait of closingWaits) {
           (title) => title.textContent);
         assert.match(alternative, wait.alternative);
       }
-      assert.deepEqual(await violations(page), [], 'at the key wait');
+      assert.deepEqual(await web.axeViolations(page), [], 'at the key wait');
       await page.keyboard.press('Enter');
       await web.exitStatus(page);
       assert.match(await runningText(page), /zakończony/);
-      assert.deepEqual(await violations(page), [], 'after the run');
+      assert.deepEqual(await web.axeViolations(page), [], 'after the run');
       await page.close();
     });
 }

@@ -9,14 +9,12 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const esbuild = require('esbuild');
-const { engine, launchBrowser } = require('./support.js');
+const { axeViolations, engine, launchBrowser } = require('./support.js');
 const { printedSheets } = require('./cards_print.js');
 
 const webDir = path.join(__dirname, '..', '..', 'web');
 const shared = {};
 
-const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'];
-const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
 // A page holding nothing but the cards, so that what is printed is theirs alone.
 function cardsPage(folder) {
@@ -105,12 +103,7 @@ test('axe-core\'s WCAG 2.2 A and AA rules find nothing on the cards, codes or no
     await shared.page.evaluate((drawn, given) =>
       numlabCards.renderCards(document.getElementById('cards'), drawn, given),
     gaussinvSet, address);
-    const found = await shared.page.evaluate(async (source, tags) => {
-      if (typeof window.axe === 'undefined') new Function(source)();
-      const results = await window.axe.run(document, { runOnly: { type: 'tag', values: tags } });
-      return results.violations.map((violation) => violation.id + ': ' +
-        violation.nodes.map((node) => node.target.join(' ')).join(', '));
-    }, axeSource, axeTags);
+    const found = await axeViolations(shared.page);
     assert.deepEqual(found, [], String(address));
   }
 });

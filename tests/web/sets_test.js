@@ -7,7 +7,6 @@
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const web = require('./support.js');
@@ -220,22 +219,14 @@ test('200 variants of a 6 x 6 gaussinv set equal the Linux programs\' set',
     assert.equal(reference.variants.filter((variant) => variant.result.singular).length, 20);
   });
 
-const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'];
-
 // axe-core (WCAG 2.2 A and AA) on the set page before a set, with a set's key and cards, and
 // with notes for a link refused.
 test('axe-core finds nothing on the set page, empty, finished or refusing a link', async () => {
-  const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
   for (const query of ['', 'set=gaussinv&count=2&seed=a&dimension=2&singular=50',
     'set=sumorder&count=0&seed=']) {
     const tab = await openSetPage(query);
     if (query !== '') await outcome(tab);
-    const found = await tab.evaluate(async (source, tags) => {
-      if (typeof window.axe === 'undefined') new Function(source)();
-      const results = await window.axe.run(document, { runOnly: { type: 'tag', values: tags } });
-      return results.violations.map((violation) => violation.id + ': ' +
-        violation.nodes.map((node) => node.target.join(' ')).join(', '));
-    }, axeSource, axeTags);
+    const found = await web.axeViolations(tab);
     assert.deepEqual(found, [], query || 'the empty form');
     await tab.close();
   }

@@ -332,8 +332,23 @@ const texts = {
   unitroundScreen: 'Macheps wynosi 10e-17',
 };
 
+// axe-core's WCAG 2.2 A and AA rules on the page as it stands: each violation as its rule and
+// the elements it names (none: an empty list).
+const axeTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'];
+let axeSource = null;
+
+async function axeViolations(page) {
+  axeSource ??= fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+  return page.evaluate(async (source, tags) => {
+    if (typeof window.axe === 'undefined') new Function(source)();
+    const results = await window.axe.run(document, { runOnly: { type: 'tag', values: tags } });
+    return results.violations.map((violation) => violation.id + ': ' +
+      violation.nodes.map((node) => node.target.join(' ')).join(', '));
+  }, axeSource, axeTags);
+}
+
 module.exports = {
   texts, engine, launchBrowser, openPage, pageRecord, sharedPage, runInPage, runOnLinux, runScripted,
   startProgram, pageUrl, writtenSoFar, waitInPage, exitStatus, pageScreen, typeInto, rows, columns,
-  textSince, pasteRun, keepDownloads, downloaded, generator, printedText,
+  textSince, pasteRun, keepDownloads, downloaded, generator, printedText, axeViolations,
 };
