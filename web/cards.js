@@ -8,6 +8,7 @@
 // The notice above, the library's own, rides with the bundle: esbuild keeps /*! comments and
 // drops the library's // ones.
 import qrcode from 'qrcode-generator';
+import { sumorderRanges } from './generate.js';
 
 // The QR code's error correction: M takes back 15 % of a code smudged or creased on paper.
 const qrCorrection = 'M';
@@ -33,7 +34,6 @@ const tasks = {
     'dziesięciu. Potem uruchom program unitround (kod QR) i porównaj.',
 };
 
-const sumorderRanges = ['0–1', '1–10', '10–100', '100–1000'];
 
 // Columns of a matrix right-aligned to their widest entry, as a monospaced card shows them.
 function matrixLines(matrix) {
@@ -56,7 +56,7 @@ const inputLines = {
 
 // The link that starts `program` with `answers` typed, read back by the page's ?program= and
 // &answers= (URLSearchParams: a space encoded as %20 stays a space, a "+" as %2B a plus).
-export function answersLink(siteAddress, program, answers) {
+function cardLink(siteAddress, program, answers) {
   return siteAddress + 'index.html?program=' + encodeURIComponent(program) +
     '&answers=' + encodeURIComponent(answers);
 }
@@ -67,7 +67,7 @@ export function cardContent(set, variant, siteAddress) {
     number: variant.number,
     task: tasks[set.program],
     inputs: inputLines[set.program](variant.inputs),
-    link: siteAddress ? answersLink(siteAddress, set.program, variant.answers) : null,
+    link: siteAddress ? cardLink(siteAddress, set.program, variant.answers) : null,
   };
 }
 

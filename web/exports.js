@@ -18,7 +18,7 @@ import {
 
 // The program's default real format (six significant digits), non-finite values its way.
 // sumorder's sums and difference, the only values printed so, are finite: their sign is seen.
-export const printedReal = (value) => (Number.isFinite(value) ? generalText(value, 6)
+const printedReal = (value) => (Number.isFinite(value) ? generalText(value, 6)
   : nonFiniteText(value, isNegative(value)));
 
 // ---- the four formats of one table
@@ -28,12 +28,12 @@ export const printedReal = (value) => (Number.isFinite(value) ? generalText(valu
 // with a row header. `heading` and `corner` are for a table that is one of several in a file.
 // Cells are plain text; `math` marks the printed cells that are numbers.
 
-export function polishCsv(header, rows) {
+function polishCsv(header, rows) {
   const polish = (fields) => fields.map((field) => String(field).replace('.', ','));
   return [header, ...rows].map((fields) => polish(fields).join(';') + '\r\n').join('');
 }
 
-export function latexEscape(text) {
+function latexEscape(text) {
   const escapes = { '\\': '\\textbackslash{}', '&': '\\&', '%': '\\%', $: '\\$', '#': '\\#',
     _: '\\_', '{': '\\{', '}': '\\}', '~': '\\textasciitilde{}', '^': '\\textasciicircum{}' };
   return String(text).replace(/[\\&%$#_{}~^]/g, (character) => escapes[character]);
@@ -81,9 +81,9 @@ const joinedTables = (tables, format) => tables.map(format).join('\n');
 // The preamble a document needs for the tabulars: booktabs' rules, and the T1 font encoding
 // for the Polish letters with an ogonek (OT1, LaTeX's default, has no ą or ę: "Błąd" stops
 // pdflatex there); UTF-8 input is LaTeX's default since 2018, stated for older ones.
-export const latexPreamble = ['\\usepackage[T1]{fontenc}', '\\usepackage[utf8]{inputenc}',
+const latexPreamble = ['\\usepackage[T1]{fontenc}', '\\usepackage[utf8]{inputenc}',
   '\\usepackage{booktabs}'];
-export const latexText = (tables) => `% Preambuła dokumentu: ${latexPreamble.join(' ')}\n` +
+const latexText = (tables) => `% Preambuła dokumentu: ${latexPreamble.join(' ')}\n` +
   joinedTables(tables, latexTable);
 
 // The files of an export: { csv, pl, tex, md }, each { text, fileName, type }, and for a table

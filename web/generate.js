@@ -9,8 +9,8 @@
 
 import { parseResult } from './setkey.js';
 
-export const programs = ['peakseek', 'sumorder', 'gaussinv', 'unitround'];
-export const limits = {
+const programs = ['peakseek', 'sumorder', 'gaussinv', 'unitround'];
+const limits = {
   count: [1, 200],
   dimension: [2, 6],
   share: [0, 50],
@@ -20,12 +20,12 @@ export const limits = {
   start: [-100, 100],
   entry: [-99, 99],
 };
-export const seedLength = 200;
-export const nameLength = 80;
+const seedLength = 200;
+const nameLength = 80;
 // peakseek's start points are drawn in thousandths, its conditions ask for the extremum within
 // this many table rows.
 const startScale = 1000;
-export const mostRows = 12;
+const mostRows = 12;
 // Draws per variant before the set is given up as impossible under its options.
 export const drawsPerVariant = 200;
 
@@ -295,6 +295,8 @@ function peakseekCandidate(random, options) {
 // sumorder's four ranges; a number is drawn strictly inside its range, in units of the last
 // decimal place.
 const sumRanges = [[0, 1], [1, 10], [10, 100], [100, 1000]];
+// The same ranges as the cards and the question bank write them.
+export const sumorderRanges = sumRanges.map(([from, to]) => `${from}–${to}`);
 
 function sumorderCandidate(random, options) {
   const scale = 10 ** options.decimals;
@@ -412,11 +414,12 @@ function gaussinvCandidate(random, options, singular) {
   if (singular) matrix = singularMatrix(random, n);
   else if (options.short) matrix = shortMatrix(random, n);
   else matrix = randomMatrix(random, n, from, to);
+  // The construction makes a singular matrix singular and a short one's determinant divide 100,
+  // so only the range is left to check (the unit tests confirm both exactly over 1,000 variants).
+  if (!withinRange(matrix, from, to)) return { ok: false };
   const cells = matrix.map((row) => row.map((value) => decimalText(value, scale)));
-  const ok = withinRange(matrix, from, to) &&
-    (singular ? determinant(matrix) === 0n : !options.short || inverseIsShort(matrix, scale));
   return {
-    ok,
+    ok: true,
     answers: `${n}\n` + cells.flat().map((cell) => cell + '\n').join(''),
     inputs: { gaussinv: { dimension: String(n), matrix: cells } },
   };

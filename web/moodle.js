@@ -2,6 +2,8 @@
 // named after the set, then one question per variant, its answers taken from what the program
 // printed. Nothing here touches the page, so that Node's tests can take it as it is.
 
+import { sumorderRanges } from './generate.js';
+
 const categoryRoot = '$course$/top/';
 // A printed value Moodle's numerical question accepts as its answer: the digits of printf's
 // %g and %.2f, with a sign and an exponent.
@@ -22,7 +24,7 @@ function xmlCharacters(text) {
   return String(text).replace(notXmlCharacters, '');
 }
 
-export function escapeXml(text) {
+function escapeXml(text) {
   return xmlCharacters(text).replace(/[&<>"']/g, (character) => xmlEntities[character]);
 }
 
@@ -170,7 +172,6 @@ function peakseekQuestion(name, variant) {
   return numerical(name, html + asked, point, pointTolerance(point));
 }
 
-const sumorderRanges = ['0–1', '1–10', '10–100', '100–1000'];
 
 // The tolerance follows the sums too: a difference of 0 shows no decimals of its own.
 function sumorderQuestion(name, variant) {

@@ -12,16 +12,6 @@ import { createTerminalLink } from './terminal.js';
 // xterm.js's part, played by nothing: every byte counts as drawn at once.
 const unseenScreen = { write(bytes, drawn) { drawn(); } };
 
-function joined(chunks) {
-  const bytes = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
-  let at = 0;
-  for (const chunk of chunks) {
-    bytes.set(chunk, at);
-    at += chunk.length;
-  }
-  return bytes;
-}
-
 // Each program's WebAssembly compiled once, by its first run: every variant still gets an
 // instance of its own (fresh memory, as a student's run), but compiling it anew took some 20 ms
 // of each variant's 75 in a set of 6 x 6 matrices.
@@ -58,8 +48,10 @@ async function instantiated(name, factory, options) {
 // key pressed once it waits for it.
 export async function runUnseen(name, answers) {
   const factory = await loadProgram(name);
-  const chunks = [];
-  const transcript = { add: (bytes) => chunks.push(bytes) };
+  // Decoded as written, a character split between two writes kept whole by the stream.
+  const decoder = new TextDecoder();
+  let printed = '';
+  const transcript = { add: (bytes) => { printed += decoder.decode(bytes, { stream: true }); } };
   const link = createTerminalLink(unseenScreen, transcript, (waits) => {
     if (waits) link.type('\r');
   });
@@ -73,7 +65,7 @@ export async function runUnseen(name, answers) {
   } finally {
     link.close();
   }
-  return new TextDecoder().decode(joined(chunks));
+  return printed + decoder.decode();
 }
 
 // Hands the event loop back to the page (its input, its progress bar) between two variants.

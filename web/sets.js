@@ -1,14 +1,14 @@
 // The teacher's set page (sets.html): the form or a set's link read and checked, the set made by
 // running every variant through its program, a progress bar that counts variants, the key shown
 // as a table and saved as CSV, the Moodle question bank and the students' cards. The set object
-// also goes to anything else that asks through whenSetReady or the numlab-set-ready event.
+// also goes to anything else that listens for the numlab-set-ready event.
 
 import { siteAddressFrom, siteFolder } from './cards.js';
 import { renderCards } from './cardsview.js';
 import { buildSet, freshSeed, readSetLink, SetError } from './generate.js';
 import { moodleXml } from './moodle.js';
 import { keyCsv, keyPolishCsv, keyTable } from './setkey.js';
-import { download } from './plot.js';
+import { download, saveCsv } from './plot.js';
 import { breathe, runUnseen } from './setrun.js';
 import { headedTable } from './tables.js';
 
@@ -19,17 +19,11 @@ const saveButtons = ['save-key', 'save-key-pl', 'save-moodle']
 // Where the cards' links start when the page is opened from a folder: the address the teacher
 // gave last time.
 const rememberedSite = 'numlab-set-site';
-const readyHandlers = [];
 const query = new URLSearchParams(window.location.search);
 // The set being made: a newer request makes the older one stop at its next variant.
 let making = 0;
 let finished = null;
 
-// Another part of the page takes the finished set object here (its shape: docs/web.md).
-export function whenSetReady(handler) {
-  readyHandlers.push(handler);
-  if (finished !== null) handler(finished);
-}
 
 function optionFields(program) {
   return form.querySelector(`fieldset[data-program="${program}"]`);
@@ -132,7 +126,6 @@ function showSet(set) {
   showCards(set);
   finished = set;
   window.numlabSet = set;
-  for (const handler of readyHandlers) handler(set);
   window.dispatchEvent(new CustomEvent('numlab-set-ready', { detail: set }));
 }
 
@@ -164,10 +157,6 @@ async function make(params) {
       : 'Nie udało się uruchomić programu, by policzyć klucz: ' + error.message]);
     setStatus('Zestaw nie powstał.');
   }
-}
-
-function save(name, text) {
-  download(new Blob([text], { type: 'text/csv;charset=utf-8' }), name + '.csv');
 }
 
 function remembered() {
@@ -224,8 +213,9 @@ form.addEventListener('submit', (event) => {
   const params = formParams();
   make(params);
 });
-saveButtons[0].addEventListener('click', () => save('set-key', keyCsv(finished)));
-saveButtons[1].addEventListener('click', () => save('set-key-pl', keyPolishCsv(finished)));
+saveButtons[0].addEventListener('click', () => saveCsv(keyCsv(finished), 'set-key.csv'));
+saveButtons[1].addEventListener('click',
+  () => saveCsv(keyPolishCsv(finished), 'set-key-pl.csv'));
 saveButtons[2].addEventListener('click', saveMoodle);
 document.getElementById('site-form').addEventListener('submit', useSite);
 

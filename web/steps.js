@@ -10,7 +10,7 @@
 // ends), its values written as C's %.17g writes them (gaussinv's floats as %.9g), so that a
 // file reads back to the same numbers and equals what a C program prints with that format.
 
-import { captionedFigure, download } from './plot.js';
+import { captionedFigure, saveCsv } from './plot.js';
 import { headedTable } from './tables.js';
 
 export const csvDigits = 17;
@@ -20,7 +20,7 @@ export const csvDigits = 17;
 // printf rounds the double's exact value, a tie to the even digit; JavaScript's toFixed and
 // toExponential take a tie away from zero. A float widened to double has a short exact decimal
 // (2^-14 is 6.103515625e-05), so ties are not rare: the digits come from the exact value.
-export function exactDecimal(value) {
+function exactDecimal(value) {
   const view = new DataView(new ArrayBuffer(8));
   view.setFloat64(0, Math.abs(value));
   const bits = view.getBigUint64(0);
@@ -135,10 +135,6 @@ const seventeenDigits = (value) => generalText(value, csvDigits);
 
 export function csvText(header, rows) {
   return [header, ...rows].map((fields) => fields.join(',') + '\r\n').join('');
-}
-
-function saveCsv(text, name) {
-  download(new Blob([text], { type: 'text/csv;charset=utf-8' }), name);
 }
 
 // A table with a caption, column headers and a row header in the first column of each row.

@@ -21,10 +21,11 @@ function sheetCodes(png) {
   return read.stdout.split('\n').filter((line) => line !== '');
 }
 
-function sheetText(pdf, number) {
-  const sheet = String(number);
-  return execFileSync(process.env.NUMLAB_PDFTOTEXT || 'pdftotext',
-    ['-layout', '-f', sheet, '-l', sheet, pdf, '-'], { encoding: 'utf8' });
+// Each sheet's text in its layout, from one run of pdftotext, which ends every sheet with a
+// form feed.
+function sheetTexts(pdf) {
+  return execFileSync(process.env.NUMLAB_PDFTOTEXT || 'pdftotext', ['-layout', pdf, '-'],
+    { encoding: 'utf8' }).split('\f');
 }
 
 // The sheets of the page's print, in order, each as { text, codes }: its text in its layout
@@ -38,8 +39,9 @@ async function printedSheets(page) {
       ['-r', String(sheetResolution), '-gray', '-png', pdf, path.join(folder, 'sheet')]);
     // pdftoppm numbers the files with as many digits as the last sheet's number needs.
     const pngs = fs.readdirSync(folder).filter((name) => name.endsWith('.png')).sort();
+    const texts = sheetTexts(pdf);
     return pngs.map((name, index) => ({
-      text: sheetText(pdf, index + 1),
+      text: texts[index],
       codes: sheetCodes(path.join(folder, name)),
     }));
   } finally {

@@ -82,8 +82,9 @@ function linuxSet(query) {
     web.runScripted(program, answers).output);
 }
 
-const { startPrompt, accuracyPrompt, peakseekClosing, sumorderPrompts, dimensionPrompt } =
-  web.texts;
+const {
+  startPrompt, accuracyPrompt, peakseekClosing, sumorderPrompts, sumorderClosing, dimensionPrompt,
+} = web.texts;
 const line = (wait, text) => ({ wait, input: [text + '\r'] });
 
 // A variant's answers typed at the Linux program's prompts, one by one, then the closing key.
@@ -95,7 +96,7 @@ function variantSteps(program, variant) {
   }
   if (program === 'sumorder') {
     return [...answers.map((answer, i) => line(sumorderPrompts[i], answer)),
-      { wait: 'Blad w dodawaniu wynosi: ', input: ['x'], key: true }];
+      { wait: sumorderClosing, input: ['x'], key: true }];
   }
   if (program === 'unitround') return [{ wait: web.texts.unitroundScreen, input: ['x'], key: true }];
   const n = Number(answers[0]);
@@ -250,7 +251,7 @@ test('served: the printed cards\' codes are their links, and a link runs its var
       assert.deepEqual(sheets.flatMap((sheet) => sheet.codes).sort(), [...links].sort());
       const last = set.variants.at(-1);
       await tab.goto(links.at(-1));
-      await web.waitInPage(tab, 'Blad w dodawaniu wynosi: ' + last.result.difference, 0);
+      await web.waitInPage(tab, sumorderClosing + last.result.difference, 0);
       await tab.close();
     } finally {
       await server.close();

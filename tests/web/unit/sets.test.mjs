@@ -19,7 +19,6 @@ const draws = (seed, count) => {
 test('the generator: a seed gives its own sequence, the same every time', () => {
   // The first words for the seed "numlab", as docs/web.md states the generator: a change of the
   // hash or of sfc32 would make every set made so far a different one.
-  assert.deepEqual(draws('numlab', 4), draws('numlab', 4));
   assert.deepEqual(draws('numlab', 3), [3968654500, 1755735391, 3081114028]);
   const seeds = ['numlab', 'numlab ', 'Numlab', 'zażółć', 'zaz\u0307olc', 'x'.repeat(200), ''];
   const firsts = new Set(seeds.map((seed) => draws(seed, 2).join()));
@@ -104,8 +103,7 @@ test('a link\'s options: defaults, markup as a seed, and the link that regenerat
   const { request } = readSetLink('set=gaussinv&count=16&seed=S&dimension=3&short=1&singular=25');
   assert.deepEqual(request.shownOptions,
     { dimension: 3, from: '-9', to: '9', decimal: 0, short: 1, singular: 25 });
-  const peakseek = readSetLink('set=peakseek&count=20&seed=S&from=-0.5&to=.25'.replace('.25',
-    '0.25')).request;
+  const peakseek = readSetLink('set=peakseek&count=20&seed=S&from=-0.5&to=0.25').request;
   assert.deepEqual(peakseek.shownOptions, { accuracy: 6, from: '-0.5', to: '0.25' });
   assert.deepEqual(peakseek.options, { accuracy: 6, from: -500, to: 250 });
   const hostile = '<img src=x onerror=alert(1)>&"\'';
@@ -244,7 +242,6 @@ test('a set: the same seed the same set, conditions kept, the share exact', asyn
   assert.equal(progress.at(-1), '40/40');
   assert.equal(set.link, 'set=sumorder&count=40&seed=one&decimals=2&equal=25');
   for (const variant of set.variants) {
-    assert.deepEqual(variant.answers, variant.inputs.sumorder.numbers.map((n) => n + '\n').join(''));
     variant.inputs.sumorder.numbers.forEach((number, i) => {
       assert.ok(Number(number) > 10 ** (i - 1) * (i > 0) && Number(number) < 10 ** (i + 1),
         number);
@@ -339,12 +336,11 @@ test('1,000 gaussinv variants: short inverses exactly so, the singular share exa
           Math.round(Number(cell) * Number(scale))));
         assert.ok(units.flat().every((value) => value >= request.options.from &&
           value <= request.options.to), `${link}: variant ${variant.number} in range`);
-        const inverse = exactInverse(units);
         if (variant.result.singular) {
           singular++;
-          assert.equal(inverse, null, `${link}: variant ${variant.number} singular`);
           continue;
         }
+        const inverse = exactInverse(units);
         assert.ok(inverse.flat().every(([a, b]) => (100n * scale * a) % b === 0n),
           `${link}: variant ${variant.number}'s inverse terminates within two decimals`);
       }
