@@ -8,7 +8,7 @@ set(NUMLAB_WEB_SOURCE ${PROJECT_SOURCE_DIR}/web)
 set(NUMLAB_XTERM_DIR ${NUMLAB_WEB_SOURCE}/node_modules/@xterm/xterm)
 include(${CMAKE_CURRENT_LIST_DIR}/web_packages.cmake)
 numlab_install_web_packages(${NUMLAB_WEB_SOURCE})
-if(NOT EXISTS ${NUMLAB_XTERM_DIR}/lib/xterm.js)
+if(NOT EXISTS ${NUMLAB_XTERM_DIR}/lib/xterm.mjs)
   message(FATAL_ERROR "xterm.js is missing from ${NUMLAB_WEB_SOURCE}/node_modules: "
     "remove that folder and configure again, or run `npm ci --prefix web`")
 endif()
@@ -47,7 +47,7 @@ endforeach()
 # the teacher's set page of its own.
 set(NUMLAB_ESBUILD ${NUMLAB_WEB_SOURCE}/node_modules/.bin/esbuild)
 file(GLOB page_modules CONFIGURE_DEPENDS ${NUMLAB_WEB_SOURCE}/*.js)
-list(REMOVE_ITEM page_modules ${NUMLAB_WEB_SOURCE}/sw.js)
+list(REMOVE_ITEM page_modules ${NUMLAB_WEB_SOURCE}/sw.js ${NUMLAB_WEB_SOURCE}/xterm.js)
 foreach(bundle main views sets)
   add_custom_command(OUTPUT ${NUMLAB_SITE_DIR}/${bundle}.js
     COMMAND ${NUMLAB_ESBUILD} ${NUMLAB_WEB_SOURCE}/${bundle}.js --bundle --format=iife --minify
@@ -56,7 +56,13 @@ foreach(bundle main views sets)
     VERBATIM)
   list(APPEND site_files ${NUMLAB_SITE_DIR}/${bundle}.js)
 endforeach()
-foreach(file lib/xterm.js css/xterm.css LICENSE)
+add_custom_command(OUTPUT ${NUMLAB_SITE_DIR}/xterm/xterm.js
+  COMMAND ${NUMLAB_ESBUILD} ${NUMLAB_WEB_SOURCE}/xterm.js --bundle --format=iife --minify
+          --target=es2022 --log-level=warning --outfile=${NUMLAB_SITE_DIR}/xterm/xterm.js
+  DEPENDS ${NUMLAB_WEB_SOURCE}/xterm.js ${NUMLAB_XTERM_DIR}/lib/xterm.mjs ${NUMLAB_ESBUILD}
+  VERBATIM)
+list(APPEND site_files ${NUMLAB_SITE_DIR}/xterm/xterm.js)
+foreach(file css/xterm.css LICENSE)
   get_filename_component(name ${file} NAME)
   add_custom_command(OUTPUT ${NUMLAB_SITE_DIR}/xterm/${name}
     COMMAND ${CMAKE_COMMAND} -E copy ${NUMLAB_XTERM_DIR}/${file} ${NUMLAB_SITE_DIR}/xterm/${name}

@@ -12,6 +12,7 @@ const path = require('node:path');
 const { serve } = require('./web_serve.js');
 
 const puppeteer = require(path.join(__dirname, '..', 'web', 'node_modules', 'puppeteer-core'));
+const { chromiumFlags } = require('../tests/web/support.js');
 
 const prompt = 'Okresl punkt inicjalizujacy:';
 const cpuSlowdown = 4;
@@ -102,8 +103,7 @@ async function main() {
   const loads = Number(loadsArgument);
   const server = await serve({ root: site, gzip: true });
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'] });
+    args: chromiumFlags });
   try {
     for (const network of ['Slow 4G', 'Fast 4G']) {
       const results = [];

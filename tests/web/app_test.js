@@ -238,7 +238,7 @@ async function lighthouseCategories(url) {
   const chromeLauncher = await imported('chrome-launcher');
   const chrome = await chromeLauncher.launch({
     chromePath: process.env.NUMLAB_CHROMIUM || '/usr/bin/chromium',
-    chromeFlags: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run'],
+    chromeFlags: web.chromiumFlags,
   });
   try {
     const result = await lighthouse(url, { port: chrome.port, output: 'json', logLevel: 'error',
