@@ -11,6 +11,7 @@ const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 
 const puppeteer = require(path.join(__dirname, '..', 'web', 'node_modules', 'puppeteer-core'));
+const { chromiumFlags } = require('../tests/web/support.js');
 
 const chromium = process.env.NUMLAB_CHROMIUM || '/usr/bin/chromium';
 const counts = [30, 200];
@@ -33,10 +34,15 @@ async function makeSet(browser, site, count) {
   await page.goto(url);
   await page.waitForFunction(() => window.numlabSet !== undefined,
     { timeout: setTimeoutMs, polling: 50 });
-  const figures = await page.evaluate(() => ({
-    made: performance.now(), longest: window.numlabLongest }));
+  const made = await page.evaluate(() => performance.now());
+  // The drawing of the finished set is a task of its own, after the set is made: its longest
+  // task is counted once two frames have passed.
+  const longest = await page.evaluate(() => new Promise((resolve) => {
+    requestAnimationFrame(() => requestAnimationFrame(() =>
+      setTimeout(() => resolve(window.numlabLongest), 100)));
+  }));
   await page.close();
-  return figures;
+  return { made, longest };
 }
 
 function median(values) {
@@ -48,7 +54,7 @@ async function main() {
   const [site, loadsArgument = '3'] = process.argv.slice(2);
   if (!site) throw new Error('usage: node tools/web_sets_bench.js SITE [LOADS]');
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true,
-    args: ['--no-sandbox'] });
+    args: chromiumFlags });
   try {
     for (const count of counts) {
       const runs = [];

@@ -143,6 +143,25 @@ export function keyTable(set) {
   };
 }
 
+// The key's rows cut into parts of whole variants, each part ending at the first variant that
+// brings it to this many rows (one variant of a large matrix may be more).
+const keyPartRows = 400;
+
+export function keyParts(rows) {
+  const parts = [];
+  let part = [];
+  for (const fields of rows) {
+    const newVariant = part.length > 0 && fields[0] !== part.at(-1)[0];
+    if (newVariant && part.length >= keyPartRows) {
+      parts.push(part);
+      part = [];
+    }
+    part.push(fields);
+  }
+  if (part.length > 0) parts.push(part);
+  return parts;
+}
+
 // The columns that hold the program's numbers (a Polish spreadsheet gets decimal commas there).
 const numberColumns = {
   peakseek: [3], sumorder: [2, 3, 4], gaussinv: [5], unitround: [],

@@ -7,7 +7,7 @@ import { siteAddressFrom, siteFolder } from './cards.js';
 import { renderCards } from './cardsview.js';
 import { buildSet, freshSeed, readSetLink, SetError } from './generate.js';
 import { moodleXml } from './moodle.js';
-import { keyCsv, keyPolishCsv, keyTable } from './setkey.js';
+import { keyCsv, keyParts, keyPolishCsv, keyTable } from './setkey.js';
 import { download, saveCsv } from './plot.js';
 import { breathe, runUnseen } from './setrun.js';
 import { headedTable } from './tables.js';
@@ -103,25 +103,52 @@ function clearResult() {
   delete window.numlabSet;
 }
 
-// The key as a table, the same rows as its CSV file.
-function keyElement(set) {
-  const { header, rows } = keyTable(set);
-  const table = headedTable(`Klucz odpowiedzi: ${set.name}`, header);
+// The key is drawn in tables of whole variants (keyParts): a browser lays a table out as a whole,
+// and a 200-variant 6 x 6 key in one table of 14,600 rows held the page for seconds. Each table
+// is in a box that the browser may leave unlaid while it is off the screen; it stays in the
+// page's text, for a search or a screen reader, and prints.
+function keyCaption(set, part, whole) {
+  if (whole) return `Klucz odpowiedzi: ${set.name}`;
+  const first = part[0][0];
+  const last = part.at(-1)[0];
+  return `Klucz odpowiedzi: ${set.name}, ` +
+    (first === last ? `wariant ${first}` : `warianty ${first}–${last}`);
+}
+
+function keyElement(caption, header, part) {
+  const table = headedTable(caption, header);
   const body = table.createTBody();
-  for (const fields of rows) {
+  for (const fields of part) {
     const row = body.insertRow();
     for (const field of fields) row.insertCell().textContent = field;
   }
-  return table;
+  const box = document.createElement('div');
+  box.className = 'key-part';
+  box.appendChild(table);
+  return box;
 }
 
-function showSet(set) {
+// One part of the key at a time, the page answering input between two of them; a set asked for
+// meanwhile stops the drawing.
+async function showKey(set, stopped) {
+  const key = document.getElementById('set-key');
+  const { header, rows } = keyTable(set);
+  const parts = keyParts(rows);
+  for (const part of parts) {
+    key.appendChild(keyElement(keyCaption(set, part, parts.length === 1), header, part));
+    await breathe();
+    if (stopped()) return false;
+  }
+  return true;
+}
+
+async function showSet(set, stopped) {
   document.getElementById('set-heading').textContent = set.name;
   const link = document.getElementById('set-link');
   link.href = 'sets.html?' + set.link;
   link.textContent = new URL(link.href, window.location.href).href;
-  document.getElementById('set-key').replaceChildren(keyElement(set));
   document.getElementById('set-result').hidden = false;
+  if (!await showKey(set, stopped)) return;
   for (const button of saveButtons) button.disabled = false;
   showCards(set);
   finished = set;
@@ -148,8 +175,9 @@ async function make(params) {
   try {
     const set = await buildSet(request, run, showProgress, stopped);
     if (set === null || stopped()) return;
+    await showSet(set, stopped);
+    if (stopped()) return;
     setStatus(`Zestaw gotowy: ${set.variants.length} wariantów.`);
-    showSet(set);
   } catch (error) {
     if (stopped()) return;
     if (!(error instanceof SetError)) console.error(error);

@@ -9,7 +9,7 @@ import {
   buildSet, determinant, drawsPerVariant, inverseIsShort, readSetLink, seededRandom, SetError,
   setLink, shareCount,
 } from '../../../web/generate.js';
-import { keyCsv, keyPolishCsv, parseResult } from '../../../web/setkey.js';
+import { keyCsv, keyParts, keyPolishCsv, parseResult } from '../../../web/setkey.js';
 
 const draws = (seed, count) => {
   const random = seededRandom(seed);
@@ -197,6 +197,30 @@ test('the key\'s CSV files: the printed values, CR LF, a Polish spreadsheet\'s c
   assert.equal(keyCsv({ program: 'sumorder', variants: [{ number: 1, answers: 'a,"b"\n',
     result: { first_to_last: '1.1', last_to_first: '1.1', difference: '0' } }] }),
   'variant,answers,first_to_last,last_to_first,difference\r\n1,"a,""b""\\n",1.1,1.1,0\r\n');
+});
+
+// The key's rows of COUNT variants of ROWS rows each, cut into tables: each table's variants, as
+// first and last number and how many rows each variant has in it.
+function cutKey(count, rows) {
+  const key = Array.from({ length: count }, (_, variant) =>
+    Array.from({ length: rows }, () => [String(variant + 1), 'answers', 'value'])).flat();
+  return keyParts(key).map((part) => {
+    const numbers = part.map((fields) => fields[0]);
+    const whole = new Set(numbers).size * rows === part.length;
+    return `${numbers[0]}-${numbers.at(-1)}${whole ? '' : ' cut'}`;
+  });
+}
+
+test('the key drawn in tables of whole variants, of some 400 rows each', () => {
+  const cases = [
+    { count: 200, rows: 1, tables: ['1-200'] },
+    { count: 401, rows: 1, tables: ['1-400', '401-401'] },
+    { count: 14, rows: 72, tables: ['1-6', '7-12', '13-14'] },
+    { count: 3, rows: 2450, tables: ['1-1', '2-2', '3-3'] },
+  ];
+  for (const { count, rows, tables } of cases) {
+    assert.deepEqual(cutKey(count, rows), tables, `${count} variants of ${rows} rows`);
+  }
 });
 
 // Python's csv module, as a spreadsheet or a teacher's script reads the key: the rows it finds.
