@@ -34,7 +34,6 @@ const tasks = {
     'dziesięciu. Potem uruchom program unitround (kod QR) i porównaj.',
 };
 
-
 // Columns of a matrix right-aligned to their widest entry, as a monospaced card shows them.
 function matrixLines(matrix) {
   const width = (column) => Math.max(...matrix.map((row) => String(row[column]).length));

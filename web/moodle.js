@@ -172,7 +172,6 @@ function peakseekQuestion(name, variant) {
   return numerical(name, html + asked, point, pointTolerance(point));
 }
 
-
 // The tolerance follows the sums too: a difference of 0 shows no decimals of its own.
 function sumorderQuestion(name, variant) {
   const numbers = variant.inputs.sumorder.numbers;

@@ -233,13 +233,13 @@ function savePng(shown, name, lines) {
   image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svgText(svg));
 }
 
-// A figure for the pictures' column under its heading, with its parts: elements as they are,
-// texts as notes. The pictures, the step views and the exports' views are all made by it.
 // A CSV file's text saved under its name.
 export function saveCsv(text, name) {
   download(new Blob([text], { type: 'text/csv;charset=utf-8' }), name);
 }
 
+// A figure for the pictures' column under its heading, with its parts: elements as they are,
+// texts as notes. The pictures, the step views and the exports' views are all made by it.
 export function captionedFigure({ id, className, heading, parts }) {
   const figure = document.createElement('figure');
   figure.id = id;

@@ -24,7 +24,6 @@ const query = new URLSearchParams(window.location.search);
 let making = 0;
 let finished = null;
 
-
 function optionFields(program) {
   return form.querySelector(`fieldset[data-program="${program}"]`);
 }

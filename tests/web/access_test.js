@@ -55,7 +55,6 @@ const focused = (page) => page.evaluate(() => {
   return element.id || element.dataset.program || element.textContent;
 });
 
-
 async function answerSteps(page, steps) {
   let position = 0;
   await web.writtenSoFar(page);

@@ -15,7 +15,6 @@ const { printedSheets } = require('./cards_print.js');
 const webDir = path.join(__dirname, '..', '..', 'web');
 const shared = {};
 
-
 // A page holding nothing but the cards, so that what is printed is theirs alone.
 function cardsPage(folder) {
   esbuild.buildSync({

@@ -22,8 +22,9 @@ const columns = 80;
 const stepTimeout = 60000;
 
 // Chromium 156 loads its omnibox popup's two WebUI pages in a renderer of their own for every
-// headless window, some 0.4 s of a core each time, which the page under test (and the load
-// benchmark) would share this machine's two cores with; neither is ever shown headless.
+// headless window (in a trace of one page load that renderer ran 1.8 s of tasks before the
+// program's prompt showed), which the page under test and the load benchmark would share this
+// machine's two cores with; neither popup is ever shown headless.
 const chromiumFlags = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic',
   '--no-first-run', '--disable-background-networking', '--disable-component-update',
   '--disable-sync', '--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup'];
@@ -351,7 +352,7 @@ async function axeViolations(page) {
 }
 
 module.exports = {
-  chromiumFlags, texts, engine, launchBrowser, openPage, pageRecord, sharedPage, runInPage, runOnLinux, runScripted,
-  startProgram, pageUrl, writtenSoFar, waitInPage, exitStatus, pageScreen, typeInto, rows, columns,
+  chromiumFlags, texts, engine, launchBrowser, openPage, pageRecord, sharedPage, runInPage,
+  runOnLinux, runScripted, startProgram, pageUrl, writtenSoFar, waitInPage, exitStatus, pageScreen, typeInto, rows, columns,
   textSince, pasteRun, keepDownloads, downloaded, generator, printedText, axeViolations,
 };
