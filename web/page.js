@@ -4,7 +4,7 @@
 // terminal.
 
 import {
-  answersLimit, answersToType, columnsWithin, droppedControls, fewestColumns, mostColumns,
+  answersLimit, answersToType, columnsWithin, droppedControls, mostColumns,
   recordTyped,
 } from './answers.js';
 import { copyText } from './clipboard.js';
@@ -254,12 +254,12 @@ function setUpPage() {
   function setUpTextSize(refit) {
     const shown = document.getElementById('text-size');
     const remembered = 'numlab-text-size';
-    let size = standardFontSize;
+    let size = narrowTouchScreen() ? fontSizes[0] : standardFontSize;
     try {
       const stored = Number(window.localStorage.getItem(remembered));
       if (fontSizes.includes(stored)) size = stored;
     } catch {
-      // Storage refused (a private window): the standard size.
+      // Storage refused (a private window): the size the screen starts with.
     }
     const apply = () => {
       terminal.options.fontSize = size;
@@ -282,6 +282,14 @@ function setUpPage() {
     document.getElementById('text-smaller').addEventListener('click', () => step(-1));
     document.getElementById('text-larger').addEventListener('click', () => step(1));
     apply();
+  }
+
+  // A phone: a finger for a pointer and too narrow for the 80 columns at the standard size. The
+  // smallest size offered then leaves the least of a table's row beyond the sideways scroll.
+  function narrowTouchScreen() {
+    const room = document.getElementById('workspace').clientWidth;
+    return window.matchMedia('(pointer: coarse)').matches &&
+      room < standardSize.cols * cellSize().width;
   }
 
   // A picture's drawn width, for the text size to scale it: its own width attribute stays as
@@ -339,15 +347,12 @@ function setUpPage() {
   // the page.
   function setUpWideMode() {
     const box = document.getElementById('wide');
+    // A phone's screen holds some 36 of the 80 columns the programs lay their tables out in;
+    // wrapped at 36, a table's row breaks inside its numbers. The terminal keeps its columns
+    // there too and its own area scrolls sideways, following the cursor (keepCursorInView).
     const fit = () => {
       const size = box.checked ? fittedSize()
         : { cols: columnsAsked(), rows: standardSize.rows };
-      // A phone's screen holds some 36 of the standard 80 columns: there the terminal takes the
-      // columns its box holds and wraps the long lines, as a narrow terminal does, rather than
-      // hiding the rest of each line beyond a sideways scroll. A width asked for is kept.
-      if (!box.checked && columnsAsked() === standardSize.cols) {
-        size.cols = Math.min(size.cols, fittedSize().held);
-      }
       if (size.cols !== terminal.cols || size.rows !== terminal.rows) {
         terminal.resize(size.cols, size.rows);
       }
@@ -403,6 +408,31 @@ function setUpPage() {
     }, { passive: false });
   }
 
+  // Where the terminal is wider than its area (a phone, a large text size), the area scrolls
+  // sideways by a finger, and back to the cursor whenever the cursor moves out of sight, so
+  // that a prompt and what is typed after it are in view however the student left the area.
+  function setUpCursorFollowing() {
+    const area = document.getElementById('terminal');
+    let pending = false;
+    const follow = () => {
+      pending = false;
+      if (area.scrollWidth <= area.clientWidth) return;
+      const cell = cellSize();
+      const padding = parseFloat(getComputedStyle(area).paddingLeft);
+      const left = padding + terminal.buffer.active.cursorX * cell.width;
+      const right = left + cell.width + padding;
+      if (left - padding < area.scrollLeft) area.scrollLeft = Math.max(0, left - padding);
+      else if (right > area.scrollLeft + area.clientWidth) {
+        area.scrollLeft = right - area.clientWidth;
+      }
+    };
+    terminal.onCursorMove(() => {
+      if (pending) return;
+      pending = true;
+      window.requestAnimationFrame(follow);
+    });
+  }
+
   // The size of a character cell as the font gives it, measured on the drawn screen.
   function cellSize() {
     const screen = terminal.element.querySelector('.xterm-screen');
@@ -425,7 +455,6 @@ function setUpPage() {
     return {
       cols: Math.min(mostColumns, Math.max(standardSize.cols, held)),
       rows: Math.max(standardSize.rows, Math.floor(room.height / cell.height)),
-      held: Math.max(fewestColumns, held),
     };
   }
 
@@ -561,6 +590,7 @@ function setUpPage() {
   document.getElementById('save-transcript').addEventListener('click', saveTranscript);
   const refit = setUpWideMode();
   setUpTouchScroll();
+  setUpCursorFollowing();
   for (const id of ['workspace', 'save-transcript', 'wide']) {
     document.getElementById(id).addEventListener(id === 'wide' ? 'change' : 'click',
       backToTerminal);

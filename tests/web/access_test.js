@@ -463,41 +463,83 @@ for (const way of scrollWays) {
     });
 }
 
-// The phone the narrow terminal was made for: 80 columns at 15 px are twice its width.
+// A phone: 80 columns at 15 px are twice its width.
 const phone = { name: 'a touch phone, 360 x 740', viewport: { width: 360, height: 740,
   hasTouch: true, isMobile: true, deviceScaleFactor: 2 } };
 const smallestFontSize = 12;
 
-test(`on ${phone.name} peakseek's result line and last row read in full, wrapped`,
+// Wrapped at the phone's width, a table's row broke inside its numbers (`e+01` alone on the
+// next row): the terminal keeps the 80 columns the programs lay out, its area scrolls sideways
+// and comes back to the cursor when the program asks again.
+test(`on ${phone.name} peakseek's table rows stay whole rows; the prompt stays in view`,
   chromiumOnly, async () => {
     const steps = [answer(startPrompt, '0'), answer(accuracyPrompt, '6')];
-    const lines = web.runOnLinux('peakseek', [...steps, key(peakseekClosing, 'Enter')])
-      .screen.text.split('\n');
-    const result = lines.findIndex((line) => line.startsWith('Znaleziono ekstremum'));
+    const linux = web.runOnLinux('peakseek', [...steps, key(peakseekClosing, 'Enter')]);
     const { page } = await freshPage((opened) => opened.setViewport(phone.viewport));
     await web.startProgram(page, 'peakseek');
-    let position = 0;
-    for (const step of [...steps, { wait: peakseekClosing }]) {
-      position = await web.waitInPage(page, step.wait, position);
-      if (step.input) await page.type('#touch-line', step.input[0].replace(/\r$/, '') + '\n');
-    }
+    let position = await web.waitInPage(page, startPrompt, 0);
+    // Scrolled to the far right, as a student reading a long row leaves it.
+    await page.$eval('#terminal', (area) => { area.scrollLeft = area.scrollWidth; });
+    await page.type('#touch-line', '0\n');
+    position = await web.waitInPage(page, accuracyPrompt, position);
+    await page.waitForFunction(() => {
+      const area = document.getElementById('terminal');
+      const cell = document.querySelector('.xterm-screen').offsetWidth / terminal.cols;
+      const left = parseFloat(getComputedStyle(area).paddingLeft) +
+        terminal.buffer.active.cursorX * cell;
+      return left >= area.scrollLeft && left + cell <= area.scrollLeft + area.clientWidth;
+    }, { timeout: 10000, polling: 'raf' });
+    await page.type('#touch-line', '6\n');
+    await web.waitInPage(page, peakseekClosing, position);
     const layout = await layoutOf(page);
-    const shown = (await web.pageScreen(page)).text;
-    assert.ok(layout.columns < web.columns, `${layout.columns} columns`);
-    assert.deepEqual({ pageWidth: layout.pageWidth, screenFits: layout.screenFits },
-      { pageWidth: phone.viewport.width, screenFits: true });
+    assert.deepEqual({ columns: layout.columns, pageWidth: layout.pageWidth,
+      lastColumnShown: layout.lastColumnShown },
+    { columns: web.columns, pageWidth: phone.viewport.width, lastColumnShown: true });
     assert.ok(layout.fontSize >= smallestFontSize, `${layout.fontSize} px`);
-    for (const line of [lines[result], lines[result - 1]]) {
-      assert.ok(characters(shown).includes(characters(line)),
-        `"${line}" not whole on the screen:\n${shown}`);
-      assert.ok(line.length > layout.columns, `"${line}" fits one row`);
-    }
-    // Wrapped as the Linux program's lines are on a terminal as narrow.
     await page.tap('.key-bar button[data-key="Enter"]');
-    const narrowLinux = web.runOnLinux('peakseek', [...steps, key(peakseekClosing, 'Enter')],
-      layout.columns);
-    assert.equal(Number(await web.exitStatus(page)), narrowLinux.status);
-    assert.equal((await web.pageScreen(page)).text, narrowLinux.screen.text);
+    assert.equal(Number(await web.exitStatus(page)), linux.status);
+    assert.equal((await web.pageScreen(page)).text, linux.screen.text);
+    await page.close();
+  });
+
+// Shrunk to a phone's width, a picture's labels fell to some 5 px.
+test(`on a touch phone, 390 x 844 the pictures keep their labels' drawn size`, chromiumOnly,
+  async () => {
+    const { page } = await freshPage((opened) => opened.setViewport(screens[0].viewport));
+    await page.goto(web.pageUrl('program=peakseek&answers=0%0A6%0A'));
+    await page.waitForSelector('#search-curve svg');
+    const sizes = await page.evaluate(() => ({
+      page: document.documentElement.scrollWidth,
+      labels: [...document.querySelectorAll('#pictures svg text')].map((text) => {
+        const drawn = parseFloat(getComputedStyle(text).fontSize);
+        const svg = text.ownerSVGElement;
+        const scale = svg.getBoundingClientRect().width / Number(svg.getAttribute('width'));
+        return drawn * scale;
+      }),
+    }));
+    assert.equal(sizes.page, screens[0].viewport.width);
+    assert.ok(sizes.labels.length > 0);
+    assert.ok(Math.min(...sizes.labels) >= 9, `labels at ${Math.min(...sizes.labels)} px`);
+    await page.close();
+  });
+
+// The keyboard's instructions mean nothing to a finger; each checkbox stays beside its words.
+test('on a touch phone the keyboard instructions are hidden and the checkboxes stay by their labels',
+  chromiumOnly, async () => {
+    const { page } = await freshPage((opened) => opened.setViewport(phone.viewport));
+    const layout = await page.evaluate(() => ({
+      instructions: document.querySelector('#terminal-keys .keyboard-only').getClientRects()
+        .length,
+      apart: ['wide', 'screen-reader'].filter((id) => {
+        const box = document.getElementById(id).getBoundingClientRect();
+        const range = document.createRange();
+        range.selectNodeContents(document.getElementById(id).parentElement);
+        const words = [...range.getClientRects()].filter((rect) => rect.width > 0);
+        return Math.abs(words[words.length - 1].top - box.top) > box.height &&
+          Math.abs(words[0].top - box.top) > box.height;
+      }),
+    }));
+    assert.deepEqual(layout, { instructions: 0, apart: [] });
     await page.close();
   });
 
@@ -517,18 +559,18 @@ for (const screen of [phone, ...screens]) {
 }
 
 for (const screen of screens) {
-  test(`on ${screen.name} the page does not scroll sideways; the terminal fits its box`,
+  test(`on ${screen.name} the page does not scroll sideways; the terminal scrolls in its box`,
     chromiumOnly, async () => {
       const { page } = await freshPage((opened) => opened.setViewport(screen.viewport));
       await web.startProgram(page, 'unitround');
       await web.waitInPage(page, unitroundScreen, 0);
-      const { columns, fontSize, ...layout } = await layoutOf(page);
+      const { fontSize, ...layout } = await layoutOf(page);
       // A mobile browser widens its layout to a page wider than the screen (and zooms out):
-      // both widths stay the screen's.
+      // both widths stay the screen's; the terminal's 80 columns scroll in its own area.
       const width = screen.viewport.width;
-      assert.deepEqual(layout, { pageWidth: width, window: width, rows: 25, screenFits: true,
-        lastColumnShown: true, lineShown: true });
-      assert.ok(columns < web.columns && fontSize >= smallestFontSize, `${columns} columns`);
+      assert.deepEqual(layout, { pageWidth: width, window: width, columns: web.columns, rows: 25,
+        screenFits: false, lastColumnShown: true, lineShown: true });
+      assert.ok(fontSize >= smallestFontSize, `${fontSize} px`);
       await page.close();
     });
 

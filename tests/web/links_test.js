@@ -345,7 +345,7 @@ test('the text size, chosen by the keyboard, grows the terminal and the pictures
     await page.close();
   });
 
-test('at 320 px the largest text size keeps 20 columns and scrolls the terminal', async (t) => {
+test('at 320 px the largest text size keeps 80 columns and scrolls the terminal', async (t) => {
   const { page } = await freshPage(async (opened) => {
     await opened.setViewport({ width: 320, height: 640 });
     await opened.evaluate(() => window.localStorage.setItem('numlab-text-size', '32'));
@@ -363,9 +363,8 @@ test('at 320 px the largest text size keeps 20 columns and scrolls the terminal'
   const { documentWidth, shownWidth } = await page.evaluate(() => ({
     documentWidth: document.documentElement.scrollWidth,
     shownWidth: document.documentElement.clientWidth }));
-  // A narrow standard terminal takes the columns its box holds, but never fewer than 20 (the
-  // least a ?columns= link may ask for), the rest of which its box scrolls to.
-  assert.deepEqual(await page.evaluate(() => [terminal.options.fontSize, terminal.cols]), [32, 20]);
+  // A narrow standard terminal keeps the programs' 80 columns, which its box scrolls to.
+  assert.deepEqual(await page.evaluate(() => [terminal.options.fontSize, terminal.cols]), [32, 80]);
   assert.equal(documentWidth, shownWidth);
   await page.close();
 });

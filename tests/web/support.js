@@ -192,7 +192,9 @@ async function pageScreen(page) {
     const buffer = terminal.buffer.active;
     return {
       text: shown.slice(0, last + 1).map((row) => row + '\n').join(''),
-      cursor: [buffer.cursorY, buffer.cursorX],
+      // A line that fills the last column leaves the cursor waiting to wrap: xterm.js counts it
+      // one past the last column, libvterm (the Linux side) on the last column itself.
+      cursor: [buffer.cursorY, Math.min(buffer.cursorX, terminal.cols - 1)],
     };
   });
 }
