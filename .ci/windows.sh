@@ -36,7 +36,7 @@ check_system_libraries_only() {
     imported=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p')
     for dll in $imported; do
         case "${dll,,}" in
-        kernel32.dll | msvcrt.dll | user32.dll | advapi32.dll) ;;
+        kernel32.dll | msvcrt.dll | user32.dll | advapi32.dll | shell32.dll) ;;
         *)
             echo "$exe imports $dll, which a fresh Windows lacks"
             return 1

@@ -16,12 +16,12 @@ using ext::store_double;
 // -309 down), so clamping changes no tolerance; it keeps -INT_MIN and absurd powers away.
 constexpr int tolerance_exponent_bound = 400;
 
-TableRow evaluate_row(double x) {
+TableRow evaluate_row(double x, const TestFunction& function) {
     return TableRow{
         .x = x,
-        .df = store_double(eval_df(x)),
-        .f = store_double(eval_f(x)),
-        .d2f = store_double(eval_d2f(x)),
+        .df = store_double(eval_df(x, function)),
+        .f = store_double(eval_f(x, function)),
+        .d2f = store_double(eval_d2f(x, function)),
     };
 }
 
@@ -32,9 +32,9 @@ bool is_finite(const TableRow& row) {
 
 // Only the new point is stored: f''(x) stays unrounded, and the quotient and the difference
 // keep the 64-bit significand. The tangent it used is kept for row index's next step.
-double newton_point(double x, IterationTable& table, int index) {
-    const double slope = store_double(eval_df(x));
-    const Extended curvature = eval_d2f(x);
+double newton_point(double x, const TestFunction& function, IterationTable& table, int index) {
+    const double slope = store_double(eval_df(x, function));
+    const Extended curvature = eval_d2f(x, function);
     table.start_df[index] = slope;
     table.start_d2f[index] = store_double(curvature);
     return store_double(Extended(x) - Extended(slope) / curvature);
@@ -50,8 +50,8 @@ double midpoint(double a, double b) {
 // not drop below the previous row's, which failed the test), and there the midpoint of two
 // points within the tolerance can lie far outside it when the step is long: from -2.99164 with
 // a tolerance of 1, |f'| is 29.6 at the midpoint -2.85597.
-SearchEnd end_at_midpoint(double midpoint, double eps) {
-    const double slope = store_double(eval_df(midpoint));
+SearchEnd end_at_midpoint(double midpoint, double eps, const TestFunction& function) {
+    const double slope = store_double(eval_df(midpoint, function));
     return std::fabs(slope) <= eps ? SearchEnd::converged : SearchEnd::midpoint_outside_tolerance;
 }
 
@@ -84,10 +84,10 @@ bool halves_step(const TableRow& previous, const TableRow& newton_row) {
     return !(std::fabs(previous.df) > std::fabs(newton_row.df));
 }
 
-void newton_search(double x0, int exponent, IterationTable& table) {
+void newton_search(double x0, int exponent, IterationTable& table, const TestFunction& function) {
     table.tolerance = tolerance(exponent);
     table.row_count = 0;
-    add_row(table, evaluate_row(x0));
+    add_row(table, evaluate_row(x0, function));
     table.point = x0;
     if (!is_finite(table.rows[0])) {
         table.end = SearchEnd::not_finite;
@@ -96,7 +96,8 @@ void newton_search(double x0, int exponent, IterationTable& table) {
     double x = x0;
     for (int step = 1; step <= max_newton_steps; ++step) {
         const TableRow& previous = table.rows[table.row_count - 1];
-        add_row(table, evaluate_row(newton_point(x, table, table.row_count - 1)));
+        add_row(table,
+                evaluate_row(newton_point(x, function, table, table.row_count - 1), function));
         const TableRow& row = table.rows[table.row_count - 1];
         if (!is_finite(row)) {
             // Nothing computed from an infinite or NaN value means anything: stop here.
@@ -115,8 +116,8 @@ void newton_search(double x0, int exponent, IterationTable& table) {
         x = table.next_start[index];
         table.point = x;
         if (std::fabs(row.df) <= table.tolerance) {
-            table.end =
-                table.halved[index] ? end_at_midpoint(x, table.tolerance) : SearchEnd::converged;
+            table.end = table.halved[index] ? end_at_midpoint(x, table.tolerance, function)
+                                            : SearchEnd::converged;
             return;
         }
     }

@@ -1,6 +1,8 @@
 // Newton's method on f' with a step-halving safeguard, filling the iteration table.
 #pragma once
 
+#include "test_function.hpp"
+
 namespace peakseek {
 
 // One row of the iteration table; every field is the stored double that gets printed.
@@ -55,6 +57,7 @@ bool halves_step(const TableRow& previous, const TableRow& newton_row);
 // max_newton_steps steps, and stops at once at a row that is not finite. A second derivative
 // of exactly zero needs no guard of its own: it sends the Newton point to an infinity (or NaN
 // when f' is zero too), and that row ends the search. Fills table.
-void newton_search(double x0, int exponent, IterationTable& table);
+void newton_search(double x0, int exponent, IterationTable& table,
+                   const TestFunction& function = laboratory_function);
 
 }  // namespace peakseek

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "newton_search.hpp"
 #include "pty_session.hpp"
+#include "table_text.hpp"
+#include "test_function.hpp"
 
 namespace {
 
@@ -160,6 +164,62 @@ TEST(PeakseekDialogue, Table) {
     for (const DialogueCase& c : dialogue_cases) {
         SCOPED_TRACE(c.name);
         run_dialogue(c);
+    }
+}
+
+// A student's own function: the header names their parameters and every row is their
+// function's, as the search library computes it (whose digits the function tests check); the
+// rest of the dialogue is the laboratory's.
+struct OwnFunctionCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    peakseek::Parameters parameters;
+    const char* answers;
+};
+
+const OwnFunctionCase own_function_cases[] = {
+    // 11 and 5 letters: n1 = 3, n2 = 3, h1 = 2, h2 = 2; the hyphen is no letter.
+    {"polish_double_surname",
+     {"--surname=Łęcka-Żółcik", "--first-name=Małgo"},
+     {3, 3, 2, 2},
+     "0.1 8"},
+    {"names_as_separate_words", {"--first-name", "Jan", "--surname", "Nowak"}, {3, 1, 2, 2}, "0 6"},
+    {"parameters_given", {"--parameters=1,2,2,2"}, {1, 2, 2, 2}, "0.3 10"},
+    {"laboratory_parameters_given", {"--parameters=3,1,1,1"}, {3, 1, 1, 1}, "0 6"},
+};
+
+std::string expected_run(const peakseek::Parameters& p, double start, int exponent) {
+    peakseek::IterationTable table;
+    peakseek::newton_search(start, exponent, table, peakseek::make_test_function(p));
+    std::string rows;
+    for (int number = 0; number < table.row_count; ++number) {
+        rows += std::string(peakseek::format_row(number, table.rows[number]).view()) + "\n";
+    }
+    char point[32];
+    std::snprintf(point, sizeof point, "%g", table.point);
+    const char* result = table.end == peakseek::SearchEnd::converged
+                             ? "Znaleziono ekstremum w punkcie: "
+                             : "Nie znaleziono ekstremum z zadana dokladnoscia, ostatni punkt: ";
+    return header + rows + result + point + "\n" + closing;
+}
+
+TEST(PeakseekDialogue, OwnFunctionFromTheCommandLine) {
+    for (const OwnFunctionCase& c : own_function_cases) {
+        SCOPED_TRACE(c.name);
+        const peakseek::Parameters& p = c.parameters;
+        const std::string parameter_line =
+            "n1 = " + std::to_string(p.n1) + ", n2 = " + std::to_string(p.n2) +
+            ", h1 = " + std::to_string(p.h1) + ", h2 = " + std::to_string(p.h2) + "\n";
+        PtySession session(testing_support::program_path("peakseek"), c.arguments);
+        ASSERT_TRUE(play(session, {{start_prompt, std::string(c.answers) + "\n"}}));
+        ASSERT_TRUE(press_key_after(session, closing, "k"));
+        EXPECT_EQ(session.wait_exit(), 0);
+        double start = 0;
+        int exponent = 0;
+        ASSERT_EQ(std::sscanf(c.answers, "%lf %d", &start, &exponent), 2);
+        EXPECT_EQ(session.output(), opening.substr(0, opening.find('\n') + 1) + parameter_line +
+                                        start_prompt + c.answers + "\n" + accuracy_prompt +
+                                        expected_run(p, start, exponent));
     }
 }
 

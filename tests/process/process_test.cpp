@@ -159,7 +159,13 @@ const Program programs[] = {
     {"unitround", "", false},
 };
 
+// peakseek's own options come first in its usage; the others take only help and version.
 std::string usage_line(const std::string& name) {
+    if (name == "peakseek") {
+        return "Usage: peakseek [--surname=NAZWISKO --first-name=IMIE]\n"
+               "       peakseek --parameters=N1,N2,H1,H2\n"
+               "       peakseek -h | --help | --version\n";
+    }
     return "Usage: " + name + " [-h | --help | --version]\n";
 }
 
@@ -248,6 +254,61 @@ TEST(Arguments, OthersAreRefusedWithOneLineBeforeAnyDialogue) {
             EXPECT_EQ(ended.err.find('\n'), ended.err.size() - 1) << ended.err;
         }
     }
+}
+
+// A student's own function: what peakseek refuses of its options, each as one line naming the
+// fault, with status 64 and no dialogue.
+struct OwnOptionRefusal {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string message;  // what follows "peakseek: "
+};
+
+const OwnOptionRefusal own_option_refusals[] = {
+    {"surname_alone", {"--surname=Nowak"}, "--surname and --first-name go together"},
+    {"first_name_alone", {"--first-name=Jan"}, "--surname and --first-name go together"},
+    {"names_and_parameters",
+     {"--parameters=1,1,1,1", "--surname=Nowak", "--first-name=Jan"},
+     "--parameters goes without the names"},
+    {"parameter_out_of_range",
+     {"--parameters=4,1,1,1"},
+     "--parameters takes N1,N2,H1,H2: n1 and n2 from 1 to 3, h1 and h2 1 or 2"},
+    {"empty_name", {"--surname=", "--first-name=Jan"}, "--surname has no letters"},
+    {"only_a_hyphen", {"--surname=Nowak", "--first-name=-"}, "--first-name has no letters"},
+    {"digit_in_a_name",
+     {"--surname=Nowak2", "--first-name=Jan"},
+     "--surname holds '2', which no name holds (letters, blanks, hyphens, apostrophes)"},
+    {"invalid_utf8", {"--surname=\xa3ukasz", "--first-name=Jan"}, "--surname is not valid UTF-8"},
+    {"value_missing", {"--surname=Nowak", "--first-name"}, "option '--first-name' needs a value"},
+    {"given_twice",
+     {"--surname=Nowak", "--first-name=Jan", "--sur=Kowal"},
+     "option '--surname' is given twice"},
+    {"help_among_options", {"--surname=Nowak", "--help"}, "unexpected argument '--help'"},
+    {"unknown_after_an_option",
+     {"--parameters=1,1,1,1", "--frobnicate"},
+     "unrecognized option '--frobnicate'"},
+};
+
+TEST(Arguments, PeakseekRefusesWhatItsOwnOptionsCannotUse) {
+    for (const OwnOptionRefusal& refusal : own_option_refusals) {
+        SCOPED_TRACE(refusal.name);
+        const Ended ended = run("peakseek", {refusal.arguments, "0 6\n"});
+        EXPECT_EQ(ended.status, exit_usage);
+        EXPECT_EQ(ended.out, "");
+        EXPECT_EQ(ended.err, "peakseek: " + refusal.message + "; try 'peakseek --help'\n");
+    }
+}
+
+// The names are counted, never printed: the same letters give the same run.
+TEST(Arguments, PeakseekNamesGiveTheirParametersAndNothingOfThemselves) {
+    const Ended named =
+        run("peakseek", {{"--surname=Łęcka-Żółcik", "--first-name=Małgo"}, "0 6\n"});
+    const Ended given = run("peakseek", {{"--parameters=3,3,2,2"}, "0 6\n"});
+    EXPECT_EQ(named.status, 0);
+    EXPECT_EQ(named.err, "");
+    EXPECT_NE(named.out.find("n1 = 3, n2 = 3, h1 = 2, h2 = 2\n"), std::string::npos);
+    EXPECT_EQ(named.out, given.out);
+    EXPECT_EQ(named.out.find("cka"), std::string::npos);
 }
 
 // --- Failed streams ----------------------------------------------------------------------

@@ -44,18 +44,29 @@ int decode_status(int status) {
     return -1;
 }
 
+[[noreturn]] void run_program(const std::string& program,
+                              const std::vector<std::string>& arguments) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
 // Runs the program in its own foreground process group and waits for it the way a shell
 // does, passing its end on as this process's exit status. Stops are not reported to the test's
 // waitpid, since only the parent sees them.
-[[noreturn]] void run_as_foreground_job(const std::string& program) {
+[[noreturn]] void run_as_foreground_job(const std::string& program,
+                                        const std::vector<std::string>& arguments) {
     const pid_t child = fork();
     if (child == 0) {
         setpgid(0, 0);
         signal(SIGTTOU, SIG_IGN);  // a background group may not take the terminal otherwise
         tcsetpgrp(STDIN_FILENO, getpid());
         signal(SIGTTOU, SIG_DFL);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+        run_program(program, arguments);
     }
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
@@ -66,7 +77,8 @@ int decode_status(int status) {
 }  // namespace
 
 PtySession::PtySession(const std::string& program, JobControl job_control,
-                       const std::vector<int>& ignored_at_start) {
+                       const std::vector<int>& ignored_at_start,
+                       const std::vector<std::string>& arguments) {
     winsize size{};
     size.ws_col = terminal_columns;
     size.ws_row = terminal_rows;
@@ -88,10 +100,9 @@ PtySession::PtySession(const std::string& program, JobControl job_control,
             signal(signal_number, SIG_IGN);  // kept across exec
         }
         if (job_control == JobControl::foreground_job) {
-            run_as_foreground_job(program);
+            run_as_foreground_job(program, arguments);
         }
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+        run_program(program, arguments);
     }
     close(slave);
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);

@@ -39,7 +39,11 @@ class PtySession {
     // nohup or after trap '' SIG in a shell.
     explicit PtySession(const std::string& program,
                         JobControl job_control = JobControl::session_leader,
-                        const std::vector<int>& ignored_at_start = {});
+                        const std::vector<int>& ignored_at_start = {},
+                        const std::vector<std::string>& arguments = {});
+    // The program given arguments, leading its terminal's session.
+    PtySession(const std::string& program, const std::vector<std::string>& arguments)
+        : PtySession(program, JobControl::session_leader, {}, arguments) {}
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
