@@ -172,7 +172,11 @@ function peakseekQuestion(name, variant) {
   return numerical(name, html + asked, point, pointTolerance(point));
 }
 
-// The tolerance follows the sums too: a difference of 0 shows no decimals of its own.
+// The backward order's last step keeps thousandths and the forward order's tenths, so every
+// difference is a whole number of thousandths, however many of its digits %g printed: "0" of
+// two equal sums too, whose neighbours are 0.001 and -0.001, not 0.05 away.
+const differencePower = -3;
+
 function sumorderQuestion(name, variant) {
   const numbers = variant.inputs.sumorder.numbers;
   const items = numbers.map((number, index) =>
@@ -180,8 +184,8 @@ function sumorderQuestion(name, variant) {
   const html = paragraph('Dodaj z obcinaniem liczby:') + '<ol>' + items.join('') + '</ol>' +
     paragraph('od pierwszej do ostatniej i od ostatniej do pierwszej, a wynik sprawdź programem ' +
       'sumorder. Ile wynosi błąd w dodawaniu (suma pierwsza minus druga)?');
-  const { first_to_last: forward, last_to_first: backward, difference } = variant.result;
-  return numerical(name, html, difference, printedTolerance(difference, forward, backward));
+  const { difference } = variant.result;
+  return numerical(name, html, difference, halfUnit(differencePower));
 }
 
 function htmlTable(rows) {
@@ -216,14 +220,20 @@ function gaussinvQuestion(name, variant) {
   return question('cloze', name, html + asked + fields, []);
 }
 
+// unitround prints "10eN", ten times 10^N: its "10e-17" is 10^-16, the power of ten that
+// epsilon (2.2 · 10^-16) rounds to, so the question asks for that power's exponent, N + 1.
+export function epsilonExponent(printed) {
+  const epsilon = /^10e([+-]?\d+)$/.exec(String(printed).trim());
+  if (!epsilon) throw new Error('Wynik unitround „' + printed + '” nie ma postaci 10eN.');
+  return String(Number(epsilon[1]) + 1);
+}
+
 function unitroundQuestion(name, variant) {
-  const epsilon = /^10e([+-]?\d+)$/.exec(String(variant.result.epsilon).trim());
-  if (!epsilon) {
-    throw new Error('Wynik unitround „' + variant.result.epsilon + '” nie ma postaci 10eN.');
-  }
-  const html = paragraph('Program unitround szacuje epsilon maszynowy arytmetyki podwójnej ' +
-    'precyzji jako potęgę dziesięciu i wypisuje go jako 10eK, czyli 10^K. Ile wynosi K?');
-  return numerical(name, html, epsilon[1], printedTolerance(epsilon[1]));
+  const exponent = epsilonExponent(variant.result.epsilon);
+  const html = paragraph('Epsilon maszynowy arytmetyki podwójnej precyzji oszacuj jako potęgę ' +
+    'dziesięciu 10^K (program unitround wypisuje ją jako 10eN, czyli 10 · 10^N, więc ' +
+    'K = N + 1). Ile wynosi K?');
+  return numerical(name, html, exponent, printedTolerance(exponent));
 }
 
 const questionFor = {

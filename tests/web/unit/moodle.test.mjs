@@ -95,10 +95,10 @@ test('peakseek: the point printed, to half a unit of its sixth digit; none a cho
   });
 });
 
-test('sumorder: the difference printed, to half a unit of the finest printed digit', (t) => {
+test('sumorder: the difference printed, to half a thousandth, equal sums\' 0 too', (t) => {
   if (xmllintMissing) return t.skip(xmllintMissing);
   withBank(sumorderSet, (read) => {
-    for (const [index, tolerance] of [[1, '0.0005'], [2, '0.05']]) {
+    for (const [index, tolerance] of [[1, '0.0005'], [2, '0.0005']]) {
       const variant = sumorderSet.variants[index - 1];
       assert.equal(read.text(rightAnswer(index) + '/text'), variant.result.difference);
       assert.equal(read.text(rightAnswer(index) + '/tolerance'), tolerance);
@@ -179,13 +179,43 @@ test('CDATA holds "]]>" split across two sections', (t) => {
   assert.equal(read.stdout, text + '\n');
 });
 
-test('unitround: one fixed question, whatever the count: the exponent of 10eK', (t) => {
+// "10e-17" is 10 · 10^-17 = 10^-16: the power of ten epsilon, 2.2 · 10^-16, rounds to.
+test('unitround: one fixed question, whatever the count: K of epsilon = 10^K', (t) => {
   if (xmllintMissing) return t.skip(xmllintMissing);
   withBank(unitroundSet, (read) => {
     assert.equal(read.count('/quiz/question'), 2);
-    assert.equal(read.text(rightAnswer(1) + '/text'), '-17');
-    assert.ok(!read.text(question(1) + '/questiontext/text').includes('17'));
+    assert.equal(read.text(rightAnswer(1) + '/text'), String(Math.round(Math.log10(2 ** -52))));
+    assert.equal(read.text(rightAnswer(1) + '/tolerance'), '0.5');
+    const asked = read.text(question(1) + '/questiontext/text');
+    assert.ok(!/16|17/.test(asked), asked);
+    assert.ok(!asked.includes('czyli 10^K'), asked);
   });
+});
+
+// Every numerical answer against the answer a common slip gives, a unit of the answer's last
+// place away: Moodle accepts what lies within the tolerance, ends included, so the tolerance
+// must stay below that gap. [set, question, answer, the slip]
+const slips = [
+  [peakseekSet, 1, '-0.402068', '-0.402067'],
+  // Equal sums: 0 against the nearest unequal difference, one thousandth.
+  [sumorderSet, 2, '0', '0.001'],
+  [sumorderSet, 1, '-0.059', '-0.058'],
+  // 10e-17 read as 10^-17.
+  [unitroundSet, 1, '-16', '-17'],
+];
+
+test('no tolerance reaches the answer a common slip gives', (t) => {
+  if (xmllintMissing) return t.skip(xmllintMissing);
+  // Every value here is a whole number of ten-millionths.
+  const units = (text) => BigInt(Math.round(Number(text) * 1e7));
+  for (const [set, index, answer, slip] of slips) {
+    withBank(set, (read) => {
+      assert.equal(read.text(rightAnswer(index) + '/text'), answer, set.program);
+      const tolerance = units(read.text(rightAnswer(index) + '/tolerance'));
+      const gap = units(answer) - units(slip);
+      assert.ok(tolerance < (gap < 0n ? -gap : gap), set.program + ': ' + tolerance);
+    });
+  }
 });
 
 test('a value Moodle could not read as a number stops the bank, never becomes an answer', () => {
