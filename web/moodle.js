@@ -206,18 +206,31 @@ function clozeField(cell) {
   return '{1:NUMERICAL:=' + value + ':' + printedTolerance(value) + '}';
 }
 
+// The choices of the first field, in this order for every variant (Moodle does not shuffle a
+// MULTICHOICE field without S), so that neither its place nor the question's kind tells which.
+const inverseChoices = ['ma macierz odwrotną', noInverse];
+// A singular matrix's fields hold zeros, which no inverse is all of, written as the program
+// writes an element, so that they take an element's tolerance.
+const singularCell = '0.00';
+
+// Both kinds one Cloze: first whether A has an inverse, weighted as all the elements together,
+// then n x n fields. An invertible A's fields are the printed inverse; a singular A's are
+// zeros, as the text asks, so a student who sees it singular fills them and one who does not
+// loses the choice and the fields alike.
 function gaussinvQuestion(name, variant) {
   const { singular, input, inverse } = variant.result;
+  const n = input.length;
+  const choices = inverseChoices.map((text) =>
+    ((text === noInverse) === singular ? '=' : '') + text).join('~');
   const html = paragraph('Program gaussinv odwraca macierz metodą Gaussa–Jordana.') +
-    matrixHtml(input);
-  if (singular) {
-    const asked = paragraph('Czy macierz ' + matrixLabel + ' ma macierz odwrotną?');
-    return multichoice(name, html + asked, [['ma macierz odwrotną', false], [noInverse, true]]);
-  }
-  const asked = paragraph('Wpisz elementy macierzy odwrotnej ' + matrixLabel + '⁻¹ tak, ' +
-    'jak je wypisuje program (dwa miejsca po kropce):');
-  const fields = htmlTable(inverse.map((row) => row.map(clozeField)));
-  return question('cloze', name, html + asked + fields, []);
+    matrixHtml(input) +
+    '<p>' + escapeHtml('Czy macierz ' + matrixLabel + ' ma macierz odwrotną?') + ' {' + n * n +
+      ':MULTICHOICE:' + choices + '}</p>' +
+    paragraph('Wpisz elementy macierzy odwrotnej ' + matrixLabel + '⁻¹ tak, jak je wypisuje ' +
+      'program (dwa miejsca po kropce). Jeśli ' + matrixLabel + ' nie ma macierzy odwrotnej, ' +
+      'wpisz 0 w każde pole.');
+  const cells = singular ? input.map((row) => row.map(() => singularCell)) : inverse;
+  return question('cloze', name, html + htmlTable(cells.map((row) => row.map(clozeField))), []);
 }
 
 // unitround prints "10eN", ten times 10^N: its "10e-17" is 10^-16, the power of ten that

@@ -111,29 +111,42 @@ test('sumorder: the difference printed, to half a thousandth, equal sums\' 0 too
   });
 });
 
-test('gaussinv: a Cloze field per inverse element, the input a table; none a choice', (t) => {
-  if (xmllintMissing) return t.skip(xmllintMissing);
-  withBank({ ...gaussinvSet, name: hostileName }, (read) => {
-    for (const index of [1, 3]) {
-      const { input, inverse } = gaussinvSet.variants[index - 1].result;
-      const asked = read.text(question(index) + '/questiontext/text');
-      assert.equal(read.text(question(index) + '/@type'), 'cloze');
-      const fields = [...asked.matchAll(clozeFields)];
-      assert.deepEqual(fields.map((field) => field[1]), inverse.flat());
-      assert.ok(fields.every((field) => field[2] === '0.005'));
-      // The inverse only in the fields, the input in a table of its own.
-      const outside = asked.replace(clozeFields, '');
-      const inputCells = new Set(input.flat());
-      for (const cell of inverse.flat()) {
-        assert.ok(inputCells.has(cell) || !outside.includes(cell), cell);
+const choiceField = /\{(\d+):MULTICHOICE:([^}]*)\}/g;
+
+// A singular matrix and an invertible one ask alike: the same kind, the same text around the
+// tables, the same two choices in the same order; only the marked choice and the fields differ.
+test('gaussinv: one Cloze for every variant, an inverse or not, the kind telling nothing',
+  (t) => {
+    if (xmllintMissing) return t.skip(xmllintMissing);
+    withBank({ ...gaussinvSet, name: hostileName }, (read) => {
+      const skeletons = new Set();
+      for (const [index, variant] of gaussinvSet.variants.entries()) {
+        const { singular, input, inverse } = variant.result;
+        const n = input.length;
+        const asked = read.text(question(index + 1) + '/questiontext/text');
+        assert.equal(read.text(question(index + 1) + '/@type'), 'cloze');
+        const choices = [...asked.matchAll(choiceField)];
+        assert.equal(choices.length, 1);
+        assert.equal(choices[0][1], String(n * n), 'the choice weighs as all the elements');
+        assert.deepEqual(choices[0][2].split('~'), singular
+          ? ['ma macierz odwrotną', '=' + noInverse] : ['=ma macierz odwrotną', noInverse]);
+        const fields = [...asked.matchAll(clozeFields)];
+        const expected = singular ? Array(n * n).fill('0.00') : inverse.flat();
+        assert.deepEqual(fields.map((field) => field[1]), expected, 'row by row');
+        assert.ok(fields.every((field) => field[2] === '0.005'));
+        // The inverse only in the fields, the input in a table of its own.
+        const outside = asked.replace(clozeFields, '').replace(choiceField, '');
+        const inputCells = new Set(input.flat());
+        for (const cell of inverse?.flat() ?? []) {
+          assert.ok(inputCells.has(cell) || !outside.includes(cell), cell);
+        }
+        assert.equal((outside.match(/<td>/g) ?? []).length, n * n * 2);
+        assert.ok(input.flat().every((cell) => outside.includes('<td>' + cell + '</td>')));
+        skeletons.add(outside.replace(/<table.*?<\/table>/g, 'TABLE'));
       }
-      assert.equal((outside.match(/<td>/g) ?? []).length, input.flat().length * 2);
-      assert.ok(input.flat().every((cell) => outside.includes('<td>' + cell + '</td>')));
-    }
-    assert.equal(read.text(question(2) + '/@type'), 'multichoice');
-    assert.equal(read.text(rightAnswer(2) + '/text'), noInverse);
+      assert.equal(skeletons.size, 1, [...skeletons].join('\n'));
+    });
   });
-});
 
 test('text from the set never becomes markup or a Cloze field', (t) => {
   if (xmllintMissing) return t.skip(xmllintMissing);
