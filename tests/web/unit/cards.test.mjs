@@ -62,6 +62,10 @@ test('a card holds the set\'s name, the number, the task and the inputs, and no 
   const [variant] = gaussinvSet.variants;
   assert.deepEqual(cardContent(gaussinvSet, variant, site).inputs,
     ['Wymiar: 3', '1  2  0', '0  1  0', '2  0  4']);
+  // Columns of unequal widths, each right-aligned to its widest entry.
+  assert.deepEqual(cardContent(gaussinvSet, gaussinvSet.variants[2], site).inputs, ['Wymiar: 6',
+    '2.5  -1  0     0  0    0', '  0   1  0     0  0  -12', '  0   0  4     0  0    0',
+    '  0   0  0  -0.5  0    0', '  0   0  0     0  5    0', '  0   0  0     0  0   10']);
   assert.deepEqual(cardContent(sumorderSet, sumorderSet.variants[0], site).inputs.at(-1),
     'Liczba 4 (100–1000): 901.2345');
   assert.equal(cardContent(gaussinvSet, variant, null).link, null);

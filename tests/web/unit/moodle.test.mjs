@@ -77,6 +77,19 @@ test('every bank is well-formed, hostile name or not, one category named after t
   }
 });
 
+// Moodle reads "//" as a slash in a name, and a "/" at either end of it as a level's edge:
+// there its own export pads the name with a space.
+test('a category named with slashes: doubled, and padded at either end', (t) => {
+  if (xmllintMissing) return t.skip(xmllintMissing);
+  const cases = [['/grupa', ' //grupa'], ['grupa/', 'grupa// '], ['/', ' // '],
+    ['a/b', 'a//b'], ['a', 'a']];
+  for (const [name, category] of cases) {
+    withBank({ ...unitroundSet, name }, (read) => {
+      assert.equal(read.text(question(0) + '/category/text'), '$course$/top/' + category, name);
+    });
+  }
+});
+
 test('peakseek: the point printed, to half a unit of its sixth digit; none a choice', (t) => {
   if (xmllintMissing) return t.skip(xmllintMissing);
   withBank(peakseekSet, (read) => {
