@@ -167,8 +167,18 @@ const numberColumns = {
   peakseek: [3], sumorder: [2, 3, 4], gaussinv: [5], unitround: [],
 };
 
+// A spreadsheet takes a cell that starts with one of these for a formula ("-1\n6\n" as minus
+// something), unless the cell is a number; such a field goes in after an apostrophe, which
+// makes it text, as the usual guard against formulas in a CSV file does.
+const formulaStart = /^[=+\-@\t\r]/;
+const plainNumber = /^[+-]?(\d+([.,]\d*)?|[.,]\d+)([eE][+-]?\d+)?$/;
+
+function spreadsheetText(field) {
+  return formulaStart.test(field) && !plainNumber.test(field) ? "'" + field : field;
+}
+
 function csvField(text, separator) {
-  const field = String(text);
+  const field = spreadsheetText(String(text));
   const quoted = field.includes(separator) || /["\r\n]/.test(field);
   return quoted ? '"' + field.replace(/"/g, '""') + '"' : field;
 }

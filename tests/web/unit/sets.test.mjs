@@ -180,9 +180,9 @@ test('the key\'s CSV files: the printed values, CR LF, a Polish spreadsheet\'s c
     { number: 1, answers: '0.125\n6\n', result: { rows: '5', point: '-0.402068' } },
     { number: 2, answers: '-1\n6\n', result: { rows: '13', point: 'none' } }] };
   assert.equal(keyCsv(peakseek), 'variant,answers,rows,point\r\n' +
-    '1,0.125\\n6\\n,5,-0.402068\r\n2,-1\\n6\\n,13,none\r\n');
+    '1,0.125\\n6\\n,5,-0.402068\r\n2,\'-1\\n6\\n,13,none\r\n');
   assert.equal(keyPolishCsv(peakseek), 'variant;answers;rows;point\r\n' +
-    '1;0.125\\n6\\n;5;-0,402068\r\n2;-1\\n6\\n;13;none\r\n');
+    '1;0.125\\n6\\n;5;-0,402068\r\n2;\'-1\\n6\\n;13;none\r\n');
   const gaussinv = { program: 'gaussinv', variants: [
     { number: 1, answers: '2\n1\n2\n2\n4\n', result: { singular: true,
       input: [['1.00', '2.00'], ['2.00', '4.00']], inverse: null } },
@@ -228,6 +228,24 @@ const readByPython = (text, delimiter) => JSON.parse(execFileSync('python3', ['-
   'import csv, io, json, sys\n' +
   'rows = list(csv.reader(io.StringIO(sys.stdin.read(), newline=""), delimiter=sys.argv[1]))\n' +
   'print(json.dumps(rows))', delimiter], { input: text }).toString());
+
+// [a field as the program or the answers give it, as a spreadsheet must get it]: a number
+// stays a number, anything else that would start a formula becomes text.
+const formulaCells = [
+  ['-0.402068', '-0.402068'], ['+1e-05', '+1e-05'], ['-0.05', '-0.05'], ['-.5', '-.5'],
+  ['-1\\n6\\n', "'-1\\n6\\n"], ['=1+1', "'=1+1"], ['+x', "'+x"], ['@SUM(A1)', "'@SUM(A1)"],
+  ['\tx', "'\tx"], ['\rx', "'\rx"], ['-nan', "'-nan"], ['-', "'-"], ['10e-17', '10e-17'],
+];
+
+test('a cell a spreadsheet would take for a formula is text in both CSV files', () => {
+  for (const [delimiter, save] of [[',', keyCsv], [';', keyPolishCsv]]) {
+    const unitround = { program: 'unitround', variants: formulaCells.map(([field], index) =>
+      ({ number: index + 1, answers: field, result: { epsilon: field } })) };
+    const read = readByPython(save(unitround), delimiter).slice(1);
+    assert.deepEqual(read.map((row) => row.slice(1)),
+      formulaCells.map(([, text]) => [text, text]), delimiter);
+  }
+});
 
 test('the key\'s CSV files read back by Python\'s csv module, quotes and commas in the answers',
   () => {
