@@ -203,3 +203,24 @@ export function keyPolishCsv(set) {
     (numbers.includes(i) ? field.replace('.', ',') : field)));
   return csvLines([header, ...polish], ';');
 }
+
+// ---- the saved files' names
+
+// What a part of a name keeps: letters and digits of any script, "." "_" "-"; every other run of
+// characters (a slash, a colon, a space, a control) becomes one "-", and a part is cut short, so
+// that the name is a file's in every system the teacher may save it on.
+const fileNamePart = 40;
+
+function safePart(text) {
+  return String(text).normalize('NFC').replace(/[^\p{L}\p{N}._-]+/gu, '-')
+    .replace(/-{2,}/g, '-').replace(/^[-.]+|[-.]+$/g, '').slice(0, fileNamePart)
+    .replace(/[-.]+$/, '');
+}
+
+// "set-key-gaussinv-Grupa-A-s3ed.csv": the file's kind, the program, the set's name when the
+// teacher gave one, and the seed, so that the files of two sets are told apart.
+export function savedFileName(set, kind, extension) {
+  const named = set.name !== `Zestaw ${set.program}`;
+  const parts = [kind, set.program, ...(named ? [set.name] : []), set.seed].map(safePart);
+  return parts.filter((part) => part !== '').join('-') + '.' + extension;
+}

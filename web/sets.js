@@ -7,7 +7,7 @@ import { siteAddressFrom, siteFolder } from './cards.js';
 import { renderCards } from './cardsview.js';
 import { buildSet, freshSeed, readSetLink, SetError } from './generate.js';
 import { moodleXml } from './moodle.js';
-import { keyCsv, keyParts, keyPolishCsv, keyTable } from './setkey.js';
+import { keyCsv, keyParts, keyPolishCsv, keyTable, savedFileName } from './setkey.js';
 import { download, saveCsv } from './plot.js';
 import { breathe, runUnseen } from './setrun.js';
 import { headedTable } from './tables.js';
@@ -226,7 +226,8 @@ function saveMoodle() {
   try {
     const xml = moodleXml(finished);
     note.hidden = true;
-    download(new Blob([xml], { type: 'application/xml;charset=utf-8' }), 'set-moodle.xml');
+    download(new Blob([xml], { type: 'application/xml;charset=utf-8' }),
+      savedFileName(finished, 'set-moodle', 'xml'));
   } catch (error) {
     note.textContent = error.message;
     note.hidden = false;
@@ -240,9 +241,10 @@ form.addEventListener('submit', (event) => {
   const params = formParams();
   make(params);
 });
-saveButtons[0].addEventListener('click', () => saveCsv(keyCsv(finished), 'set-key.csv'));
+saveButtons[0].addEventListener('click',
+  () => saveCsv(keyCsv(finished), savedFileName(finished, 'set-key', 'csv')));
 saveButtons[1].addEventListener('click',
-  () => saveCsv(keyPolishCsv(finished), 'set-key-pl.csv'));
+  () => saveCsv(keyPolishCsv(finished), savedFileName(finished, 'set-key-pl', 'csv')));
 saveButtons[2].addEventListener('click', saveMoodle);
 document.getElementById('site-form').addEventListener('submit', useSite);
 

@@ -107,28 +107,32 @@ function variantSteps(program, variant) {
     { wait: last, input: ['x'], key: true }];
 }
 
-// [name, link]: each program; gaussinv with and without short decimals, with singular variants
-// and with one-decimal entries.
+// [name, link, what the saved files' names carry]: each program; gaussinv with and without
+// short decimals, with singular variants and with one-decimal entries.
 const sets = [
-  ['peakseek', 'set=peakseek&count=6&seed=lab%201&accuracy=6&from=-1&to=1'],
-  ['sumorder with equal sums', 'set=sumorder&count=6&seed=%C5%BC%C3%B3%C5%82w&decimals=3&equal=20'],
+  ['peakseek', 'set=peakseek&count=6&seed=lab%201&accuracy=6&from=-1&to=1', 'peakseek-lab-1'],
+  ['sumorder with equal sums', 'set=sumorder&count=6&seed=%C5%BC%C3%B3%C5%82w&decimals=3&equal=20',
+    'sumorder-żółw'],
   ['gaussinv short with singular',
-    'set=gaussinv&count=4&seed=S&dimension=3&short=1&singular=25&site=https%3A%2F%2Flab.example.org%2Fnumlab%2F'],
-  ['gaussinv not short, one decimal', 'set=gaussinv&count=3&seed=T&dimension=3&decimal=1&from=-2&to=2'],
-  ['unitround', 'set=unitround&count=1&seed=u'],
+    'set=gaussinv&count=4&seed=S&dimension=3&short=1&singular=25&site=https%3A%2F%2Flab.example.org%2Fnumlab%2F',
+    'gaussinv-S'],
+  ['gaussinv not short, one decimal',
+    'set=gaussinv&count=3&seed=T&dimension=3&decimal=1&from=-2&to=2&name=Grupa%20B%2F2',
+    'gaussinv-Grupa-B-2-T'],
+  ['unitround', 'set=unitround&count=1&seed=u', 'unitround-u'],
 ];
 
 test('every key row is what the Linux program shows for the variant\'s answers', async () => {
-  for (const [name, query] of sets) {
+  for (const [name, query, files] of sets) {
     const tab = await openSetPage(query);
     const early = await saveButtonsState(tab);
     if (!early.made) assert.deepEqual(early.disabled, allDisabled, name + ': saving before done');
     assert.equal((await outcome(tab)).made, true, name);
     assert.deepEqual((await saveButtonsState(tab)).disabled, saveIds.map(() => false), name);
-    const key = await savedKey(tab, 'save-key', 'set-key');
-    const polish = await savedKey(tab, 'save-key-pl', 'set-key-pl');
+    const key = await savedKey(tab, 'save-key', 'set-key-' + files);
+    const polish = await savedKey(tab, 'save-key-pl', 'set-key-pl-' + files);
     const shown = await tab.evaluate(() => window.numlabSet);
-    const moodle = (await savedKey(tab, 'save-moodle', 'set-moodle', '.xml'));
+    const moodle = (await savedKey(tab, 'save-moodle', 'set-moodle-' + files, '.xml'));
     const cards = await tab.evaluate(() => [...document.querySelectorAll('#cards .card')]
       .map((card) => card.querySelector('.card-link a')?.getAttribute('href') ?? null));
     await tab.close();
@@ -208,7 +212,7 @@ test('200 variants of a 6 x 6 gaussinv set equal the Linux programs\' set',
     const query = 'set=gaussinv&count=200&seed=big&dimension=6&short=1&singular=10';
     const tab = await openSetPage(query);
     assert.equal((await outcome(tab)).made, true);
-    const key = await savedKey(tab, 'save-key', 'set-key');
+    const key = await savedKey(tab, 'save-key', 'set-key-gaussinv-big');
     const progress = await tab.evaluate(() => {
       const bar = document.getElementById('set-progress');
       return [bar.value, bar.max, document.getElementById('set-status').textContent];

@@ -9,7 +9,9 @@ import {
   buildSet, determinant, drawsPerVariant, inverseIsShort, readSetLink, seededRandom, SetError,
   setLink, shareCount,
 } from '../../../web/generate.js';
-import { keyCsv, keyParts, keyPolishCsv, parseResult } from '../../../web/setkey.js';
+import {
+  keyCsv, keyParts, keyPolishCsv, parseResult, savedFileName,
+} from '../../../web/setkey.js';
 
 const draws = (seed, count) => {
   const random = seededRandom(seed);
@@ -197,6 +199,27 @@ test('the key\'s CSV files: the printed values, CR LF, a Polish spreadsheet\'s c
   assert.equal(keyCsv({ program: 'sumorder', variants: [{ number: 1, answers: 'a,"b"\n',
     result: { first_to_last: '1.1', last_to_first: '1.1', difference: '0' } }] }),
   'variant,answers,first_to_last,last_to_first,difference\r\n1,"a,""b""\\n",1.1,1.1,0\r\n');
+});
+
+// [program, name, seed, the key's file name]: the program, the name given, the seed, each safe.
+const fileNames = [
+  ['gaussinv', 'Zestaw gaussinv', 'abc', 'set-key-gaussinv-abc.csv'],
+  ['sumorder', 'Grupa A, wtorek', 'żółw', 'set-key-sumorder-Grupa-A-wtorek-żółw.csv'],
+  ['peakseek', 'Zestaw gaussinv', 'a/b\\c:d*e?f"g<h>i|j',
+    'set-key-peakseek-Zestaw-gaussinv-a-b-c-d-e-f-g-h-i-j.csv'],
+  ['unitround', '../../etc', ' .x. ', 'set-key-unitround-etc-x.csv'],
+  ['sumorder', 'Zestaw sumorder', '<>', 'set-key-sumorder.csv'],
+  ['gaussinv', 'n'.repeat(80), 's'.repeat(200),
+    `set-key-gaussinv-${'n'.repeat(40)}-${'s'.repeat(40)}.csv`],
+  ['peakseek', 'Zestaw peakseek', 'x\u0000\u001b[31m\n', 'set-key-peakseek-x-31m.csv'],
+];
+
+test('a saved file\'s name tells the set: program, name where given, seed, safe for a file', () => {
+  for (const [program, name, seed, expected] of fileNames) {
+    assert.equal(savedFileName({ program, name, seed }, 'set-key', 'csv'), expected, seed);
+  }
+  assert.equal(savedFileName({ program: 'gaussinv', name: 'Zestaw gaussinv', seed: 'S' },
+    'set-moodle', 'xml'), 'set-moodle-gaussinv-S.xml');
 });
 
 // The key's rows of COUNT variants of ROWS rows each, cut into tables: each table's variants, as
