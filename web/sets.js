@@ -7,6 +7,7 @@ import { siteAddressFrom, siteFolder } from './cards.js';
 import { renderCards } from './cardsview.js';
 import { buildSet, freshSeed, readSetLink, SetError } from './generate.js';
 import { moodleXml } from './moodle.js';
+import { counted, variantForms } from './plural.js';
 import { keyCsv, keyParts, keyPolishCsv, keyTable, savedFileName } from './setkey.js';
 import { download, saveCsv } from './plot.js';
 import { breathe, runUnseen } from './setrun.js';
@@ -176,7 +177,7 @@ async function make(params) {
     if (set === null || stopped()) return;
     await showSet(set, stopped);
     if (stopped()) return;
-    setStatus(`Zestaw gotowy: ${set.variants.length} wariantów.`);
+    setStatus(`Zestaw gotowy: ${counted(set.variants.length, variantForms)}.`);
   } catch (error) {
     if (stopped()) return;
     if (!(error instanceof SetError)) console.error(error);

@@ -122,6 +122,11 @@ const sets = [
   ['unitround', 'set=unitround&count=1&seed=u', 'unitround-u'],
 ];
 
+// The Polish noun after a count: 1 wariant, 2 to 4 warianty, 5 wariantów.
+const variantsWord = (count) => (count === 1 ? 'wariant'
+  : [2, 3, 4].includes(count % 10) && ![12, 13, 14].includes(count % 100) ? 'warianty'
+    : 'wariantów');
+
 test('every key row is what the Linux program shows for the variant\'s answers', async () => {
   for (const [name, query, files] of sets) {
     const tab = await openSetPage(query);
@@ -129,6 +134,9 @@ test('every key row is what the Linux program shows for the variant\'s answers',
     if (!early.made) assert.deepEqual(early.disabled, allDisabled, name + ': saving before done');
     assert.equal((await outcome(tab)).made, true, name);
     assert.deepEqual((await saveButtonsState(tab)).disabled, saveIds.map(() => false), name);
+    const count = Number(new URLSearchParams(query).get('count'));
+    assert.equal(await tab.$eval('#set-status', (status) => status.textContent),
+      `Zestaw gotowy: ${count} ${variantsWord(count)}.`, name);
     const key = await savedKey(tab, 'save-key', 'set-key-' + files);
     const polish = await savedKey(tab, 'save-key-pl', 'set-key-pl-' + files);
     const shown = await tab.evaluate(() => window.numlabSet);

@@ -85,6 +85,7 @@ const badLinks = [
   ['set=sumorder&count=3&seed=a&equal=51', /równych sumach.*„51”/],
   ['set=peakseek&count=3&seed=a&from=1&to=-1', /pusty/],
   ['set=peakseek&count=3&seed=a&from=0.0001', /najwyżej 3 miejscami.*„0.0001”/],
+  ['set=gaussinv&count=3&seed=a&decimal=1&from=-0.25', /najwyżej 1 miejscem po kropce.*„-0.25”/],
   ['set=peakseek&count=3&seed=a&accuracy=16', /Dokładność.*od 1 do 15/],
   ['set=peakseek&count=3&seed=a&to=1e3', /„1e3”/],
   ['set=Peakseek&count=3&seed=a', /set=\) musi być jednym z: peakseek/],
