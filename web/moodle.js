@@ -3,6 +3,7 @@
 // printed. Nothing here touches the page, so that Node's tests can take it as it is.
 
 import { sumorderRanges } from './generate.js';
+import { epsilonExponent } from './setkey.js';
 
 const categoryRoot = '$course$/top/';
 // A printed value Moodle's numerical question accepts as its answer: the digits of printf's
@@ -231,14 +232,6 @@ function gaussinvQuestion(name, variant) {
       'wpisz 0 w każde pole.');
   const cells = singular ? input.map((row) => row.map(() => singularCell)) : inverse;
   return question('cloze', name, html + htmlTable(cells.map((row) => row.map(clozeField))), []);
-}
-
-// unitround prints "10eN", ten times 10^N: its "10e-17" is 10^-16, the power of ten that
-// epsilon (2.2 · 10^-16) rounds to, so the question asks for that power's exponent, N + 1.
-export function epsilonExponent(printed) {
-  const epsilon = /^10e([+-]?\d+)$/.exec(String(printed).trim());
-  if (!epsilon) throw new Error('Wynik unitround „' + printed + '” nie ma postaci 10eN.');
-  return String(Number(epsilon[1]) + 1);
 }
 
 function unitroundQuestion(name, variant) {

@@ -136,27 +136,80 @@ function variantRows(program, variant) {
 }
 
 // The key as a header and rows of text fields, each the program's printed text.
-export function keyTable(set) {
+function keyTable(set) {
   return {
     header: ['variant', 'answers', ...resultColumns[set.program]],
     rows: set.variants.flatMap((variant) => variantRows(set.program, variant)),
   };
 }
 
-// The key's rows cut into parts of whole variants, each part ending at the first variant that
-// brings it to this many rows (one variant of a large matrix may be more).
-const keyPartRows = 400;
+// ---- the key as a teacher reads it, on the page and on paper: a block per variant, with its
+// inputs as the card shows them, its matrices as grids and its results as the program printed
+// them, under Polish labels.
 
-export function keyParts(rows) {
+// unitround prints "10eN", ten times 10^N: its "10e-17" is 10^-16, the power of ten that
+// epsilon (2.2 · 10^-16) rounds to. The exponent of that power, as text.
+export function epsilonExponent(printed) {
+  const epsilon = /^10e([+-]?\d+)$/.exec(String(printed).trim());
+  if (!epsilon) throw new Error('Wynik unitround „' + printed + '” nie ma postaci 10eN.');
+  return String(Number(epsilon[1]) + 1);
+}
+
+const variantBlocks = {
+  peakseek: ({ inputs: { peakseek: { start, accuracy } }, result: { rows, point } }) => ({
+    inputs: [['Punkt inicjalizujący', start], ['Dokładność', '10^(-' + accuracy + ')']],
+    matrices: [],
+    results: [['Wiersze tabeli', rows],
+      ['Ekstremum w punkcie', point === 'none' ? 'nie znaleziono' : point]],
+  }),
+  sumorder: ({ inputs: { sumorder: { numbers } }, result }) => ({
+    inputs: numbers.map((number, i) => [`Liczba ${i + 1}`, number]),
+    matrices: [],
+    results: [['Suma od pierwszej do ostatniej', result.first_to_last],
+      ['Suma od ostatniej do pierwszej', result.last_to_first],
+      ['Błąd (pierwsza − druga)', result.difference]],
+  }),
+  gaussinv: ({ inputs: { gaussinv: { matrix } }, result }) => ({
+    inputs: [],
+    matrices: [{ caption: 'Macierz A', cells: matrix },
+      ...(result.singular ? [] : [{ caption: 'Odwrotna A⁻¹', cells: result.inverse }])],
+    results: result.singular ? [['Odwrotna A⁻¹', 'brak (wyznacznik 0)']] : [],
+  }),
+  unitround: ({ result: { epsilon } }) => ({
+    inputs: [['Dane', 'brak (program nie czyta danych)']],
+    matrices: [],
+    results: [['Epsilon (wypisany)', epsilon],
+      ['Czyli', '10^' + epsilonExponent(epsilon)]],
+  }),
+};
+
+// { number, inputs: [[label, value]], matrices: [{ caption, cells }], results: [[label, value]],
+// size: the cells it draws } for every variant of the set.
+export function keyVariants(set) {
+  return set.variants.map((variant) => {
+    const block = variantBlocks[set.program](variant);
+    const size = block.inputs.length + block.results.length +
+      block.matrices.reduce((sum, { cells }) => sum + cells.flat().length, 0);
+    return { number: variant.number, ...block, size };
+  });
+}
+
+// The key's variants cut into parts drawn one per task, each part ending at the first variant
+// that brings it to this many cells (one variant of a large matrix may be more).
+const keyPartCells = 400;
+
+export function keyParts(blocks) {
   const parts = [];
   let part = [];
-  for (const fields of rows) {
-    const newVariant = part.length > 0 && fields[0] !== part.at(-1)[0];
-    if (newVariant && part.length >= keyPartRows) {
+  let cells = 0;
+  for (const block of blocks) {
+    part.push(block);
+    cells += block.size;
+    if (cells >= keyPartCells) {
       parts.push(part);
       part = [];
+      cells = 0;
     }
-    part.push(fields);
   }
   if (part.length > 0) parts.push(part);
   return parts;

@@ -122,6 +122,20 @@ const sets = [
   ['unitround', 'set=unitround&count=1&seed=u', 'unitround-u'],
 ];
 
+// A variant's values in the key on the page, in reading order: its inputs, its matrices row
+// by row (the sets' matrices are not symmetric: a grid drawn transposed shows), its results.
+// unitround's 10eN is 10 · 10^N.
+const keyCells = (program, { inputs, result }) => ({
+  peakseek: () => [inputs.peakseek.start, `10^(-${inputs.peakseek.accuracy})`, result.rows,
+    result.point === 'none' ? 'nie znaleziono' : result.point],
+  sumorder: () => [...inputs.sumorder.numbers, result.first_to_last, result.last_to_first,
+    result.difference],
+  gaussinv: () => [...inputs.gaussinv.matrix.flat(),
+    ...(result.singular ? ['brak (wyznacznik 0)'] : result.inverse.flat())],
+  unitround: () => ['brak (program nie czyta danych)', result.epsilon,
+    '10^' + (Number(result.epsilon.replace('10e', '')) + 1)],
+})[program]();
+
 // The Polish noun after a count: 1 wariant, 2 to 4 warianty, 5 wariantów.
 const variantsWord = (count) => (count === 1 ? 'wariant'
   : [2, 3, 4].includes(count % 10) && ![12, 13, 14].includes(count % 100) ? 'warianty'
@@ -140,6 +154,9 @@ test('every key row is what the Linux program shows for the variant\'s answers',
     const key = await savedKey(tab, 'save-key', 'set-key-' + files);
     const polish = await savedKey(tab, 'save-key-pl', 'set-key-pl-' + files);
     const shown = await tab.evaluate(() => window.numlabSet);
+    const keyOnScreen = await tab.evaluate(() => [...document.querySelectorAll('.key-variant')]
+      .map((block) => [block.querySelector('h4').textContent,
+        ...[...block.querySelectorAll('td')].map((cell) => cell.textContent)]));
     const moodle = (await savedKey(tab, 'save-moodle', 'set-moodle-' + files, '.xml'));
     const cards = await tab.evaluate(() => [...document.querySelectorAll('#cards .card')]
       .map((card) => card.querySelector('.card-link a')?.getAttribute('href') ?? null));
@@ -152,6 +169,8 @@ test('every key row is what the Linux program shows for the variant\'s answers',
     assert.deepEqual(cards, shown.variants.map((variant) => (site === null ? null
       : `${site}index.html?program=${shown.program}&answers=` +
         encodeURIComponent(variant.answers))), name + ': cards');
+    assert.deepEqual(keyOnScreen, shown.variants.map((variant) =>
+      [`Wariant ${variant.number}`, ...keyCells(shown.program, variant)]), name + ': the key');
     const reference = await linuxSet(query);
     assert.equal(key, setkey.keyCsv(reference), name + ': set-key');
     assert.equal(polish, setkey.keyPolishCsv(reference), name + ': set-key-pl');
