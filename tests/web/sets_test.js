@@ -251,6 +251,28 @@ test('200 variants of a 6 x 6 gaussinv set equal the Linux programs\' set',
     assert.equal(reference.variants.filter((variant) => variant.result.singular).length, 20);
   });
 
+// The key printed for a teacher: 25 variants of 3 x 3 (a class) on a few sheets, each variant
+// once. The cards are left out of this print. Chromium only: it prints to PDF through its
+// protocol.
+test('a key of 25 variants of 3 x 3 prints on three sheets at most',
+  { skip: web.engine !== 'chromium' && 'Chromium prints to PDF through its protocol' },
+  async () => {
+    const tab = await openSetPage('set=gaussinv&count=25&seed=paper&dimension=3&short=1&singular=8');
+    assert.equal((await outcome(tab)).made, true);
+    const set = await tab.evaluate(() => {
+      document.getElementById('set-cards').hidden = true;
+      return window.numlabSet;
+    });
+    const sheets = (await web.printedText(tab)).split('\f').filter((text) => text.trim() !== '');
+    await tab.close();
+    assert.ok(sheets.length <= 3, sheets.length + ' sheets');
+    for (const variant of set.variants) {
+      const heading = new RegExp(`Wariant ${variant.number}(?!\\d)`);
+      assert.equal(sheets.filter((text) => heading.test(text)).length, 1,
+        `variant ${variant.number}`);
+    }
+  });
+
 // axe-core (WCAG 2.2 A and AA) on the set page before a set, with a set's key and cards, and
 // with notes for a link refused.
 test('axe-core finds nothing on the set page, empty, finished or refusing a link', async () => {
