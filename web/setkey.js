@@ -1,7 +1,9 @@
 // A set's answer key: each variant's result read from what the program printed (its screen
-// text, escape sequences and all, or the plain output of the Linux program on a pipe), and the
-// key's files, a CSV (comma, dot, header, CR LF, RFC 4180 quoting) and the same for a Polish
-// spreadsheet (semicolons, decimal commas). Every value is the program's printed text.
+// text, escape sequences and all, or the plain output of the Linux program on a pipe), the key
+// as a teacher reads it (a block per variant, in Polish), the key's files, a CSV (comma, dot,
+// header, CR LF, RFC 4180 quoting) and the same for a Polish spreadsheet (semicolons, decimal
+// commas), and the names the set's files are saved under. Every value is the program's printed
+// text.
 
 const escapeSequence = /\x1b\[[0-?]*[ -/]*[@-~]/g;
 

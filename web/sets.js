@@ -6,6 +6,7 @@
 import { siteAddressFrom, siteFolder } from './cards.js';
 import { renderCards } from './cardsview.js';
 import { buildSet, freshSeed, readSetLink, SetError } from './generate.js';
+import { keyHeading, keyPartElement } from './keyview.js';
 import { moodleXml } from './moodle.js';
 import { counted, variantForms } from './plural.js';
 import {
@@ -104,66 +105,15 @@ function clearResult() {
   delete window.numlabSet;
 }
 
-// The key is drawn a few variants at a time (keyParts): 200 variants of 6 x 6 in one go held the
-// page for seconds. Each part is in a box that the browser may leave unlaid while it is off the
-// screen; it stays in the page's text, for a search or a screen reader, and prints.
-function keyFacts(heading, facts) {
-  const table = document.createElement('table');
-  table.className = 'key-facts';
-  const body = table.createTBody();
-  const group = body.insertRow().appendChild(document.createElement('th'));
-  group.colSpan = 2;
-  group.scope = 'colgroup';
-  group.textContent = heading;
-  for (const [label, value] of facts) {
-    const row = body.insertRow();
-    const name = row.appendChild(document.createElement('th'));
-    name.scope = 'row';
-    name.textContent = label;
-    row.insertCell().textContent = value;
-  }
-  return table;
-}
-
-function keyMatrix({ caption, cells }) {
-  const table = document.createElement('table');
-  table.className = 'key-matrix';
-  table.createCaption().textContent = caption;
-  const body = table.createTBody();
-  for (const row of cells) {
-    const line = body.insertRow();
-    for (const cell of row) line.insertCell().textContent = cell;
-  }
-  return table;
-}
-
-function keyVariant(block) {
-  const section = document.createElement('section');
-  section.className = 'key-variant';
-  const heading = section.appendChild(document.createElement('h4'));
-  heading.textContent = `Wariant ${block.number}`;
-  if (block.inputs.length > 0) section.appendChild(keyFacts('Dane', block.inputs));
-  if (block.matrices.length > 0) {
-    const grids = section.appendChild(document.createElement('div'));
-    grids.className = 'key-matrices';
-    grids.append(...block.matrices.map(keyMatrix));
-  }
-  if (block.results.length > 0) section.appendChild(keyFacts('Wyniki', block.results));
-  return section;
-}
-
-// One part of the key at a time, the page answering input between two of them; a set asked for
-// meanwhile stops the drawing.
+// The key is drawn a part of whole variants at a time (keyParts), the page answering input
+// between two of them: 200 variants of 6 x 6 in one go held the page for seconds. Each part is
+// in a box that the browser may leave unlaid while it is off the screen; it stays in the page's
+// text, for a search or a screen reader, and prints. A set asked for meanwhile stops the drawing.
 async function showKey(set, stopped) {
   const key = document.getElementById('set-key');
-  const heading = document.createElement('h3');
-  heading.textContent = `Klucz odpowiedzi: ${set.name}`;
-  key.appendChild(heading);
+  key.appendChild(keyHeading(document, set));
   for (const part of keyParts(keyVariants(set))) {
-    const box = document.createElement('div');
-    box.className = 'key-part';
-    box.append(...part.map(keyVariant));
-    key.appendChild(box);
+    key.appendChild(keyPartElement(document, part));
     await breathe();
     if (stopped()) return false;
   }
