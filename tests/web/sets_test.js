@@ -257,7 +257,8 @@ test('200 variants of a 6 x 6 gaussinv set equal the Linux programs\' set',
 test('a key of 25 variants of 3 x 3 prints on three sheets at most',
   { skip: web.engine !== 'chromium' && 'Chromium prints to PDF through its protocol' },
   async () => {
-    const tab = await openSetPage('set=gaussinv&count=25&seed=paper&dimension=3&short=1&singular=8');
+    const tab = await openSetPage(
+      'set=gaussinv&count=25&seed=paper&dimension=3&short=1&singular=8');
     assert.equal((await outcome(tab)).made, true);
     const set = await tab.evaluate(() => {
       document.getElementById('set-cards').hidden = true;
