@@ -34,7 +34,7 @@ async function main() {
     const sheets = fs.readdirSync(work).filter((name) => name.startsWith('sheet')).sort();
     const cardsSheet = sheets.find((name) =>
       execFileSync('pdftotext', ['-f', String(sheets.indexOf(name) + 1), '-l',
-        String(sheets.indexOf(name) + 1), pdf, '-']).toString().includes('Wariant'));
+        String(sheets.indexOf(name) + 1), pdf, '-']).toString().includes('Karty dla studentów'));
     fs.copyFileSync(path.join(work, sheets[0]), path.join(folder, 'set-key-sample.png'));
     fs.copyFileSync(path.join(work, cardsSheet ?? sheets[sheets.length - 1]),
       path.join(folder, 'set-cards-sample.png'));

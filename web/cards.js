@@ -31,7 +31,8 @@ const tasks = {
     'macierzy odwrotnej). Potem uruchom program gaussinv (kod QR) i porównaj wynik z ' +
     'wypisanym przez program.',
   unitround: 'Oszacuj epsilon maszynowy arytmetyki podwójnej precyzji jako potęgę ' +
-    'dziesięciu. Potem uruchom program unitround (kod QR) i porównaj.',
+    'dziesięciu. Potem uruchom program unitround (kod QR) i porównaj: program wypisuje 10eN, ' +
+    'czyli 10 · 10^N.',
 };
 
 // Columns of a matrix right-aligned to their widest entry, as a monospaced card shows them.

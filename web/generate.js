@@ -7,6 +7,7 @@
 // sfc32 (Chris Doty-Humphrey's small fast counting generator). Only 32-bit integer operations
 // (Math.imul, >>>, ^) and products below 2^53 are used, so every engine draws the same numbers.
 
+import { counted } from './plural.js';
 import { parseResult } from './setkey.js';
 
 const programs = ['peakseek', 'sumorder', 'gaussinv', 'unitround'];
@@ -106,6 +107,9 @@ function integerOption(params, key, label, [low, high], fallback, notes) {
   return value;
 }
 
+const placesText = (places) =>
+  counted(places, { one: 'miejscem', few: 'miejscami', many: 'miejscami' });
+
 // A start point's bound in thousandths, or an entry's bound in tenths: read from the text's
 // digits, never through a binary fraction.
 function scaledOption(params, key, label, [low, high], scale, fallback, notes) {
@@ -121,7 +125,7 @@ function scaledOption(params, key, label, [low, high], scale, fallback, notes) {
   }
   if (Number.isNaN(value) || value < low * scale || value > high * scale) {
     notes.push(`${label} (${key}=) musi być liczbą od ${low} do ${high}` +
-      (places > 0 ? `, z co najwyżej ${places} miejscami po kropce` : ', całkowitą') +
+      (places > 0 ? `, z co najwyżej ${placesText(places)} po kropce` : ', całkowitą') +
       `; podano „${shown(text)}”.`);
     return null;
   }

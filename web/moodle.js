@@ -3,6 +3,7 @@
 // printed. Nothing here touches the page, so that Node's tests can take it as it is.
 
 import { sumorderRanges } from './generate.js';
+import { epsilonExponent } from './setkey.js';
 
 const categoryRoot = '$course$/top/';
 // A printed value Moodle's numerical question accepts as its answer: the digits of printf's
@@ -172,7 +173,11 @@ function peakseekQuestion(name, variant) {
   return numerical(name, html + asked, point, pointTolerance(point));
 }
 
-// The tolerance follows the sums too: a difference of 0 shows no decimals of its own.
+// The backward order's last step keeps thousandths and the forward order's tenths, so every
+// difference is a whole number of thousandths, however many of its digits %g printed: "0" of
+// two equal sums too, whose neighbours are 0.001 and -0.001, not 0.05 away.
+const differencePower = -3;
+
 function sumorderQuestion(name, variant) {
   const numbers = variant.inputs.sumorder.numbers;
   const items = numbers.map((number, index) =>
@@ -180,8 +185,8 @@ function sumorderQuestion(name, variant) {
   const html = paragraph('Dodaj z obcinaniem liczby:') + '<ol>' + items.join('') + '</ol>' +
     paragraph('od pierwszej do ostatniej i od ostatniej do pierwszej, a wynik sprawdź programem ' +
       'sumorder. Ile wynosi błąd w dodawaniu (suma pierwsza minus druga)?');
-  const { first_to_last: forward, last_to_first: backward, difference } = variant.result;
-  return numerical(name, html, difference, printedTolerance(difference, forward, backward));
+  const { difference } = variant.result;
+  return numerical(name, html, difference, halfUnit(differencePower));
 }
 
 function htmlTable(rows) {
@@ -202,28 +207,39 @@ function clozeField(cell) {
   return '{1:NUMERICAL:=' + value + ':' + printedTolerance(value) + '}';
 }
 
+// The choices of the first field, in this order for every variant (Moodle does not shuffle a
+// MULTICHOICE field without S), so that neither its place nor the question's kind tells which.
+const inverseChoices = ['ma macierz odwrotną', noInverse];
+// A singular matrix's fields hold zeros, which no inverse is all of, written as the program
+// writes an element, so that they take an element's tolerance.
+const singularCell = '0.00';
+
+// Both kinds one Cloze: first whether A has an inverse, weighted as all the elements together,
+// then n x n fields. An invertible A's fields are the printed inverse; a singular A's are
+// zeros, as the text asks, so a student who sees it singular fills them and one who does not
+// loses the choice and the fields alike.
 function gaussinvQuestion(name, variant) {
   const { singular, input, inverse } = variant.result;
+  const n = input.length;
+  const choices = inverseChoices.map((text) =>
+    ((text === noInverse) === singular ? '=' : '') + text).join('~');
   const html = paragraph('Program gaussinv odwraca macierz metodą Gaussa–Jordana.') +
-    matrixHtml(input);
-  if (singular) {
-    const asked = paragraph('Czy macierz ' + matrixLabel + ' ma macierz odwrotną?');
-    return multichoice(name, html + asked, [['ma macierz odwrotną', false], [noInverse, true]]);
-  }
-  const asked = paragraph('Wpisz elementy macierzy odwrotnej ' + matrixLabel + '⁻¹ tak, ' +
-    'jak je wypisuje program (dwa miejsca po kropce):');
-  const fields = htmlTable(inverse.map((row) => row.map(clozeField)));
-  return question('cloze', name, html + asked + fields, []);
+    matrixHtml(input) +
+    '<p>' + escapeHtml('Czy macierz ' + matrixLabel + ' ma macierz odwrotną?') + ' {' + n * n +
+      ':MULTICHOICE:' + choices + '}</p>' +
+    paragraph('Wpisz elementy macierzy odwrotnej ' + matrixLabel + '⁻¹ tak, jak je wypisuje ' +
+      'program (dwa miejsca po kropce). Jeśli ' + matrixLabel + ' nie ma macierzy odwrotnej, ' +
+      'wpisz 0 w każde pole.');
+  const cells = singular ? input.map((row) => row.map(() => singularCell)) : inverse;
+  return question('cloze', name, html + htmlTable(cells.map((row) => row.map(clozeField))), []);
 }
 
 function unitroundQuestion(name, variant) {
-  const epsilon = /^10e([+-]?\d+)$/.exec(String(variant.result.epsilon).trim());
-  if (!epsilon) {
-    throw new Error('Wynik unitround „' + variant.result.epsilon + '” nie ma postaci 10eN.');
-  }
-  const html = paragraph('Program unitround szacuje epsilon maszynowy arytmetyki podwójnej ' +
-    'precyzji jako potęgę dziesięciu i wypisuje go jako 10eK, czyli 10^K. Ile wynosi K?');
-  return numerical(name, html, epsilon[1], printedTolerance(epsilon[1]));
+  const exponent = epsilonExponent(variant.result.epsilon);
+  const html = paragraph('Epsilon maszynowy arytmetyki podwójnej precyzji oszacuj jako potęgę ' +
+    'dziesięciu 10^K (program unitround wypisuje ją jako 10eN, czyli 10 · 10^N, więc ' +
+    'K = N + 1). Ile wynosi K?');
+  return numerical(name, html, exponent, printedTolerance(exponent));
 }
 
 const questionFor = {

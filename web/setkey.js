@@ -1,7 +1,9 @@
 // A set's answer key: each variant's result read from what the program printed (its screen
-// text, escape sequences and all, or the plain output of the Linux program on a pipe), and the
-// key's files, a CSV (comma, dot, header, CR LF, RFC 4180 quoting) and the same for a Polish
-// spreadsheet (semicolons, decimal commas). Every value is the program's printed text.
+// text, escape sequences and all, or the plain output of the Linux program on a pipe), the key
+// as a teacher reads it (a block per variant, in Polish), the key's files, a CSV (comma, dot,
+// header, CR LF, RFC 4180 quoting) and the same for a Polish spreadsheet (semicolons, decimal
+// commas), and the names the set's files are saved under. Every value is the program's printed
+// text.
 
 const escapeSequence = /\x1b\[[0-?]*[ -/]*[@-~]/g;
 
@@ -136,27 +138,80 @@ function variantRows(program, variant) {
 }
 
 // The key as a header and rows of text fields, each the program's printed text.
-export function keyTable(set) {
+function keyTable(set) {
   return {
     header: ['variant', 'answers', ...resultColumns[set.program]],
     rows: set.variants.flatMap((variant) => variantRows(set.program, variant)),
   };
 }
 
-// The key's rows cut into parts of whole variants, each part ending at the first variant that
-// brings it to this many rows (one variant of a large matrix may be more).
-const keyPartRows = 400;
+// ---- the key as a teacher reads it, on the page and on paper: a block per variant, with its
+// inputs as the card shows them, its matrices as grids and its results as the program printed
+// them, under Polish labels.
 
-export function keyParts(rows) {
+// unitround prints "10eN", ten times 10^N: its "10e-17" is 10^-16, the power of ten that
+// epsilon (2.2 · 10^-16) rounds to. The exponent of that power, as text.
+export function epsilonExponent(printed) {
+  const epsilon = /^10e([+-]?\d+)$/.exec(String(printed).trim());
+  if (!epsilon) throw new Error('Wynik unitround „' + printed + '” nie ma postaci 10eN.');
+  return String(Number(epsilon[1]) + 1);
+}
+
+const variantBlocks = {
+  peakseek: ({ inputs: { peakseek: { start, accuracy } }, result: { rows, point } }) => ({
+    inputs: [['Punkt inicjalizujący', start], ['Dokładność', '10^(-' + accuracy + ')']],
+    matrices: [],
+    results: [['Wiersze tabeli', rows],
+      ['Ekstremum w punkcie', point === 'none' ? 'nie znaleziono' : point]],
+  }),
+  sumorder: ({ inputs: { sumorder: { numbers } }, result }) => ({
+    inputs: numbers.map((number, i) => [`Liczba ${i + 1}`, number]),
+    matrices: [],
+    results: [['Suma od pierwszej do ostatniej', result.first_to_last],
+      ['Suma od ostatniej do pierwszej', result.last_to_first],
+      ['Błąd (pierwsza − druga)', result.difference]],
+  }),
+  gaussinv: ({ inputs: { gaussinv: { matrix } }, result }) => ({
+    inputs: [],
+    matrices: [{ caption: 'Macierz A', cells: matrix },
+      ...(result.singular ? [] : [{ caption: 'Odwrotna A⁻¹', cells: result.inverse }])],
+    results: result.singular ? [['Odwrotna A⁻¹', 'brak (wyznacznik 0)']] : [],
+  }),
+  unitround: ({ result: { epsilon } }) => ({
+    inputs: [['Dane', 'brak (program nie czyta danych)']],
+    matrices: [],
+    results: [['Epsilon (wypisany)', epsilon],
+      ['Czyli', '10^' + epsilonExponent(epsilon)]],
+  }),
+};
+
+// { number, inputs: [[label, value]], matrices: [{ caption, cells }], results: [[label, value]],
+// size: the cells it draws } for every variant of the set.
+export function keyVariants(set) {
+  return set.variants.map((variant) => {
+    const block = variantBlocks[set.program](variant);
+    const size = block.inputs.length + block.results.length +
+      block.matrices.reduce((sum, { cells }) => sum + cells.flat().length, 0);
+    return { number: variant.number, ...block, size };
+  });
+}
+
+// The key's variants cut into parts drawn one per task, each part ending at the first variant
+// that brings it to this many cells (one variant of a large matrix may be more).
+const keyPartCells = 400;
+
+export function keyParts(blocks) {
   const parts = [];
   let part = [];
-  for (const fields of rows) {
-    const newVariant = part.length > 0 && fields[0] !== part.at(-1)[0];
-    if (newVariant && part.length >= keyPartRows) {
+  let cells = 0;
+  for (const block of blocks) {
+    part.push(block);
+    cells += block.size;
+    if (cells >= keyPartCells) {
       parts.push(part);
       part = [];
+      cells = 0;
     }
-    part.push(fields);
   }
   if (part.length > 0) parts.push(part);
   return parts;
@@ -167,8 +222,18 @@ const numberColumns = {
   peakseek: [3], sumorder: [2, 3, 4], gaussinv: [5], unitround: [],
 };
 
+// A spreadsheet takes a cell that starts with one of these for a formula ("-1\n6\n" as minus
+// something), unless the cell is a number; such a field goes in after an apostrophe, which
+// makes it text, as the usual guard against formulas in a CSV file does.
+const formulaStart = /^[=+\-@\t\r]/;
+const plainNumber = /^[+-]?(\d+([.,]\d*)?|[.,]\d+)([eE][+-]?\d+)?$/;
+
+function spreadsheetText(field) {
+  return formulaStart.test(field) && !plainNumber.test(field) ? "'" + field : field;
+}
+
 function csvField(text, separator) {
-  const field = String(text);
+  const field = spreadsheetText(String(text));
   const quoted = field.includes(separator) || /["\r\n]/.test(field);
   return quoted ? '"' + field.replace(/"/g, '""') + '"' : field;
 }
@@ -192,4 +257,25 @@ export function keyPolishCsv(set) {
   const polish = rows.map((fields) => fields.map((field, i) =>
     (numbers.includes(i) ? field.replace('.', ',') : field)));
   return csvLines([header, ...polish], ';');
+}
+
+// ---- the saved files' names
+
+// What a part of a name keeps: letters and digits of any script, "." "_" "-"; every other run of
+// characters (a slash, a colon, a space, a control) becomes one "-", and a part is cut short, so
+// that the name is a file's in every system the teacher may save it on.
+const fileNamePart = 40;
+
+function safePart(text) {
+  return String(text).normalize('NFC').replace(/[^\p{L}\p{N}._-]+/gu, '-')
+    .replace(/-{2,}/g, '-').replace(/^[-.]+|[-.]+$/g, '').slice(0, fileNamePart)
+    .replace(/[-.]+$/, '');
+}
+
+// "set-key-gaussinv-Grupa-A-s3ed.csv": the file's kind, the program, the set's name when the
+// teacher gave one, and the seed, so that the files of two sets are told apart.
+export function savedFileName(set, kind, extension) {
+  const named = set.name !== `Zestaw ${set.program}`;
+  const parts = [kind, set.program, ...(named ? [set.name] : []), set.seed].map(safePart);
+  return parts.filter((part) => part !== '').join('-') + '.' + extension;
 }

@@ -6,11 +6,14 @@
 import { siteAddressFrom, siteFolder } from './cards.js';
 import { renderCards } from './cardsview.js';
 import { buildSet, freshSeed, readSetLink, SetError } from './generate.js';
+import { keyHeading, keyPartElement } from './keyview.js';
 import { moodleXml } from './moodle.js';
-import { keyCsv, keyParts, keyPolishCsv, keyTable } from './setkey.js';
+import { counted, variantForms } from './plural.js';
+import {
+  keyCsv, keyParts, keyPolishCsv, keyVariants, savedFileName,
+} from './setkey.js';
 import { download, saveCsv } from './plot.js';
 import { breathe, runUnseen } from './setrun.js';
-import { headedTable } from './tables.js';
 
 const form = document.getElementById('set-form');
 const programField = document.getElementById('set-program');
@@ -102,39 +105,15 @@ function clearResult() {
   delete window.numlabSet;
 }
 
-// The key is drawn in tables of whole variants (keyParts): a browser lays a table out as a whole,
-// and a 200-variant 6 x 6 key in one table of 14,600 rows held the page for seconds. Each table
-// is in a box that the browser may leave unlaid while it is off the screen; it stays in the
-// page's text, for a search or a screen reader, and prints.
-function keyCaption(set, part, whole) {
-  if (whole) return `Klucz odpowiedzi: ${set.name}`;
-  const first = part[0][0];
-  const last = part.at(-1)[0];
-  return `Klucz odpowiedzi: ${set.name}, ` +
-    (first === last ? `wariant ${first}` : `warianty ${first}–${last}`);
-}
-
-function keyElement(caption, header, part) {
-  const table = headedTable(caption, header);
-  const body = table.createTBody();
-  for (const fields of part) {
-    const row = body.insertRow();
-    for (const field of fields) row.insertCell().textContent = field;
-  }
-  const box = document.createElement('div');
-  box.className = 'key-part';
-  box.appendChild(table);
-  return box;
-}
-
-// One part of the key at a time, the page answering input between two of them; a set asked for
-// meanwhile stops the drawing.
+// The key is drawn a part of whole variants at a time (keyParts), the page answering input
+// between two of them: 200 variants of 6 x 6 in one go held the page for seconds. Each part is
+// in a box that the browser may leave unlaid while it is off the screen; it stays in the page's
+// text, for a search or a screen reader, and prints. A set asked for meanwhile stops the drawing.
 async function showKey(set, stopped) {
   const key = document.getElementById('set-key');
-  const { header, rows } = keyTable(set);
-  const parts = keyParts(rows);
-  for (const part of parts) {
-    key.appendChild(keyElement(keyCaption(set, part, parts.length === 1), header, part));
+  key.appendChild(keyHeading(document, set));
+  for (const part of keyParts(keyVariants(set))) {
+    key.appendChild(keyPartElement(document, part));
     await breathe();
     if (stopped()) return false;
   }
@@ -176,7 +155,7 @@ async function make(params) {
     if (set === null || stopped()) return;
     await showSet(set, stopped);
     if (stopped()) return;
-    setStatus(`Zestaw gotowy: ${set.variants.length} wariantów.`);
+    setStatus(`Zestaw gotowy: ${counted(set.variants.length, variantForms)}.`);
   } catch (error) {
     if (stopped()) return;
     if (!(error instanceof SetError)) console.error(error);
@@ -226,7 +205,8 @@ function saveMoodle() {
   try {
     const xml = moodleXml(finished);
     note.hidden = true;
-    download(new Blob([xml], { type: 'application/xml;charset=utf-8' }), 'set-moodle.xml');
+    download(new Blob([xml], { type: 'application/xml;charset=utf-8' }),
+      savedFileName(finished, 'set-moodle', 'xml'));
   } catch (error) {
     note.textContent = error.message;
     note.hidden = false;
@@ -240,9 +220,10 @@ form.addEventListener('submit', (event) => {
   const params = formParams();
   make(params);
 });
-saveButtons[0].addEventListener('click', () => saveCsv(keyCsv(finished), 'set-key.csv'));
+saveButtons[0].addEventListener('click',
+  () => saveCsv(keyCsv(finished), savedFileName(finished, 'set-key', 'csv')));
 saveButtons[1].addEventListener('click',
-  () => saveCsv(keyPolishCsv(finished), 'set-key-pl.csv'));
+  () => saveCsv(keyPolishCsv(finished), savedFileName(finished, 'set-key-pl', 'csv')));
 saveButtons[2].addEventListener('click', saveMoodle);
 document.getElementById('site-form').addEventListener('submit', useSite);
 

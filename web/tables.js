@@ -1,5 +1,5 @@
-// A table with its caption and a head row of column headers: the step views' tables and the
-// teacher's answer key are built on it, texts always as text.
+// A table with its caption and a head row of column headers: the step views' tables are built
+// on it, texts always as text.
 export function headedTable(caption, headers) {
   const table = document.createElement('table');
   table.createCaption().textContent = caption;

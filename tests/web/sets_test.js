@@ -107,28 +107,57 @@ function variantSteps(program, variant) {
     { wait: last, input: ['x'], key: true }];
 }
 
-// [name, link]: each program; gaussinv with and without short decimals, with singular variants
-// and with one-decimal entries.
+// [name, link, what the saved files' names carry]: each program; gaussinv with and without
+// short decimals, with singular variants and with one-decimal entries.
 const sets = [
-  ['peakseek', 'set=peakseek&count=6&seed=lab%201&accuracy=6&from=-1&to=1'],
-  ['sumorder with equal sums', 'set=sumorder&count=6&seed=%C5%BC%C3%B3%C5%82w&decimals=3&equal=20'],
+  ['peakseek', 'set=peakseek&count=6&seed=lab%201&accuracy=6&from=-1&to=1', 'peakseek-lab-1'],
+  ['sumorder with equal sums', 'set=sumorder&count=6&seed=%C5%BC%C3%B3%C5%82w&decimals=3&equal=20',
+    'sumorder-żółw'],
   ['gaussinv short with singular',
-    'set=gaussinv&count=4&seed=S&dimension=3&short=1&singular=25&site=https%3A%2F%2Flab.example.org%2Fnumlab%2F'],
-  ['gaussinv not short, one decimal', 'set=gaussinv&count=3&seed=T&dimension=3&decimal=1&from=-2&to=2'],
-  ['unitround', 'set=unitround&count=1&seed=u'],
+    'set=gaussinv&count=4&seed=S&dimension=3&short=1&singular=25&site=https%3A%2F%2Flab.example.org%2Fnumlab%2F',
+    'gaussinv-S'],
+  ['gaussinv not short, one decimal',
+    'set=gaussinv&count=3&seed=T&dimension=3&decimal=1&from=-2&to=2&name=Grupa%20B%2F2',
+    'gaussinv-Grupa-B-2-T'],
+  ['unitround', 'set=unitround&count=1&seed=u', 'unitround-u'],
 ];
 
+// A variant's values in the key on the page, in reading order: its inputs, its matrices row
+// by row (the sets' matrices are not symmetric: a grid drawn transposed shows), its results.
+// unitround's 10eN is 10 · 10^N.
+const keyCells = (program, { inputs, result }) => ({
+  peakseek: () => [inputs.peakseek.start, `10^(-${inputs.peakseek.accuracy})`, result.rows,
+    result.point === 'none' ? 'nie znaleziono' : result.point],
+  sumorder: () => [...inputs.sumorder.numbers, result.first_to_last, result.last_to_first,
+    result.difference],
+  gaussinv: () => [...inputs.gaussinv.matrix.flat(),
+    ...(result.singular ? ['brak (wyznacznik 0)'] : result.inverse.flat())],
+  unitround: () => ['brak (program nie czyta danych)', result.epsilon,
+    '10^' + (Number(result.epsilon.replace('10e', '')) + 1)],
+})[program]();
+
+// The Polish noun after a count: 1 wariant, 2 to 4 warianty, 5 wariantów.
+const variantsWord = (count) => (count === 1 ? 'wariant'
+  : [2, 3, 4].includes(count % 10) && ![12, 13, 14].includes(count % 100) ? 'warianty'
+    : 'wariantów');
+
 test('every key row is what the Linux program shows for the variant\'s answers', async () => {
-  for (const [name, query] of sets) {
+  for (const [name, query, files] of sets) {
     const tab = await openSetPage(query);
     const early = await saveButtonsState(tab);
     if (!early.made) assert.deepEqual(early.disabled, allDisabled, name + ': saving before done');
     assert.equal((await outcome(tab)).made, true, name);
     assert.deepEqual((await saveButtonsState(tab)).disabled, saveIds.map(() => false), name);
-    const key = await savedKey(tab, 'save-key', 'set-key');
-    const polish = await savedKey(tab, 'save-key-pl', 'set-key-pl');
+    const count = Number(new URLSearchParams(query).get('count'));
+    assert.equal(await tab.$eval('#set-status', (status) => status.textContent),
+      `Zestaw gotowy: ${count} ${variantsWord(count)}.`, name);
+    const key = await savedKey(tab, 'save-key', 'set-key-' + files);
+    const polish = await savedKey(tab, 'save-key-pl', 'set-key-pl-' + files);
     const shown = await tab.evaluate(() => window.numlabSet);
-    const moodle = (await savedKey(tab, 'save-moodle', 'set-moodle', '.xml'));
+    const keyOnScreen = await tab.evaluate(() => [...document.querySelectorAll('.key-variant')]
+      .map((block) => [block.querySelector('h4').textContent,
+        ...[...block.querySelectorAll('td')].map((cell) => cell.textContent)]));
+    const moodle = (await savedKey(tab, 'save-moodle', 'set-moodle-' + files, '.xml'));
     const cards = await tab.evaluate(() => [...document.querySelectorAll('#cards .card')]
       .map((card) => card.querySelector('.card-link a')?.getAttribute('href') ?? null));
     await tab.close();
@@ -140,6 +169,8 @@ test('every key row is what the Linux program shows for the variant\'s answers',
     assert.deepEqual(cards, shown.variants.map((variant) => (site === null ? null
       : `${site}index.html?program=${shown.program}&answers=` +
         encodeURIComponent(variant.answers))), name + ': cards');
+    assert.deepEqual(keyOnScreen, shown.variants.map((variant) =>
+      [`Wariant ${variant.number}`, ...keyCells(shown.program, variant)]), name + ': the key');
     const reference = await linuxSet(query);
     assert.equal(key, setkey.keyCsv(reference), name + ': set-key');
     assert.equal(polish, setkey.keyPolishCsv(reference), name + ': set-key-pl');
@@ -208,7 +239,7 @@ test('200 variants of a 6 x 6 gaussinv set equal the Linux programs\' set',
     const query = 'set=gaussinv&count=200&seed=big&dimension=6&short=1&singular=10';
     const tab = await openSetPage(query);
     assert.equal((await outcome(tab)).made, true);
-    const key = await savedKey(tab, 'save-key', 'set-key');
+    const key = await savedKey(tab, 'save-key', 'set-key-gaussinv-big');
     const progress = await tab.evaluate(() => {
       const bar = document.getElementById('set-progress');
       return [bar.value, bar.max, document.getElementById('set-status').textContent];
@@ -218,6 +249,29 @@ test('200 variants of a 6 x 6 gaussinv set equal the Linux programs\' set',
     const reference = await linuxSet(query);
     assert.equal(key, setkey.keyCsv(reference));
     assert.equal(reference.variants.filter((variant) => variant.result.singular).length, 20);
+  });
+
+// The key printed for a teacher: 25 variants of 3 x 3 (a class) on a few sheets, each variant
+// once. The cards are left out of this print. Chromium only: it prints to PDF through its
+// protocol.
+test('a key of 25 variants of 3 x 3 prints on three sheets at most',
+  { skip: web.engine !== 'chromium' && 'Chromium prints to PDF through its protocol' },
+  async () => {
+    const tab = await openSetPage(
+      'set=gaussinv&count=25&seed=paper&dimension=3&short=1&singular=8');
+    assert.equal((await outcome(tab)).made, true);
+    const set = await tab.evaluate(() => {
+      document.getElementById('set-cards').hidden = true;
+      return window.numlabSet;
+    });
+    const sheets = (await web.printedText(tab)).split('\f').filter((text) => text.trim() !== '');
+    await tab.close();
+    assert.ok(sheets.length <= 3, sheets.length + ' sheets');
+    for (const variant of set.variants) {
+      const heading = new RegExp(`Wariant ${variant.number}(?!\\d)`);
+      assert.equal(sheets.filter((text) => heading.test(text)).length, 1,
+        `variant ${variant.number}`);
+    }
   });
 
 // axe-core (WCAG 2.2 A and AA) on the set page before a set, with a set's key and cards, and

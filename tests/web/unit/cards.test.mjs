@@ -9,7 +9,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { answersToType } from '../../../web/answers.js';
 import { cardContent, qrSvg, siteAddressFrom, siteAddressLimit } from '../../../web/cards.js';
-import { gaussinvSet, hostileName, peakseekSet, sets, site, sumorderSet } from './set-fixtures.mjs';
+import {
+  gaussinvSet, hostileName, peakseekSet, sets, site, sumorderSet, unitroundSet,
+} from './set-fixtures.mjs';
 
 const missingTool = ['rsvg-convert', 'zbarimg']
   .find((tool) => spawnSync(tool, ['--version']).error);
@@ -62,9 +64,16 @@ test('a card holds the set\'s name, the number, the task and the inputs, and no 
   const [variant] = gaussinvSet.variants;
   assert.deepEqual(cardContent(gaussinvSet, variant, site).inputs,
     ['Wymiar: 3', '1  2  0', '0  1  0', '2  0  4']);
+  // Columns of unequal widths, each right-aligned to its widest entry.
+  assert.deepEqual(cardContent(gaussinvSet, gaussinvSet.variants[2], site).inputs, ['Wymiar: 6',
+    '2.5  -1  0     0  0    0', '  0   1  0     0  0  -12', '  0   0  4     0  0    0',
+    '  0   0  0  -0.5  0    0', '  0   0  0     0  5    0', '  0   0  0     0  0   10']);
   assert.deepEqual(cardContent(sumorderSet, sumorderSet.variants[0], site).inputs.at(-1),
     'Liczba 4 (100–1000): 901.2345');
   assert.equal(cardContent(gaussinvSet, variant, null).link, null);
+  // The program's 10e-17 is 10 · 10^-17, not 10^-17.
+  assert.match(cardContent(unitroundSet, unitroundSet.variants[0], site).task,
+    /10eN, czyli 10 · 10\^N/);
 });
 
 test('the QR code decodes to the card\'s link, the longest (a 6 x 6 matrix) too', (t) => {

@@ -77,6 +77,19 @@ test('every bank is well-formed, hostile name or not, one category named after t
   }
 });
 
+// Moodle reads "//" as a slash in a name, and a "/" at either end of it as a level's edge:
+// there its own export pads the name with a space.
+test('a category named with slashes: doubled, and padded at either end', (t) => {
+  if (xmllintMissing) return t.skip(xmllintMissing);
+  const cases = [['/grupa', ' //grupa'], ['grupa/', 'grupa// '], ['/', ' // '],
+    ['a/b', 'a//b'], ['a', 'a']];
+  for (const [name, category] of cases) {
+    withBank({ ...unitroundSet, name }, (read) => {
+      assert.equal(read.text(question(0) + '/category/text'), '$course$/top/' + category, name);
+    });
+  }
+});
+
 test('peakseek: the point printed, to half a unit of its sixth digit; none a choice', (t) => {
   if (xmllintMissing) return t.skip(xmllintMissing);
   withBank(peakseekSet, (read) => {
@@ -95,10 +108,10 @@ test('peakseek: the point printed, to half a unit of its sixth digit; none a cho
   });
 });
 
-test('sumorder: the difference printed, to half a unit of the finest printed digit', (t) => {
+test('sumorder: the difference printed, to half a thousandth, equal sums\' 0 too', (t) => {
   if (xmllintMissing) return t.skip(xmllintMissing);
   withBank(sumorderSet, (read) => {
-    for (const [index, tolerance] of [[1, '0.0005'], [2, '0.05']]) {
+    for (const [index, tolerance] of [[1, '0.0005'], [2, '0.0005']]) {
       const variant = sumorderSet.variants[index - 1];
       assert.equal(read.text(rightAnswer(index) + '/text'), variant.result.difference);
       assert.equal(read.text(rightAnswer(index) + '/tolerance'), tolerance);
@@ -111,29 +124,42 @@ test('sumorder: the difference printed, to half a unit of the finest printed dig
   });
 });
 
-test('gaussinv: a Cloze field per inverse element, the input a table; none a choice', (t) => {
-  if (xmllintMissing) return t.skip(xmllintMissing);
-  withBank({ ...gaussinvSet, name: hostileName }, (read) => {
-    for (const index of [1, 3]) {
-      const { input, inverse } = gaussinvSet.variants[index - 1].result;
-      const asked = read.text(question(index) + '/questiontext/text');
-      assert.equal(read.text(question(index) + '/@type'), 'cloze');
-      const fields = [...asked.matchAll(clozeFields)];
-      assert.deepEqual(fields.map((field) => field[1]), inverse.flat());
-      assert.ok(fields.every((field) => field[2] === '0.005'));
-      // The inverse only in the fields, the input in a table of its own.
-      const outside = asked.replace(clozeFields, '');
-      const inputCells = new Set(input.flat());
-      for (const cell of inverse.flat()) {
-        assert.ok(inputCells.has(cell) || !outside.includes(cell), cell);
+const choiceField = /\{(\d+):MULTICHOICE:([^}]*)\}/g;
+
+// A singular matrix and an invertible one ask alike: the same kind, the same text around the
+// tables, the same two choices in the same order; only the marked choice and the fields differ.
+test('gaussinv: one Cloze for every variant, an inverse or not, the kind telling nothing',
+  (t) => {
+    if (xmllintMissing) return t.skip(xmllintMissing);
+    withBank({ ...gaussinvSet, name: hostileName }, (read) => {
+      const skeletons = new Set();
+      for (const [index, variant] of gaussinvSet.variants.entries()) {
+        const { singular, input, inverse } = variant.result;
+        const n = input.length;
+        const asked = read.text(question(index + 1) + '/questiontext/text');
+        assert.equal(read.text(question(index + 1) + '/@type'), 'cloze');
+        const choices = [...asked.matchAll(choiceField)];
+        assert.equal(choices.length, 1);
+        assert.equal(choices[0][1], String(n * n), 'the choice weighs as all the elements');
+        assert.deepEqual(choices[0][2].split('~'), singular
+          ? ['ma macierz odwrotną', '=' + noInverse] : ['=ma macierz odwrotną', noInverse]);
+        const fields = [...asked.matchAll(clozeFields)];
+        const expected = singular ? Array(n * n).fill('0.00') : inverse.flat();
+        assert.deepEqual(fields.map((field) => field[1]), expected, 'row by row');
+        assert.ok(fields.every((field) => field[2] === '0.005'));
+        // The inverse only in the fields, the input in a table of its own.
+        const outside = asked.replace(clozeFields, '').replace(choiceField, '');
+        const inputCells = new Set(input.flat());
+        for (const cell of inverse?.flat() ?? []) {
+          assert.ok(inputCells.has(cell) || !outside.includes(cell), cell);
+        }
+        assert.equal((outside.match(/<td>/g) ?? []).length, n * n * 2);
+        assert.ok(input.flat().every((cell) => outside.includes('<td>' + cell + '</td>')));
+        skeletons.add(outside.replace(/<table.*?<\/table>/g, 'TABLE'));
       }
-      assert.equal((outside.match(/<td>/g) ?? []).length, input.flat().length * 2);
-      assert.ok(input.flat().every((cell) => outside.includes('<td>' + cell + '</td>')));
-    }
-    assert.equal(read.text(question(2) + '/@type'), 'multichoice');
-    assert.equal(read.text(rightAnswer(2) + '/text'), noInverse);
+      assert.equal(skeletons.size, 1, [...skeletons].join('\n'));
+    });
   });
-});
 
 test('text from the set never becomes markup or a Cloze field', (t) => {
   if (xmllintMissing) return t.skip(xmllintMissing);
@@ -179,13 +205,43 @@ test('CDATA holds "]]>" split across two sections', (t) => {
   assert.equal(read.stdout, text + '\n');
 });
 
-test('unitround: one fixed question, whatever the count: the exponent of 10eK', (t) => {
+// "10e-17" is 10 · 10^-17 = 10^-16: the power of ten epsilon, 2.2 · 10^-16, rounds to.
+test('unitround: one fixed question, whatever the count: K of epsilon = 10^K', (t) => {
   if (xmllintMissing) return t.skip(xmllintMissing);
   withBank(unitroundSet, (read) => {
     assert.equal(read.count('/quiz/question'), 2);
-    assert.equal(read.text(rightAnswer(1) + '/text'), '-17');
-    assert.ok(!read.text(question(1) + '/questiontext/text').includes('17'));
+    assert.equal(read.text(rightAnswer(1) + '/text'), String(Math.round(Math.log10(2 ** -52))));
+    assert.equal(read.text(rightAnswer(1) + '/tolerance'), '0.5');
+    const asked = read.text(question(1) + '/questiontext/text');
+    assert.ok(!/16|17/.test(asked), asked);
+    assert.ok(!asked.includes('czyli 10^K'), asked);
   });
+});
+
+// Every numerical answer against the answer a common slip gives, a unit of the answer's last
+// place away: Moodle accepts what lies within the tolerance, ends included, so the tolerance
+// must stay below that gap. [set, question, answer, the slip]
+const slips = [
+  [peakseekSet, 1, '-0.402068', '-0.402067'],
+  // Equal sums: 0 against the nearest unequal difference, one thousandth.
+  [sumorderSet, 2, '0', '0.001'],
+  [sumorderSet, 1, '-0.059', '-0.058'],
+  // 10e-17 read as 10^-17.
+  [unitroundSet, 1, '-16', '-17'],
+];
+
+test('no tolerance reaches the answer a common slip gives', (t) => {
+  if (xmllintMissing) return t.skip(xmllintMissing);
+  // Every value here is a whole number of ten-millionths.
+  const units = (text) => BigInt(Math.round(Number(text) * 1e7));
+  for (const [set, index, answer, slip] of slips) {
+    withBank(set, (read) => {
+      assert.equal(read.text(rightAnswer(index) + '/text'), answer, set.program);
+      const tolerance = units(read.text(rightAnswer(index) + '/tolerance'));
+      const gap = units(answer) - units(slip);
+      assert.ok(tolerance < (gap < 0n ? -gap : gap), set.program + ': ' + tolerance);
+    });
+  }
 });
 
 test('a value Moodle could not read as a number stops the bank, never becomes an answer', () => {

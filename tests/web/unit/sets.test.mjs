@@ -9,7 +9,10 @@ import {
   buildSet, determinant, drawsPerVariant, inverseIsShort, readSetLink, seededRandom, SetError,
   setLink, shareCount,
 } from '../../../web/generate.js';
-import { keyCsv, keyParts, keyPolishCsv, parseResult } from '../../../web/setkey.js';
+import {
+  keyCsv, keyParts, keyPolishCsv, keyVariants, parseResult, savedFileName,
+} from '../../../web/setkey.js';
+import { gaussinvSet, peakseekSet, sumorderSet, unitroundSet } from './set-fixtures.mjs';
 
 const draws = (seed, count) => {
   const random = seededRandom(seed);
@@ -83,6 +86,7 @@ const badLinks = [
   ['set=sumorder&count=3&seed=a&equal=51', /równych sumach.*„51”/],
   ['set=peakseek&count=3&seed=a&from=1&to=-1', /pusty/],
   ['set=peakseek&count=3&seed=a&from=0.0001', /najwyżej 3 miejscami.*„0.0001”/],
+  ['set=gaussinv&count=3&seed=a&decimal=1&from=-0.25', /najwyżej 1 miejscem po kropce.*„-0.25”/],
   ['set=peakseek&count=3&seed=a&accuracy=16', /Dokładność.*od 1 do 15/],
   ['set=peakseek&count=3&seed=a&to=1e3', /„1e3”/],
   ['set=Peakseek&count=3&seed=a', /set=\) musi być jednym z: peakseek/],
@@ -180,9 +184,9 @@ test('the key\'s CSV files: the printed values, CR LF, a Polish spreadsheet\'s c
     { number: 1, answers: '0.125\n6\n', result: { rows: '5', point: '-0.402068' } },
     { number: 2, answers: '-1\n6\n', result: { rows: '13', point: 'none' } }] };
   assert.equal(keyCsv(peakseek), 'variant,answers,rows,point\r\n' +
-    '1,0.125\\n6\\n,5,-0.402068\r\n2,-1\\n6\\n,13,none\r\n');
+    '1,0.125\\n6\\n,5,-0.402068\r\n2,\'-1\\n6\\n,13,none\r\n');
   assert.equal(keyPolishCsv(peakseek), 'variant;answers;rows;point\r\n' +
-    '1;0.125\\n6\\n;5;-0,402068\r\n2;-1\\n6\\n;13;none\r\n');
+    '1;0.125\\n6\\n;5;-0,402068\r\n2;\'-1\\n6\\n;13;none\r\n');
   const gaussinv = { program: 'gaussinv', variants: [
     { number: 1, answers: '2\n1\n2\n2\n4\n', result: { singular: true,
       input: [['1.00', '2.00'], ['2.00', '4.00']], inverse: null } },
@@ -194,33 +198,91 @@ test('the key\'s CSV files: the printed values, CR LF, a Polish spreadsheet\'s c
   assert.equal(lines[5], '1;2\\n1\\n2\\n2\\n4\\n;singular;;;');
   assert.equal(lines[13], '2;2\\n1\\n0\\n0\\n2\\n;inverse;2;2;0,50');
   assert.equal(lines.length, 15);
+  // Row and column as the matrix has them: the fixture's matrices are not symmetric.
+  const [asymmetric] = gaussinvSet.variants;
+  const cells = keyCsv({ program: 'gaussinv', variants: [asymmetric] }).split('\r\n').slice(1, -1)
+    .map((line) => line.split(',').slice(2));
+  assert.deepEqual(cells.filter(([matrix]) => matrix === 'inverse').slice(0, 4),
+    [['inverse', '1', '1', '1.00'], ['inverse', '1', '2', '-2.00'], ['inverse', '1', '3', '0.00'],
+      ['inverse', '2', '1', '0.00']]);
+  for (const [matrix, row, column, value] of cells) {
+    assert.equal(value, asymmetric.result[matrix][row - 1][column - 1],
+      `${matrix} ${row} ${column}`);
+  }
   assert.equal(keyCsv({ program: 'sumorder', variants: [{ number: 1, answers: 'a,"b"\n',
     result: { first_to_last: '1.1', last_to_first: '1.1', difference: '0' } }] }),
   'variant,answers,first_to_last,last_to_first,difference\r\n1,"a,""b""\\n",1.1,1.1,0\r\n');
 });
 
-// The key's rows of COUNT variants of ROWS rows each, cut into tables: each table's variants, as
-// first and last number and how many rows each variant has in it.
-function cutKey(count, rows) {
-  const key = Array.from({ length: count }, (_, variant) =>
-    Array.from({ length: rows }, () => [String(variant + 1), 'answers', 'value'])).flat();
-  return keyParts(key).map((part) => {
-    const numbers = part.map((fields) => fields[0]);
-    const whole = new Set(numbers).size * rows === part.length;
-    return `${numbers[0]}-${numbers.at(-1)}${whole ? '' : ' cut'}`;
-  });
+// [program, name, seed, the key's file name]: the program, the name given, the seed, each safe.
+const fileNames = [
+  ['gaussinv', 'Zestaw gaussinv', 'abc', 'set-key-gaussinv-abc.csv'],
+  ['sumorder', 'Grupa A, wtorek', 'żółw', 'set-key-sumorder-Grupa-A-wtorek-żółw.csv'],
+  ['peakseek', 'Zestaw gaussinv', 'a/b\\c:d*e?f"g<h>i|j',
+    'set-key-peakseek-Zestaw-gaussinv-a-b-c-d-e-f-g-h-i-j.csv'],
+  ['unitround', '../../etc', ' .x. ', 'set-key-unitround-etc-x.csv'],
+  ['sumorder', 'Zestaw sumorder', '<>', 'set-key-sumorder.csv'],
+  ['gaussinv', 'n'.repeat(80), 's'.repeat(200),
+    `set-key-gaussinv-${'n'.repeat(40)}-${'s'.repeat(40)}.csv`],
+  ['peakseek', 'Zestaw peakseek', 'x\u0000\u001b[31m\n', 'set-key-peakseek-x-31m.csv'],
+];
+
+test('a saved file\'s name tells the set: program, name where given, seed, safe for a file', () => {
+  for (const [program, name, seed, expected] of fileNames) {
+    assert.equal(savedFileName({ program, name, seed }, 'set-key', 'csv'), expected, seed);
+  }
+  assert.equal(savedFileName({ program: 'gaussinv', name: 'Zestaw gaussinv', seed: 'S' },
+    'set-moodle', 'xml'), 'set-moodle-gaussinv-S.xml');
+});
+
+// The key of COUNT variants of SIZE cells each, cut into parts: each part's variants, as first
+// and last number.
+function cutKey(count, size) {
+  const blocks = Array.from({ length: count }, (_, i) => ({ number: i + 1, size }));
+  return keyParts(blocks).map((part) => `${part[0].number}-${part.at(-1).number}`);
 }
 
-test('the key drawn in tables of whole variants, of some 400 rows each', () => {
+test('the key drawn in parts of whole variants, of some 400 cells each', () => {
   const cases = [
-    { count: 200, rows: 1, tables: ['1-200'] },
-    { count: 401, rows: 1, tables: ['1-400', '401-401'] },
-    { count: 14, rows: 72, tables: ['1-6', '7-12', '13-14'] },
-    { count: 3, rows: 2450, tables: ['1-1', '2-2', '3-3'] },
+    { count: 200, size: 2, tables: ['1-200'] },
+    { count: 401, size: 1, tables: ['1-400', '401-401'] },
+    // 6 x 6: the matrix and its inverse.
+    { count: 14, size: 72, tables: ['1-6', '7-12', '13-14'] },
+    { count: 3, size: 2451, tables: ['1-1', '2-2', '3-3'] },
   ];
-  for (const { count, rows, tables } of cases) {
-    assert.deepEqual(cutKey(count, rows), tables, `${count} variants of ${rows} rows`);
+  for (const { count, size, tables } of cases) {
+    assert.deepEqual(cutKey(count, size), tables, `${count} variants of ${size} cells`);
   }
+});
+
+// The key on the page: a block per variant in Polish, its matrices as grids row by row (the
+// fixtures' matrices are not symmetric, so a grid drawn transposed shows).
+test('the key a teacher reads: each variant\'s inputs, matrices and results, in Polish', () => {
+  const [invertible, singular] = keyVariants(gaussinvSet);
+  assert.deepEqual(invertible, { number: 1, inputs: [],
+    matrices: [
+      { caption: 'Macierz A', cells: [['1', '2', '0'], ['0', '1', '0'], ['2', '0', '4']] },
+      { caption: 'Odwrotna A⁻¹', cells: [['1.00', '-2.00', '0.00'],
+        ['0.00', '1.00', '0.00'], ['-0.50', '1.00', '0.25']] }],
+    results: [], size: 18 });
+  assert.deepEqual(singular.matrices, [{ caption: 'Macierz A', cells: [['1', '2'], ['2', '4']] }]);
+  assert.deepEqual(singular.results, [['Odwrotna A⁻¹', 'brak (wyznacznik 0)']]);
+  const [sums] = keyVariants(sumorderSet);
+  assert.deepEqual([sums.inputs, sums.results], [
+    [['Liczba 1', '0.1234'], ['Liczba 2', '3.4567'], ['Liczba 3', '56.7891'],
+      ['Liczba 4', '901.2345']],
+    [['Suma od pierwszej do ostatniej', '961.5'], ['Suma od ostatniej do pierwszej', '961.559'],
+      ['Błąd (pierwsza − druga)', '-0.059']]]);
+  assert.deepEqual(keyVariants(peakseekSet).map((block) => block.results), [
+    [['Wiersze tabeli', '6'], ['Ekstremum w punkcie', '-0.402068']],
+    [['Wiersze tabeli', '5'], ['Ekstremum w punkcie', '0.730666']],
+    [['Wiersze tabeli', '30'], ['Ekstremum w punkcie', 'nie znaleziono']],
+    [['Wiersze tabeli', '7'], ['Ekstremum w punkcie', '1.0921']]]);
+  assert.deepEqual(keyVariants(peakseekSet)[0].inputs,
+    [['Punkt inicjalizujący', '0'], ['Dokładność', '10^(-6)']]);
+  // 10e-17 is 10 · 10^-17.
+  assert.deepEqual(keyVariants(unitroundSet)[0].results,
+    [['Epsilon (wypisany)', '10e-17'], ['Czyli', '10^-16']]);
 });
 
 // Python's csv module, as a spreadsheet or a teacher's script reads the key: the rows it finds.
@@ -228,6 +290,24 @@ const readByPython = (text, delimiter) => JSON.parse(execFileSync('python3', ['-
   'import csv, io, json, sys\n' +
   'rows = list(csv.reader(io.StringIO(sys.stdin.read(), newline=""), delimiter=sys.argv[1]))\n' +
   'print(json.dumps(rows))', delimiter], { input: text }).toString());
+
+// [a field as the program or the answers give it, as a spreadsheet must get it]: a number
+// stays a number, anything else that would start a formula becomes text.
+const formulaCells = [
+  ['-0.402068', '-0.402068'], ['+1e-05', '+1e-05'], ['-0.05', '-0.05'], ['-.5', '-.5'],
+  ['-1\\n6\\n', "'-1\\n6\\n"], ['=1+1', "'=1+1"], ['+x', "'+x"], ['@SUM(A1)', "'@SUM(A1)"],
+  ['\tx', "'\tx"], ['\rx', "'\rx"], ['-nan', "'-nan"], ['-', "'-"], ['10e-17', '10e-17'],
+];
+
+test('a cell a spreadsheet would take for a formula is text in both CSV files', () => {
+  for (const [delimiter, save] of [[',', keyCsv], [';', keyPolishCsv]]) {
+    const unitround = { program: 'unitround', variants: formulaCells.map(([field], index) =>
+      ({ number: index + 1, answers: field, result: { epsilon: field } })) };
+    const read = readByPython(save(unitround), delimiter).slice(1);
+    assert.deepEqual(read.map((row) => row.slice(1)),
+      formulaCells.map(([, text]) => [text, text]), delimiter);
+  }
+});
 
 test('the key\'s CSV files read back by Python\'s csv module, quotes and commas in the answers',
   () => {
