@@ -1,5 +1,8 @@
 #include "parameters.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 namespace peakseek {
 namespace {
 
@@ -34,21 +37,12 @@ bool within(char32_t character, const Range& range) {
 }
 
 bool is_letter(char32_t character) {
-    for (const Range& range : letter_ranges) {
-        if (within(character, range)) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(
+        letter_ranges, [character](const Range& range) { return within(character, range); });
 }
 
 bool is_joiner(char32_t character) {
-    for (const char32_t joiner : joiners) {
-        if (character == joiner) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::find(joiners, character) != std::end(joiners);
 }
 
 // Decodes the character at text[at], advancing at; false for anything that is not UTF-8 (a
