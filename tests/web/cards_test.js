@@ -34,8 +34,9 @@ before(async () => {
   shared.cards = await import('../../web/cards.js');
   shared.folder = fs.mkdtempSync(path.join(os.tmpdir(), 'numlab-cards-'));
   shared.browser = await launchBrowser();
+  shared.url = cardsPage(shared.folder);
   shared.page = await shared.browser.newPage();
-  await shared.page.goto(cardsPage(shared.folder));
+  await shared.page.goto(shared.url);
 });
 
 after(async () => {
@@ -43,8 +44,8 @@ after(async () => {
   fs.rmSync(shared.folder, { recursive: true, force: true });
 });
 
-async function render(set) {
-  await shared.page.evaluate((drawn, site) =>
+async function render(set, page = shared.page) {
+  await page.evaluate((drawn, site) =>
     numlabCards.renderCards(document.getElementById('cards'), drawn, site),
   set, shared.fixtures.site);
 }
@@ -75,6 +76,38 @@ test('every card on one sheet, several to a sheet, its code read back to its lin
     assert.match(holding[0].text, numberText(index + 1));
   }
   assert.deepEqual(sheets.flatMap((sheet) => sheet.codes).sort(), [...links].sort());
+});
+
+// 35 mm in CSS pixels (96 to the inch).
+const codeSide = 35 * 96 / 25.4;
+
+// [window width, cards abreast]: a laptop's window holds two, a phone's one.
+const screens = [[1400, 2], [360, 1]];
+
+test('on screen a card is a column of the page and its code 35 mm wide', async () => {
+  const tab = await shared.browser.newPage();
+  try {
+    await tab.goto(shared.url);
+    for (const [width, abreast] of screens) {
+      await tab.setViewport({ width, height: 900 });
+      await render(shared.fixtures.gaussinvSet, tab);
+      const seen = await tab.evaluate(() => {
+        const cards = document.getElementById('cards').getBoundingClientRect();
+        const card = document.querySelector('.card');
+        const edges = card.getBoundingClientRect();
+        const code = card.querySelector('.card-qr svg').getBoundingClientRect();
+        return { across: cards.width / edges.width, code: code.width,
+          codeInCard: code.left >= edges.left && code.right <= edges.right,
+          border: getComputedStyle(card).borderTopStyle };
+      });
+      assert.ok(Math.abs(seen.across - abreast) < 0.05, `${width} px: ${seen.across} abreast`);
+      assert.ok(Math.abs(seen.code - codeSide) < 1, `${width} px: a code ${seen.code} px wide`);
+      assert.deepEqual({ codeInCard: seen.codeInCard, border: seen.border },
+        { codeInCard: true, border: 'dashed' }, width + ' px');
+    }
+  } finally {
+    await tab.close();
+  }
 });
 
 test('the set\'s name and inputs are text on the page, whatever they hold', async () => {
