@@ -53,6 +53,10 @@ async function render(set, page = shared.page) {
 // "Wariant 1" and not the start of "Wariant 12".
 const numberText = (number) => new RegExp('Wariant ' + number + '(?!\\d)');
 
+// Three rows of two cards to an A4 sheet: of its 267 mm between the margins, Chromium gives a
+// card of four sumorder numbers 86 mm, of a 6 x 6 matrix with decimals 79 mm, of peakseek 79 mm.
+const cardsToSheet = 6;
+
 test('every card on one sheet, several to a sheet, its code read back to its link', async (t) => {
   if (engine === 'webkit') return t.skip('WebKitWebDriver has no print command');
   const { gaussinvSet, site } = shared.fixtures;
@@ -67,7 +71,8 @@ test('every card on one sheet, several to a sheet, its code read back to its lin
   const set = { ...gaussinvSet, name: 'Karty, grupa 2', variants };
   await render(set);
   const sheets = await printedSheets(shared.page);
-  assert.ok(sheets.length <= variants.length / 3, sheets.length + ' sheets for ' + variants.length);
+  assert.ok(sheets.length <= variants.length / cardsToSheet,
+    sheets.length + ' sheets for ' + variants.length);
   const links = variants.map((variant) => shared.cards.cardContent(set, variant, site).link);
   for (const [index, link] of links.entries()) {
     const holding = sheets.filter((sheet) => sheet.codes.includes(link));
@@ -83,6 +88,25 @@ const codeSide = 35 * 96 / 25.4;
 
 // [window width, cards abreast]: a laptop's window holds two, a phone's one.
 const screens = [[1400, 2], [360, 1]];
+
+test('peakseek\'s and sumorder\'s cards fill a sheet, each whole on one', async (t) => {
+  if (engine === 'webkit') return t.skip('WebKitWebDriver has no print command');
+  const { peakseekSet, sumorderSet } = shared.fixtures;
+  for (const set of [peakseekSet, sumorderSet]) {
+    const variants = Array.from({ length: 4 * cardsToSheet }, (_, index) =>
+      ({ ...set.variants[index % set.variants.length], number: index + 1 }));
+    await render({ ...set, variants });
+    const sheets = await printedSheets(shared.page);
+    assert.equal(sheets.length, 4, set.program);
+    for (const [index, sheet] of sheets.entries()) {
+      const first = index * cardsToSheet + 1;
+      for (let number = first; number < first + cardsToSheet; number++) {
+        assert.match(sheet.text, numberText(number), `${set.program}: card ${number}`);
+      }
+      assert.equal(sheet.codes.length, cardsToSheet, `${set.program}: sheet ${index + 1}`);
+    }
+  }
+});
 
 test('on screen a card is a column of the page and its code 35 mm wide', async () => {
   const tab = await shared.browser.newPage();
