@@ -22,8 +22,9 @@ const keyButtons = [...saveButtons, document.getElementById('print-key')];
 // time (the browser keeps it for each site, a folder's pages sharing one).
 const rememberedSite = 'numlab-set-site';
 const query = new URLSearchParams(window.location.search);
-// The cards' site as the set's link gave it, or as the teacher gave it on this page since.
-let siteParameter = query.get('site');
+// The cards' site as the set's link gave it (its folder; null for none or one refused), or as
+// the teacher gave it on this page since.
+let siteParameter = siteFolder(query.get('site'));
 // The set being made: a newer request makes the older one stop at its next variant.
 let making = 0;
 let finished = null;
