@@ -131,6 +131,8 @@ test('on screen a card is a column of the page and its code 35 mm wide', async (
     }
   } finally {
     await tab.close();
+    // WebKitWebDriver's session has one window, which a page closed leaves blank.
+    await shared.page.goto(shared.url);
   }
 });
 
