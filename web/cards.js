@@ -79,6 +79,10 @@ export function qrSvg(link) {
   return code.createSvgTag({ cellSize: qrCellSize, margin: qrQuietZone, scalable: true });
 }
 
+// A page of the site at the end of an address (index.html, sets.html, in any case, a slash after
+// it or not): the site is its folder.
+const sitePage = /[^/]+\.html?\/?$/i;
+
 // An address where the students open the site: http(s) only, no user or password in it, its
 // folder (a page's name, a query or a fragment dropped); null when there is none.
 export function siteFolder(text) {
@@ -91,17 +95,49 @@ export function siteFolder(text) {
   }
   if (url.protocol !== 'http:' && url.protocol !== 'https:') return null;
   if (url.username || url.password) return null;
-  const folder = new URL(url.pathname.endsWith('/') ? '.' : url.pathname + '/', url);
-  if (/\/index\.html?\/$/.test(folder.pathname)) return new URL('..', folder).href;
-  return folder.href;
+  const folder = url.pathname.replace(sitePage, '');
+  return new URL(folder.endsWith('/') ? folder : folder + '/', url.origin).href;
 }
 
-// The site's address the cards' links start from: served over HTTP(S), the page's own folder;
-// opened from a folder (file://), the address the set's link gives (site=) or else the one the
-// browser remembers; otherwise null, and the page asks.
+// The site's address the cards' links start from: the one the set's link gives (site=), else
+// the one the teacher gave on this page before, else the served page's own folder; null for a
+// page opened from a folder (file://) without either, and the page asks.
 export function siteAddressFrom(location, remembered, linkParameter) {
+  const given = siteFolder(linkParameter) ?? siteFolder(remembered);
+  if (given !== null) return given;
   const protocol = location.protocol;
   if (protocol === 'http:' || protocol === 'https:') return new URL('.', location.href).href;
-  if (protocol !== 'file:') return null;
-  return siteFolder(linkParameter) ?? siteFolder(remembered);
+  return null;
+}
+
+// The first IPv4 octets (as a prefix of the dotted address) of the networks no phone reaches
+// from outside: loopback and "this host" reach the teacher's computer alone; the private
+// networks (10/8, 172.16/12, 192.168/16) and link-local (169.254/16) a phone in the same
+// network only.
+const thisComputerV4 = [/^127\./, /^0\./];
+const localNetworkV4 = [/^10\./, /^172\.(1[6-9]|2\d|3[01])\./, /^192\.168\./, /^169\.254\./];
+
+// An IPv4 address held in IPv6 (::ffff:7f00:1, as the URL parser writes ::ffff:127.0.0.1),
+// dotted; otherwise null.
+function mappedV4(host) {
+  const mapped = /^::ffff:([0-9a-f]{1,4}):([0-9a-f]{1,4})$/.exec(host);
+  if (mapped === null) return null;
+  const word = (parseInt(mapped[1], 16) << 16 | parseInt(mapped[2], 16)) >>> 0;
+  return [24, 16, 8, 0].map((shift) => (word >>> shift) & 0xff).join('.');
+}
+
+// Who can open the cards' links at `site` (an http(s) folder, or null for none): 'none', 'this
+// computer' (localhost, 127/8, ::1), 'local network' (private and link-local addresses, a
+// .local name) or 'anyone'. The URL parser has already written every IPv4 form (2130706433,
+// 0x7f.1) dotted and every IPv6 one compressed, in lower case.
+export function siteReach(site) {
+  if (site === null) return 'none';
+  const { hostname } = new URL(site);
+  const host = hostname.replace(/^\[(.*)\]$/, '$1');
+  const v4 = /^\d+\.\d+\.\d+\.\d+$/.test(host) ? host : mappedV4(host);
+  if (host === 'localhost' || host.endsWith('.localhost') || host === '::1' || host === '::' ||
+    (v4 !== null && thisComputerV4.some((network) => network.test(v4)))) return 'this computer';
+  if (host.endsWith('.local') || /^f[c-d][0-9a-f]{2}:|^fe[89ab][0-9a-f]:/.test(host) ||
+    (v4 !== null && localNetworkV4.some((network) => network.test(v4)))) return 'local network';
+  return 'anyone';
 }

@@ -487,6 +487,8 @@ export async function buildSet(request, runVariant, progress = () => {}, stopped
     variants.push({ number, answers: accepted.answers, inputs: accepted.inputs,
       result: accepted.parsed.result });
     before = accepted.parsed;
+    // The variant's run may have ended after a newer set was asked for: nothing of it shows.
+    if (stopped()) return null;
     progress(number, count);
   }
   return { program, name: request.name, seed: request.seed, options: request.shownOptions,

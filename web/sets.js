@@ -3,9 +3,9 @@
 // as a table and saved as CSV, the Moodle question bank and the students' cards. The set object
 // also goes to anything else that listens for the numlab-set-ready event.
 
-import { siteAddressFrom, siteFolder } from './cards.js';
+import { siteAddressFrom, siteFolder, siteReach } from './cards.js';
 import { renderCards } from './cardsview.js';
-import { buildSet, freshSeed, readSetLink, SetError } from './generate.js';
+import { buildSet, freshSeed, readSetLink, SetError, setLink } from './generate.js';
 import { keyHeading, keyPartElement } from './keyview.js';
 import { moodleXml } from './moodle.js';
 import { counted, variantForms } from './plural.js';
@@ -19,10 +19,15 @@ const form = document.getElementById('set-form');
 const programField = document.getElementById('set-program');
 const saveButtons = ['save-key', 'save-key-pl', 'save-moodle']
   .map((id) => document.getElementById(id));
-// Where the cards' links start when the page is opened from a folder: the address the teacher
-// gave last time.
+// The buttons that need the finished key: its files and its print.
+const keyButtons = [...saveButtons, document.getElementById('print-key')];
+// Where the cards' links start unless a set's link says: the address the teacher gave last
+// time (the browser keeps it for each site, a folder's pages sharing one).
 const rememberedSite = 'numlab-set-site';
 const query = new URLSearchParams(window.location.search);
+// The cards' site as the set's link gave it (its folder; null for none or one refused), or as
+// the teacher gave it on this page since.
+let siteParameter = siteFolder(query.get('site'));
 // The set being made: a newer request makes the older one stop at its next variant.
 let making = 0;
 let finished = null;
@@ -96,7 +101,7 @@ function showProgress(done, count) {
 
 function clearResult() {
   finished = null;
-  for (const button of saveButtons) button.disabled = true;
+  for (const button of keyButtons) button.disabled = true;
   document.getElementById('set-result').hidden = true;
   document.getElementById('set-key').replaceChildren();
   document.getElementById('set-cards').hidden = true;
@@ -120,14 +125,35 @@ async function showKey(set, stopped) {
   return true;
 }
 
+// The page's own link to a set (its query), the cards' site with it when one was given.
+function pageLink(setQuery) {
+  const params = new URLSearchParams(setQuery);
+  if (siteParameter !== null) params.set('site', siteParameter);
+  return 'sets.html?' + params;
+}
+
+// The address bar shows the set's own link, so that a reload makes the set again. A browser
+// that refuses to change a file: page's address keeps the old one; the page's link still shows.
+function showInAddressBar(setQuery) {
+  try {
+    window.history.replaceState(null, '', pageLink(setQuery));
+  } catch {
+    // The set's link on the page is the way back to it.
+  }
+}
+
+function showSetLink(setQuery) {
+  const link = document.getElementById('set-link');
+  link.href = pageLink(setQuery);
+  link.textContent = new URL(link.href, window.location.href).href;
+}
+
 async function showSet(set, stopped) {
   document.getElementById('set-heading').textContent = set.name;
-  const link = document.getElementById('set-link');
-  link.href = 'sets.html?' + set.link;
-  link.textContent = new URL(link.href, window.location.href).href;
+  showSetLink(set.link);
   document.getElementById('set-result').hidden = false;
   if (!await showKey(set, stopped)) return;
-  for (const button of saveButtons) button.disabled = false;
+  for (const button of keyButtons) button.disabled = false;
   showCards(set);
   finished = set;
   window.numlabSet = set;
@@ -143,15 +169,20 @@ async function make(params) {
     setStatus('Zestaw nie powstał: popraw wartości opisane wyżej.');
     return;
   }
+  showInAddressBar(setLink(request));
   showProgress(0, request.count);
   const stopped = () => thisMaking !== making;
+  // A variant that ends after a newer set was asked for says nothing over that set's status.
+  const progress = (done, count) => {
+    if (!stopped()) showProgress(done, count);
+  };
   const run = async (program, answers) => {
     const printed = await runUnseen(program, answers);
     await breathe();
     return printed;
   };
   try {
-    const set = await buildSet(request, run, showProgress, stopped);
+    const set = await buildSet(request, run, progress, stopped);
     if (set === null || stopped()) return;
     await showSet(set, stopped);
     if (stopped()) return;
@@ -173,11 +204,25 @@ function remembered() {
   }
 }
 
-// The cards, their links from the served page's folder, or from the set link's site=, or the
-// address remembered; opened from a folder without either, the page asks for it.
-function showCards(set, site = siteAddressFrom(window.location, remembered(), query.get('site'))) {
-  document.getElementById('site-form').hidden = window.location.protocol !== 'file:';
+// Why the cards' links are of no use to a student's phone, by who can open them (siteReach).
+const siteWarnings = {
+  'none': () => 'Strona jest otwarta z pliku, więc karty nie mają kodów QR: link file:// ' +
+    'działałby tylko na tym komputerze. Podaj adres, pod którym studenci otwierają stronę.',
+  'this computer': (site) => `Linki na kartach prowadzą do ${site}, czyli do tego komputera: ` +
+    'telefon studenta ich nie otworzy. Podaj adres, pod którym studenci otwierają stronę.',
+  'local network': (site) => `Linki na kartach prowadzą do ${site}, adresu sieci lokalnej: ` +
+    'otworzy je tylko telefon w tej samej sieci. Jeśli studenci otwierają stronę pod innym ' +
+    'adresem, podaj go.',
+};
+
+// The cards, their links from the set link's site=, or the address given on this page, or the
+// served page's own folder; beside them, a warning while no student's phone could open them.
+function showCards(set, site = siteAddressFrom(window.location, remembered(), siteParameter)) {
   if (site !== null) document.getElementById('set-site').value = site;
+  const warning = document.getElementById('site-warning');
+  const reach = siteReach(site);
+  warning.hidden = !(reach in siteWarnings);
+  warning.textContent = warning.hidden ? '' : siteWarnings[reach](site);
   renderCards(document.getElementById('cards'), set, site);
   document.getElementById('set-cards').hidden = false;
 }
@@ -185,9 +230,11 @@ function showCards(set, site = siteAddressFrom(window.location, remembered(), qu
 function useSite(event) {
   event.preventDefault();
   const note = document.getElementById('site-note');
+  const confirmation = document.getElementById('site-status');
   const site = siteFolder(document.getElementById('set-site').value.trim());
   note.hidden = site !== null;
   if (site === null) {
+    confirmation.textContent = '';
     note.textContent = 'To nie jest adres strony w sieci: podaj adres zaczynający się od ' +
       'http:// albo https://, bez nazwy użytkownika i hasła.';
     return;
@@ -197,7 +244,20 @@ function useSite(event) {
   } catch {
     // A browser that keeps nothing still draws the cards with the address given now.
   }
-  if (finished !== null) showCards(finished, site);
+  siteParameter = site;
+  if (finished !== null) {
+    showCards(finished, site);
+    showInAddressBar(finished.link);
+    showSetLink(finished.link);
+  }
+  confirmation.textContent = `Linki na kartach prowadzą teraz do ${site}.`;
+}
+
+// A print button prints its part of the page alone (page.css reads the body's data-print);
+// the browser's own print, from its menu, prints the key and then the cards.
+function printPart(part) {
+  document.body.dataset.print = part;
+  window.print();
 }
 
 function saveMoodle() {
@@ -226,6 +286,9 @@ saveButtons[1].addEventListener('click',
   () => saveCsv(keyPolishCsv(finished), savedFileName(finished, 'set-key-pl', 'csv')));
 saveButtons[2].addEventListener('click', saveMoodle);
 document.getElementById('site-form').addEventListener('submit', useSite);
+document.getElementById('print-key').addEventListener('click', () => printPart('key'));
+document.getElementById('print-cards').addEventListener('click', () => printPart('cards'));
+window.addEventListener('afterprint', () => delete document.body.dataset.print);
 
 if (query.has('set')) {
   fillForm(query);

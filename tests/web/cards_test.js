@@ -34,8 +34,9 @@ before(async () => {
   shared.cards = await import('../../web/cards.js');
   shared.folder = fs.mkdtempSync(path.join(os.tmpdir(), 'numlab-cards-'));
   shared.browser = await launchBrowser();
+  shared.url = cardsPage(shared.folder);
   shared.page = await shared.browser.newPage();
-  await shared.page.goto(cardsPage(shared.folder));
+  await shared.page.goto(shared.url);
 });
 
 after(async () => {
@@ -43,14 +44,18 @@ after(async () => {
   fs.rmSync(shared.folder, { recursive: true, force: true });
 });
 
-async function render(set) {
-  await shared.page.evaluate((drawn, site) =>
+async function render(set, page = shared.page) {
+  await page.evaluate((drawn, site) =>
     numlabCards.renderCards(document.getElementById('cards'), drawn, site),
   set, shared.fixtures.site);
 }
 
 // "Wariant 1" and not the start of "Wariant 12".
 const numberText = (number) => new RegExp('Wariant ' + number + '(?!\\d)');
+
+// Three rows of two cards to an A4 sheet: of its 267 mm between the margins, Chromium gives a
+// card of four sumorder numbers 86 mm, of a 6 x 6 matrix with decimals 79 mm, of peakseek 79 mm.
+const cardsToSheet = 6;
 
 test('every card on one sheet, several to a sheet, its code read back to its link', async (t) => {
   if (engine === 'webkit') return t.skip('WebKitWebDriver has no print command');
@@ -66,7 +71,8 @@ test('every card on one sheet, several to a sheet, its code read back to its lin
   const set = { ...gaussinvSet, name: 'Karty, grupa 2', variants };
   await render(set);
   const sheets = await printedSheets(shared.page);
-  assert.ok(sheets.length <= variants.length / 3, sheets.length + ' sheets for ' + variants.length);
+  assert.ok(sheets.length <= variants.length / cardsToSheet,
+    sheets.length + ' sheets for ' + variants.length);
   const links = variants.map((variant) => shared.cards.cardContent(set, variant, site).link);
   for (const [index, link] of links.entries()) {
     const holding = sheets.filter((sheet) => sheet.codes.includes(link));
@@ -75,6 +81,59 @@ test('every card on one sheet, several to a sheet, its code read back to its lin
     assert.match(holding[0].text, numberText(index + 1));
   }
   assert.deepEqual(sheets.flatMap((sheet) => sheet.codes).sort(), [...links].sort());
+});
+
+// 35 mm in CSS pixels (96 to the inch).
+const codeSide = 35 * 96 / 25.4;
+
+// [window width, cards abreast]: a laptop's window holds two, a phone's one.
+const screens = [[1400, 2], [360, 1]];
+
+test('peakseek\'s and sumorder\'s cards fill a sheet, each whole on one', async (t) => {
+  if (engine === 'webkit') return t.skip('WebKitWebDriver has no print command');
+  const { peakseekSet, sumorderSet } = shared.fixtures;
+  for (const set of [peakseekSet, sumorderSet]) {
+    const variants = Array.from({ length: 4 * cardsToSheet }, (_, index) =>
+      ({ ...set.variants[index % set.variants.length], number: index + 1 }));
+    await render({ ...set, variants });
+    const sheets = await printedSheets(shared.page);
+    assert.equal(sheets.length, 4, set.program);
+    for (const [index, sheet] of sheets.entries()) {
+      const first = index * cardsToSheet + 1;
+      for (let number = first; number < first + cardsToSheet; number++) {
+        assert.match(sheet.text, numberText(number), `${set.program}: card ${number}`);
+      }
+      assert.equal(sheet.codes.length, cardsToSheet, `${set.program}: sheet ${index + 1}`);
+    }
+  }
+});
+
+test('on screen a card is a column of the page and its code 35 mm wide', async () => {
+  const tab = await shared.browser.newPage();
+  try {
+    await tab.goto(shared.url);
+    for (const [width, abreast] of screens) {
+      await tab.setViewport({ width, height: 900 });
+      await render(shared.fixtures.gaussinvSet, tab);
+      const seen = await tab.evaluate(() => {
+        const cards = document.getElementById('cards').getBoundingClientRect();
+        const card = document.querySelector('.card');
+        const edges = card.getBoundingClientRect();
+        const code = card.querySelector('.card-qr svg').getBoundingClientRect();
+        return { across: cards.width / edges.width, code: code.width,
+          codeInCard: code.left >= edges.left && code.right <= edges.right,
+          border: getComputedStyle(card).borderTopStyle };
+      });
+      assert.ok(Math.abs(seen.across - abreast) < 0.05, `${width} px: ${seen.across} abreast`);
+      assert.ok(Math.abs(seen.code - codeSide) < 1, `${width} px: a code ${seen.code} px wide`);
+      assert.deepEqual({ codeInCard: seen.codeInCard, border: seen.border },
+        { codeInCard: true, border: 'dashed' }, width + ' px');
+    }
+  } finally {
+    await tab.close();
+    // WebKitWebDriver's session has one window, which a page closed leaves blank.
+    await shared.page.goto(shared.url);
+  }
 });
 
 test('the set\'s name and inputs are text on the page, whatever they hold', async () => {

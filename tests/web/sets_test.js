@@ -287,10 +287,20 @@ test('axe-core finds nothing on the set page, empty, finished or refusing a link
   }
 });
 
+// A print button's part of the page printed alone: the browser's print dialog stood in for by
+// nothing, so that the part stays chosen while the page prints to PDF.
+async function printedPart(tab, button) {
+  await tab.evaluate((id) => {
+    window.print = () => {};
+    document.getElementById(id).click();
+  }, button);
+  return printedSheets(tab);
+}
+
 // Served over HTTP (the programs' WebAssembly fetched apart), printed by Chromium to PDF: each
 // sheet's QR codes, read by zbarimg, are exactly the cards' links, and a card's link opens the
 // main page with its program started and its variant's answers typed, to the key's result.
-test('served: the printed cards\' codes are their links, and a link runs its variant',
+test('served: cards and key print apart, each code is its card\'s link, a link runs its variant',
   { skip: web.engine !== 'chromium' && 'Chromium prints to PDF through its protocol' },
   async () => {
     const server = await serve({ root: site });
@@ -301,8 +311,15 @@ test('served: the printed cards\' codes are their links, and a link runs its var
       const set = await tab.evaluate(() => window.numlabSet);
       const links = set.variants.map((variant) => server.url +
         'index.html?program=sumorder&answers=' + encodeURIComponent(variant.answers));
-      const sheets = await printedSheets(tab);
+      const sheets = await printedPart(tab, 'print-cards');
       assert.deepEqual(sheets.flatMap((sheet) => sheet.codes).sort(), [...links].sort());
+      // Five cards on one sheet, no line of the key before them.
+      assert.deepEqual([sheets.length, sheets.some((sheet) => /Klucz odpowiedzi/.test(sheet.text))],
+        [1, false]);
+      const key = await printedPart(tab, 'print-key');
+      assert.deepEqual([key.flatMap((sheet) => sheet.codes), /Klucz odpowiedzi/.test(key[0].text),
+        key.some((sheet) => /Karty dla studentów|Wariant 1(?!\d)/.test(sheet.text))],
+      [[], true, false]);
       const last = set.variants.at(-1);
       await tab.goto(links.at(-1));
       await web.waitInPage(tab, sumorderClosing + last.result.difference, 0);
@@ -387,4 +404,119 @@ test('on a 360 px phone the key reads in its own box, the page never scrolling s
     await tab.close();
     assert.deepEqual({ ...shown, fontSize: shown.fontSize >= 12 },
       { pageScrolls: false, boxWithinPage: true, fontSize: true, lastCellInBox: true });
+  });
+
+const cardLinks = (tab) => tab.evaluate(() =>
+  [...document.querySelectorAll('#cards .card-link a')].map((link) => link.href));
+const siteShown = (tab) => tab.evaluate(() => ({
+  form: !document.getElementById('site-form').hidden,
+  warning: document.getElementById('site-warning').hidden ? null
+    : document.getElementById('site-warning').textContent,
+  note: document.getElementById('site-note').hidden ? null
+    : document.getElementById('site-note').textContent,
+  confirmed: document.getElementById('site-status').textContent,
+}));
+
+// The address typed into the site form and its button pressed, as a teacher does: the button's
+// click submits the form (the browser's own checks first, where the form has them).
+function giveSite(tab, address) {
+  return tab.evaluate((typed) => {
+    document.getElementById('set-site').value = typed;
+    document.querySelector('#site-form button[type="submit"]').click();
+  }, address);
+}
+
+// A set made from the form leaves its own link in the address bar, and that address makes the
+// same set again (a reload, a bookmark); the site's address given in the form is checked by the
+// page's own Polish note, confirmed, and carried by the link.
+test('the address bar holds the set\'s link; the site form speaks Polish, confirms', async () => {
+  const tab = await openSetPage('');
+  try {
+    await tab.evaluate(() => {
+      document.getElementById('set-program').value = 'sumorder';
+      document.getElementById('set-program').dispatchEvent(new Event('change'));
+      document.getElementById('set-count').value = '2';
+      document.getElementById('set-seed').value = 'reload';
+      document.getElementById('make-set').click();
+    });
+    assert.equal((await outcome(tab)).made, true);
+    const made = await tab.evaluate(() => ({ set: window.numlabSet, href: window.location.href }));
+    assert.equal(new URL(made.href).search, '?' + made.set.link);
+    const unaddressed = await siteShown(tab);
+    assert.deepEqual({ ...unaddressed, warning: /otwarta z pliku/.test(unaddressed.warning) },
+      { form: true, warning: true, note: null, confirmed: '' });
+    await giveSite(tab, 'lab.example.org');
+    assert.match((await siteShown(tab)).note ?? '', /To nie jest adres strony w sieci/);
+    await giveSite(tab, 'https://lab.example.org/numlab/Sets.html');
+    const lab = 'https://lab.example.org/numlab/';
+    assert.deepEqual(await siteShown(tab), { form: true, warning: null, note: null,
+      confirmed: `Linki na kartach prowadzą teraz do ${lab}.` });
+    assert.deepEqual(await cardLinks(tab), made.set.variants.map((variant) =>
+      lab + 'index.html?program=sumorder&answers=' + encodeURIComponent(variant.answers)));
+    const address = await tab.evaluate(() => window.location.href);
+    assert.equal(new URL(address).searchParams.get('site'), lab);
+    await tab.goto(address);
+    assert.equal((await outcome(tab)).made, true);
+    assert.deepEqual(await tab.evaluate(() => window.numlabSet), made.set);
+  } finally {
+    // The address is remembered for every page from a folder: the other cases start without it.
+    await tab.evaluate(() => window.localStorage.clear());
+    await tab.close();
+  }
+});
+
+// Served as the README says, on 127.0.0.1: the cards would open the teacher's own computer, and
+// the page says so beside them and offers the form; a set's link with site= is obeyed.
+test('served on 127.0.0.1: a warning beside the cards until a site is given', async () => {
+  const server = await serve({ root: site });
+  try {
+    const tab = await browser.newPage();
+    const query = 'sets.html?set=sumorder&count=2&seed=served';
+    await tab.goto(server.url + query);
+    assert.equal((await outcome(tab)).made, true);
+    const shown = await siteShown(tab);
+    assert.equal(shown.form, true);
+    assert.match(shown.warning ?? '', /czyli do tego komputera/);
+    assert.ok((await cardLinks(tab)).every((link) => link.startsWith(server.url + 'index.html?')));
+    const lab = 'https://lab.example.org/numlab/';
+    await tab.goto(server.url + query + '&site=' + encodeURIComponent(lab));
+    assert.equal((await outcome(tab)).made, true);
+    assert.equal((await siteShown(tab)).warning, null);
+    const links = await cardLinks(tab);
+    assert.ok(links.length === 2 && links.every((link) => link.startsWith(lab + 'index.html?')),
+      links.join(' '));
+    await tab.close();
+  } finally {
+    await server.close();
+  }
+});
+
+// A set asked for while another is being made: a refused one (count=abc), then one that is
+// made. The older set's variant that was running when they were asked for ends meanwhile, and
+// says nothing over their status: every status after the refusal is the newer sets' own.
+test('a set being made stops, its progress saying nothing once another is asked for',
+  async () => {
+    const tab = await openSetPage('set=gaussinv&count=200&seed=stale&dimension=2&short=0');
+    await tab.waitForFunction(() => document.getElementById('set-progress').value >= 1,
+      { timeout: setWait, polling: 50 });
+    const refused = await tab.evaluate(() => {
+      window.numlabStatuses = [];
+      const status = document.getElementById('set-status');
+      new MutationObserver(() => window.numlabStatuses.push(status.textContent))
+        .observe(status, { childList: true, characterData: true, subtree: true });
+      const running = document.getElementById('set-progress').value;
+      document.getElementById('set-count').value = 'abc';
+      document.getElementById('make-set').click();
+      return { running, status: status.textContent };
+    });
+    assert.ok(refused.running < 200, 'the first set was still being made');
+    assert.match(refused.status, /^Zestaw nie powstał/);
+    await tab.evaluate(() => {
+      document.getElementById('set-count').value = '3';
+      document.getElementById('make-set').click();
+    });
+    assert.equal((await outcome(tab)).made, true);
+    const statuses = await tab.evaluate(() => window.numlabStatuses);
+    assert.deepEqual(statuses.filter((text) => / z 200\b/.test(text)), [], statuses.join(' | '));
+    await tab.close();
   });

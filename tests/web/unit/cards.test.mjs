@@ -8,7 +8,9 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { answersToType } from '../../../web/answers.js';
-import { cardContent, qrSvg, siteAddressFrom, siteAddressLimit } from '../../../web/cards.js';
+import {
+  cardContent, qrSvg, siteAddressFrom, siteAddressLimit, siteReach,
+} from '../../../web/cards.js';
 import {
   gaussinvSet, hostileName, peakseekSet, sets, site, sumorderSet, unitroundSet,
 } from './set-fixtures.mjs';
@@ -99,19 +101,30 @@ test('the QR code decodes to the card\'s link, the longest (a 6 x 6 matrix) too'
   }
 });
 
-test('the site\'s address: the page\'s folder when served, else the given or remembered', () => {
+test('the site\'s address: the given or remembered one, else the served page\'s folder', () => {
   const page = (href) => new URL(href);
   const lab = 'https://lab.example.org/numlab/';
+  const served = page('http://127.0.0.1:8000/sets.html?set=a');
   const cases = [
-    ['served: its own folder',
-      page('https://x.org/lab/index.html?set=a&site=https://evil.example/'),
-      null, 'https://evil.example/', 'https://x.org/lab/'],
+    ['served: the set\'s link first', page('https://x.org/lab/index.html?set=a&site=' + lab),
+      'https://r.org/', lab, lab],
+    ['served: the remembered one', served, lab, null, lab],
+    ['served: its own folder', page('https://x.org/lab/sets.html?set=a'), null, null,
+      'https://x.org/lab/'],
     ['served from the root', page('http://localhost:8000/?set=a'), null, null,
       'http://localhost:8000/'],
+    ['served: a bad site= falls back to its own folder', served, 'lab.example.org',
+      'javascript:alert(1)', 'http://127.0.0.1:8000/'],
     ['a folder: the set\'s link first', page('file:///t/index.html'), 'https://r.org/', lab, lab],
     ['a folder: the remembered one', page('file:///home/t/lab/index.html'), lab, null, lab],
     ['a page\'s name and query dropped', page('file:///x/index.html'), null,
       'https://lab.example.org/numlab/index.html?a=1#b', lab],
+    ['the set page\'s name dropped', page('file:///x/sets.html'), null, lab + 'sets.html', lab],
+    ['a page\'s name in any case', page('file:///x/sets.html'), null, lab + 'Index.HTML', lab],
+    ['a page\'s name with a slash after it', page('file:///x/sets.html'), null,
+      lab + 'SETS.htm/', lab],
+    ['a folder\'s name kept', page('file:///x/sets.html'), null,
+      'https://lab.example.org/a%20b.html.d/', 'https://lab.example.org/a%20b.html.d/'],
     ['a folder without its slash', page('file:///x/index.html'), 'https://lab.example.org/numlab',
       '', lab],
     ['a bad site= falls back to the remembered', page('file:///x/index.html'), lab,
@@ -120,11 +133,50 @@ test('the site\'s address: the page\'s folder when served, else the given or rem
     ['no http(s)', page('file:///x/index.html'), 'ftp://lab.example.org/', 'file:///x/', null],
     ['no password in a link', page('file:///x/index.html'), null, 'https://u:p@lab.example.org/',
       null],
+    ['no user name alone', page('file:///x/index.html'), null, 'https://u@lab.example.org/', null],
+    ['no password alone', served, 'https://:p@lab.example.org/', null, 'http://127.0.0.1:8000/'],
     ['not an address', page('file:///x/index.html'), 'lab.example.org', '<b>x</b>', null],
     ['too long', page('file:///x/index.html'), null, lab + 'a'.repeat(siteAddressLimit), null],
-    ['neither served nor a folder', page('about:blank'), lab, lab, null],
+    ['neither served nor a folder', page('about:blank'), null, null, null],
   ];
   for (const [name, location, remembered, parameter, expected] of cases) {
     assert.equal(siteAddressFrom(location, remembered, parameter), expected, name);
   }
+});
+
+// [address as typed, who can open it]: the URL parser's own spellings of one host included.
+const reaches = [
+  [null, 'none'],
+  ['http://127.0.0.1:8000/', 'this computer'],
+  ['http://127.255.3.4/', 'this computer'],
+  ['http://2130706433/', 'this computer'],
+  ['http://0x7f.1/', 'this computer'],
+  ['http://0.0.0.0:8000/', 'this computer'],
+  ['http://LocalHost:8000/', 'this computer'],
+  ['http://lab.localhost/', 'this computer'],
+  ['http://[::1]:8000/', 'this computer'],
+  ['http://[::ffff:127.0.0.1]/', 'this computer'],
+  ['http://10.0.0.7/', 'local network'],
+  ['http://172.16.0.1/', 'local network'],
+  ['http://172.31.255.254/', 'local network'],
+  ['http://192.168.1.20:8000/', 'local network'],
+  ['http://169.254.10.1/', 'local network'],
+  ['http://[fe80::1]/', 'local network'],
+  ['http://[febf::1]/', 'local network'],
+  ['http://[fd12:3456::1]/', 'local network'],
+  ['http://[::ffff:192.168.0.1]/', 'local network'],
+  ['http://pracownia.local/', 'local network'],
+  ['http://172.15.255.255/', 'anyone'],
+  ['http://172.32.0.1/', 'anyone'],
+  ['http://192.169.0.1/', 'anyone'],
+  ['http://11.0.0.1/', 'anyone'],
+  ['http://[fec0::1]/', 'anyone'],
+  ['http://[2001:db8::1]/', 'anyone'],
+  ['https://lab.example.org/numlab/', 'anyone'],
+  ['https://127.0.0.1.example.org/', 'anyone'],
+  ['https://localhost.example.org/', 'anyone'],
+];
+
+test('who can open a card\'s link: this computer, its network or anyone', () => {
+  for (const [address, reach] of reaches) assert.equal(siteReach(address), reach, address);
 });

@@ -451,3 +451,17 @@ test('1,000 gaussinv variants: short inverses exactly so, the singular share exa
       assert.equal(singular, shareCount(200, request.options.singular), link);
     }
   });
+
+// A newer set asked for while a variant runs: the older set reports nothing more, not even the
+// variant that was running.
+test('a set stopped while a variant runs reports no progress after it', async () => {
+  const progress = [];
+  let stop = false;
+  const stoppingSumorder = (program, answers) => {
+    if (progress.length === 2) stop = true;
+    return fakeSumorder(program, answers);
+  };
+  const set = await buildSet(readSetLink('set=sumorder&count=5&seed=a').request,
+    stoppingSumorder, (done, count) => progress.push(done + '/' + count), () => stop);
+  assert.deepEqual({ set, progress }, { set: null, progress: ['1/5', '2/5'] });
+});
