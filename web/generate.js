@@ -463,7 +463,7 @@ function gaussinvCandidate(random, options, singular) {
 // Builds tried, and how many must have the kind asked for, before a set is begun: a kind built
 // less often than this would leave variants to luck.
 const probeBuilds = 1000;
-const probeHits = 10;
+const probeHits = 3;
 
 function probed(build) {
   const random = seededRandom('probe');
@@ -487,14 +487,12 @@ function unmetGaussinv(options, notes) {
   }
 }
 
+// With one decimal every cut keeps all the digits: the two orders always agree. Equal sums
+// are rarer with more decimals, but one build in a hundred has them even with four.
 function unmetSumorder(options, notes) {
-  const differ = (random) => exactSums(sumorderNumbers(random, options)).difference !== 0n;
-  if (!probed(differ)) {
+  if (!probed((random) => exactSums(sumorderNumbers(random, options)).difference !== 0n)) {
     notes.push(`Przy ${options.decimals} miejscu po kropce (decimals=) obcinanie niczego nie ` +
       'ucina i obie sumy są zawsze równe: wybierz co najmniej 2 miejsca.');
-  } else if (options.equal > 0 && !probed((random) => !differ(random))) {
-    notes.push(`Przy ${options.decimals} miejscach po kropce (decimals=) sumy prawie nigdy nie ` +
-      'są równe: ustaw equal=0 albo mniej miejsc po kropce.');
   }
 }
 

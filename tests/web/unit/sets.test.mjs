@@ -86,7 +86,6 @@ const badLinks = [
   ['set=sumorder&count=3&seed=' + 'x'.repeat(201), /najwyżej 200 znaków; podane ma 201/],
   // Options each accepted alone that no variant can meet: refused before anything runs.
   ['set=sumorder&count=3&seed=a&decimals=1', /decimals=.*obie sumy są zawsze równe/],
-  ['set=sumorder&count=3&seed=a&decimals=4&equal=50', /equal=0/],
   ['set=gaussinv&count=3&seed=a&short=1&from=5&to=9', /short=1.*from=, to=/],
   ['set=gaussinv&count=3&seed=a&dimension=6&from=-1&to=1&singular=10', /singular=/],
   ['set=peakseek&count=3&seed=a&from=0.0001', /najwyżej 3 miejscami.*„0.0001”/],
@@ -276,7 +275,7 @@ function assertShareKept(specials, share, label) {
 test('a sumorder set: equal sums exactly 0, every key the hand\'s chopping, the share kept',
   async () => {
     for (const [seed, decimals, equal] of [['b', 2, 50], ['c', 3, 50], ['d', 2, 10],
-      ['e', 3, 25], ['f', 4, 0]]) {
+      ['e', 3, 25], ['f', 4, 50]]) {
       const link = `set=sumorder&count=200&seed=${seed}&decimals=${decimals}&equal=${equal}`;
       const set = await built(link, binarySumorder);
       const specials = set.variants.map((variant) => {
