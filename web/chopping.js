@@ -1,8 +1,8 @@
 // sumorder's sums as a student makes them by hand: exact decimal chopping in BigInt, and the
 // program's printed result held against it. The program chops binary doubles: where a step's
 // exact sum is a whole number of the kept units, the double it holds may lie just below it, and
-// the floor then keeps one unit less (0.29 + 1.5 is 1.79 exactly; as doubles the scaled sum
-// can be 1789.999…). Everywhere else the exact sum is at least a hundredth of a unit from a
+// the floor then keeps one unit less (84.27 + 292.53 is 376.8 exactly; as doubles the sum in
+// tenths is 3767.9999999999995). Everywhere else the exact sum is at least a hundredth of a unit from a
 // whole one, far beyond the doubles' error, so such a step is the only place the two can part.
 
 // Every number and sum in units of 10^-4: the finest a set's numbers have.
@@ -10,11 +10,11 @@ const unitPlaces = 4;
 const unit = 10n ** BigInt(unitPlaces);
 
 // The places kept after each step: the first number cut, then each addition.
-export const keptPlaces = [[3, 3, 2, 1], [1, 2, 3, 3]];
+const keptPlaces = [[3, 3, 2, 1], [1, 2, 3, 3]];
 
 // A decimal text ("961.559", "-0.07", "0") in units of 10^-4; null for anything finer or in
 // exponent form (a difference of 1.13687e-13 is no decimal a student writes).
-export function decimalUnits(text) {
+function decimalUnits(text) {
   const match = /^([+-]?)(\d+)(?:\.(\d*))?$/.exec(String(text).trim());
   if (match === null || (match[3] ?? '').length > unitPlaces) return null;
   const value = BigInt(match[2]) * unit + BigInt((match[3] ?? '').padEnd(unitPlaces, '0'));
@@ -22,7 +22,7 @@ export function decimalUnits(text) {
 }
 
 // Units back to the shortest decimal text: 9615590n gives "961.559".
-export function unitsText(units) {
+function unitsText(units) {
   const sign = units < 0n ? '-' : '';
   const digits = String(units < 0n ? -units : units).padStart(unitPlaces + 1, '0');
   const fraction = digits.slice(-unitPlaces).replace(/0+$/, '');
@@ -58,8 +58,9 @@ export function exactSums(numberTexts) {
 // sumorder/chopped_sum.cpp's arithmetic on the doubles the numbers' texts become: products and
 // sums carried with a 64-bit significand, rounded to nearest (a tie to even), then stored as
 // doubles with 53 bits. Every value is m * 2^e with m a BigInt, so nothing is rounded but where
-// the program rounds. Used only to name the step a departure starts at: whether a variant
-// agrees is judged on what the program printed.
+// the program rounds. Only what the program printed says whether its sums are the hand's; the
+// replay, held to those printed sums, names the step where a departure starts and finds one
+// that a later, coarser cut hides from the sums.
 
 const doubleBits = 53;
 const extendedBits = 64;
