@@ -16,7 +16,8 @@ const limits = {
   dimension: [2, 6],
   share: [0, 50],
   accuracy: [1, 15],
-  decimals: [1, 4],
+  // With one decimal no cut drops a digit, and the two orders' sums always agree.
+  decimals: [2, 4],
   // Start points and matrix entries: wide enough for any lesson, small enough to type.
   start: [-100, 100],
   entry: [-99, 99],
@@ -487,19 +488,9 @@ function unmetGaussinv(options, notes) {
   }
 }
 
-// With one decimal every cut keeps all the digits: the two orders always agree. Equal sums
-// are rarer with more decimals, but one build in a hundred has them even with four.
-function unmetSumorder(options, notes) {
-  if (!probed((random) => exactSums(sumorderNumbers(random, options)).difference !== 0n)) {
-    notes.push(`Przy ${options.decimals} miejscu po kropce (decimals=) obcinanie niczego nie ` +
-      'ucina i obie sumy są zawsze równe: wybierz co najmniej 2 miejsca.');
-  }
-}
-
 // Notes for options that each check accepts but no construction meets, naming the option.
 function unmetOptions(program, options, notes) {
   if (program === 'gaussinv') unmetGaussinv(options, notes);
-  if (program === 'sumorder') unmetSumorder(options, notes);
 }
 
 // ---- the conditions, judged on the program's printed result
