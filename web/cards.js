@@ -8,6 +8,7 @@
 // The notice above, the library's own, rides with the bundle: esbuild keeps /*! comments and
 // drops the library's // ones.
 import qrcode from 'qrcode-generator';
+import { choppingRules, departureNote } from './chopping.js';
 import { sumorderRanges } from './generate.js';
 
 // The QR code's error correction: M takes back 15 % of a code smudged or creased on paper.
@@ -25,8 +26,8 @@ const tasks = {
     'f(x) = sin(6πx) − cos(2πx) + e^(−x), zaczynając od podanego punktu. Potem uruchom ' +
     'program peakseek (kod QR) i porównaj swoje kroki z wierszami tabeli.',
   sumorder: 'Dodaj ręcznie, z obcinaniem, podane liczby od pierwszej do ostatniej i od ' +
-    'ostatniej do pierwszej, a potem odejmij drugą sumę od pierwszej. Potem uruchom program ' +
-    'sumorder (kod QR) i porównaj obie sumy i błąd.',
+    'ostatniej do pierwszej, a potem odejmij drugą sumę od pierwszej. ' + choppingRules +
+    ' Potem uruchom program sumorder (kod QR) i porównaj obie sumy i błąd.',
   gaussinv: 'Odwróć ręcznie podaną macierz metodą Gaussa–Jordana (albo wykaż, że nie ma ' +
     'macierzy odwrotnej). Potem uruchom program gaussinv (kod QR) i porównaj wynik z ' +
     'wypisanym przez program.',
@@ -66,7 +67,8 @@ export function cardContent(set, variant, siteAddress) {
     title: set.name,
     number: variant.number,
     task: tasks[set.program],
-    inputs: inputLines[set.program](variant.inputs),
+    inputs: [...inputLines[set.program](variant.inputs),
+      ...(variant.departure ? [departureNote(variant.departure)] : [])],
     link: siteAddress ? cardLink(siteAddress, set.program, variant.answers) : null,
   };
 }

@@ -8,6 +8,7 @@
 // (Math.imul, >>>, ^) and products below 2^53 are used, so every engine draws the same numbers.
 
 import { counted } from './plural.js';
+import { departures, departureText, exactSums } from './chopping.js';
 import { parseResult } from './setkey.js';
 
 const programs = ['peakseek', 'sumorder', 'gaussinv', 'unitround'];
@@ -16,7 +17,8 @@ const limits = {
   dimension: [2, 6],
   share: [0, 50],
   accuracy: [1, 15],
-  decimals: [1, 4],
+  // With one decimal no cut drops a digit, and the two orders' sums always agree.
+  decimals: [2, 4],
   // Start points and matrix entries: wide enough for any lesson, small enough to type.
   start: [-100, 100],
   entry: [-99, 99],
@@ -29,6 +31,9 @@ const startScale = 1000;
 const mostRows = 12;
 // Draws per variant before the set is given up as impossible under its options.
 export const drawsPerVariant = 200;
+// Candidates a draw may build before one has the variant's kind and fits the range: only the
+// JavaScript builds them, and the program runs on the one kept.
+const buildsPerDraw = 1000;
 
 // ---- the seeded generator
 
@@ -211,6 +216,8 @@ function sumorderOptions(params, notes) {
       notes),
     equal: integerOption(params, 'equal', 'Udział zestawów o równych sumach w procentach',
       limits.share, 0, notes),
+    binary: flagOption(params, 'binary', 'Także warianty, w których program liczący na ' +
+      'liczbach dwójkowych obcina inaczej niż dziesiętnie', notes),
   };
 }
 
@@ -240,6 +247,9 @@ function optionTexts(program, options) {
     return { accuracy: options.accuracy, from: scaledText(options.from, startScale),
       to: scaledText(options.to, startScale) };
   }
+  if (program === 'sumorder') {
+    return { decimals: options.decimals, equal: options.equal, binary: options.binary ? 1 : 0 };
+  }
   return { ...options };
 }
 
@@ -264,6 +274,7 @@ export function readSetLink(query) {
   const seed = readSeed(params, notes);
   const name = readName(params, program, notes);
   const options = optionReaders[program](params, notes);
+  if (notes.length === 0) unmetOptions(program, options, notes);
   if (notes.length > 0) return { request: null, notes };
   return {
     request: { program, count, seed, name, options, shownOptions: optionTexts(program, options) },
@@ -302,12 +313,22 @@ const sumRanges = [[0, 1], [1, 10], [10, 100], [100, 1000]];
 // The same ranges as the cards and the question bank write them.
 export const sumorderRanges = sumRanges.map(([from, to]) => `${from}–${to}`);
 
-function sumorderCandidate(random, options) {
+function sumorderNumbers(random, options) {
   const scale = 10 ** options.decimals;
-  const numbers = sumRanges.map(([low, high]) =>
+  return sumRanges.map(([low, high]) =>
     decimalText(random.between(low * scale + 1, high * scale - 1), scale));
-  return { answers: numbers.map((number) => number + '\n').join(''),
-    inputs: { sumorder: { numbers } } };
+}
+
+// Numbers whose sums by exact chopping are equal (or differ, outside the share): only these
+// are run, the program then judged on what it printed.
+function sumorderCandidate(random, options, equal) {
+  for (let build = 0; build < buildsPerDraw; build++) {
+    const numbers = sumorderNumbers(random, options);
+    if ((exactSums(numbers).difference === 0n) !== equal) continue;
+    return { answers: numbers.map((number) => number + '\n').join(''),
+      inputs: { sumorder: { numbers } } };
+  }
+  return { ok: false };
 }
 
 // ---- gaussinv's matrices, in integer units of the entries (tenths with one decimal)
@@ -339,61 +360,61 @@ export function determinant(matrix) {
   return sign * a[n - 1][n - 1];
 }
 
-function minor(matrix, row, column) {
-  return matrix.filter((_, i) => i !== row).map((r) => r.filter((_, j) => j !== column));
-}
-
-// Whether the exact inverse of matrix / scale has terminating decimals of at most two places:
-// inverse = scale * adj(B) / det(B), so 100 * scale * adj(B)[i][j] must be a multiple of det(B).
-export function inverseIsShort(matrix, scale) {
-  const det = determinant(matrix);
-  if (det === 0n) return false;
-  const n = matrix.length;
-  const factor = 100n * BigInt(scale);
-  for (let i = 0; i < n; i++) {
-    for (let j = 0; j < n; j++) {
-      const cofactor = n === 1 ? 1n : determinant(minor(matrix, j, i));
-      if ((factor * cofactor) % det !== 0n) return false;
-    }
-  }
-  return true;
-}
-
 // P * L * U * Q with L unit lower triangular and U upper triangular whose diagonal's product
 // divides 100 (two factors 2 and two factors 5 at most): det = +-prod(diag U), so the inverse's
-// denominators divide 100. Entries outside the range reject the candidate.
+// denominators divide 100.
 const diagonalFactors = [1, 1, 1, 2, 5];
 
-function shortMatrix(random, n) {
+function shortMatrix(random, n, signs) {
   const used = { 2: 0, 5: 0 };
-  return factoredMatrix(random, n, () => {
+  return factoredMatrix(random, n, signs, () => {
     let factor = diagonalFactors[random.below(diagonalFactors.length)];
     if (factor > 1 && used[factor]++ >= 2) factor = 1;
     return factor;
   });
 }
 
-// A singular matrix the same way, with one zero on U's diagonal and +-1 on the rest. A row made
+// A singular matrix the same way, with one zero on U's diagonal and 1 on the rest. A row made
 // another's multiple is singular too, but the program's single-precision elimination seldom
 // leaves that row exactly zero (one such candidate in seven, for 6 x 6), while these, with
-// pivots that are small integers, end in the program's report.
-function singularMatrix(random, n) {
-  const zero = random.below(n);
+// pivots that are small integers, end in the program's report. With no zero allowed in the
+// matrix the zero is never U's first: its first row is the matrix's.
+function singularMatrix(random, n, signs) {
+  const zero = signs.positive ? 1 + random.below(n - 1) : random.below(n);
   let row = 0;
-  return factoredMatrix(random, n, () => (row++ === zero ? 0 : 1));
+  return factoredMatrix(random, n, signs, () => (row++ === zero ? 0 : 1));
 }
 
-function factoredMatrix(random, n, diagonal) {
+// The factors' entries by the range's signs: any sign where it holds both, none negative where
+// it holds no negative (the product of such factors has none), and with no zero in the range
+// every entry of the product at least U's first row's: L's first column all ones below its
+// diagonal, U's first row at least 1. A range of no positive number takes the mirror image.
+function factorSigns(from, to) {
+  const negate = to <= 0;
+  const lowest = negate ? -to : from;
+  return { negate, any: lowest < 0, positive: lowest > 0 };
+}
+
+function factoredMatrix(random, n, signs, diagonal) {
+  const lowerEntry = (i, j) => {
+    if (signs.any) return random.between(-1, 1);
+    return signs.positive && j === 0 ? 1 : random.between(0, 1);
+  };
+  const upperEntry = (i) => {
+    if (signs.any) return random.between(-2, 2);
+    return random.between(signs.positive && i === 0 ? 1 : 0, 2);
+  };
   const lower = Array.from({ length: n }, (_, i) => Array.from({ length: n },
-    (_, j) => (i === j ? 1 : j < i ? random.between(-1, 1) : 0)));
+    (_, j) => (i === j ? 1 : j < i ? lowerEntry(i, j) : 0)));
   const upper = Array.from({ length: n }, (_, i) => Array.from({ length: n }, (_, j) => {
-    if (j > i) return random.between(-2, 2);
+    if (j > i) return upperEntry(i);
     if (j < i) return 0;
     const factor = diagonal();
-    return random.below(2) === 0 ? factor : -factor;
+    return signs.any && random.below(2) === 1 ? -factor : factor;
   }));
+  const sign = signs.negate ? -1 : 1;
   const product = lower.map((row) => upper[0].map((_, j) =>
-    row.reduce((sum, value, k) => sum + value * upper[k][j], 0)));
+    sign * row.reduce((sum, value, k) => sum + value * upper[k][j], 0)));
   const rows = shuffled(random, n);
   const columns = shuffled(random, n);
   return rows.map((i) => columns.map((j) => product[i][j]));
@@ -411,22 +432,69 @@ function shuffled(random, n) {
 const withinRange = (matrix, from, to) => matrix.every((row) =>
   row.every((value) => value >= from && value <= to));
 
-function gaussinvCandidate(random, options, singular) {
+// A matrix of the variant's kind within the range, or null when none of the builds fits. The
+// constructions make a singular matrix singular and a short one's determinant divide 100; a
+// drawn one must not be singular, which a single-precision program need not notice: [[-5, 8],
+// [5, -8]] gets an "inverse" of 13421773.00.
+function gaussinvMatrix(random, options, singular) {
   const { dimension: n, from, to } = options;
+  const signs = factorSigns(from, to);
+  for (let build = 0; build < buildsPerDraw; build++) {
+    let matrix;
+    if (singular) matrix = singularMatrix(random, n, signs);
+    else if (options.short) matrix = shortMatrix(random, n, signs);
+    else matrix = randomMatrix(random, n, from, to);
+    if (!withinRange(matrix, from, to)) continue;
+    if (singular || options.short || determinant(matrix) !== 0n) return matrix;
+  }
+  return null;
+}
+
+function gaussinvCandidate(random, options, singular) {
+  const n = options.dimension;
   const scale = options.decimal ? 10 : 1;
-  let matrix;
-  if (singular) matrix = singularMatrix(random, n);
-  else if (options.short) matrix = shortMatrix(random, n);
-  else matrix = randomMatrix(random, n, from, to);
-  // The construction makes a singular matrix singular and a short one's determinant divide 100,
-  // so only the range is left to check (the unit tests confirm both exactly over 1,000 variants).
-  if (!withinRange(matrix, from, to)) return { ok: false };
+  const matrix = gaussinvMatrix(random, options, singular);
+  if (matrix === null) return { ok: false };
   const cells = matrix.map((row) => row.map((value) => decimalText(value, scale)));
   return {
     ok: true,
     answers: `${n}\n` + cells.flat().map((cell) => cell + '\n').join(''),
     inputs: { gaussinv: { dimension: String(n), matrix: cells } },
   };
+}
+
+// ---- options that cannot be met, found before any program runs
+
+// Builds tried, and how many must have the kind asked for, before a set is begun: a kind built
+// less often than this would leave variants to luck.
+const probeBuilds = 1000;
+const probeHits = 3;
+
+function probed(build) {
+  const random = seededRandom('probe');
+  let hits = 0;
+  for (let i = 0; i < probeBuilds && hits < probeHits; i++) if (build(random)) hits++;
+  return hits >= probeHits;
+}
+
+function unmetGaussinv(options, notes) {
+  const { dimension: n, from, to } = options;
+  const signs = factorSigns(from, to);
+  const range = '(from=, to=)';
+  if (options.singular > 0 &&
+      !probed((random) => withinRange(singularMatrix(random, n, signs), from, to))) {
+    notes.push(`Macierze osobliwe (singular=) nie mieszczą się w przedziale elementów ${range} ` +
+      `przy wymiarze ${n}: poszerz przedział albo ustaw singular=0.`);
+  }
+  if (options.short && !probed((random) => withinRange(shortMatrix(random, n, signs), from, to))) {
+    notes.push(`Macierze o krótkich ułamkach w odwrotnej (short=1) nie mieszczą się w przedziale ` +
+      `elementów ${range} przy wymiarze ${n}: poszerz przedział albo ustaw short=0.`);
+  }
+}
+
+// Notes for options that each check accepts but no construction meets, naming the option.
+function unmetOptions(program, options, notes) {
+  if (program === 'gaussinv') unmetGaussinv(options, notes);
 }
 
 // ---- the conditions, judged on the program's printed result
@@ -440,9 +508,16 @@ function peakseekAccepts(parsed, before) {
   return result.point !== before.result.point && kind !== before.kind;
 }
 
-function sumorderAccepts(parsed, equal) {
-  const { first_to_last: forward, last_to_first: backward } = parsed.result;
-  return equal ? forward === backward : forward !== backward;
+// Equal sums: the program's difference is 0 itself, not two printed sums that look alike (a
+// sum of 1000 or more prints rounded to six digits). Unless the set asks for them, only variants
+// whose every step the program kept as exact decimal chopping keeps it, so that a student's
+// hand reaches the key.
+function sumorderAccepts(parsed, equal, numbers, options) {
+  const { difference } = parsed.result;
+  if ((difference === '0') !== equal) return false;
+  const found = departures(numbers, parsed.result);
+  if (found !== null && !options.binary) return false;
+  return { departure: found === null ? '' : departureText(found) };
 }
 
 function gaussinvAccepts(parsed, singular) {
@@ -451,9 +526,29 @@ function gaussinvAccepts(parsed, singular) {
 
 // ---- the set
 
-// Variant numbers (from 1) that get the share's special case, drawn first from the seed.
-function sharedVariants(random, count, share) {
-  return new Set(shuffled(random, count).slice(0, shareCount(count, share)).map((i) => i + 1));
+// Which variants get the share's special case, variant by variant: each is drawn with the
+// share's chance, except where the count so far would stray more than one variant from the
+// share of the variants so far. Drawn from the seed alone, so a variant's kind never depends on
+// how many variants the set has, and no variant number is special for every seed.
+function shareKinds(seed, share, count) {
+  const random = seededRandom(`share:${seed}`);
+  const kinds = [];
+  let chosen = 0;
+  for (let number = 1; number <= count; number++) {
+    const drawn = random.below(100) < share;
+    const mustTake = 100 * chosen < number * share - 100;
+    const mayTake = 100 * (chosen + 1) <= number * share + 100;
+    const special = mustTake || (mayTake && drawn);
+    if (special) chosen++;
+    kinds.push(special);
+  }
+  return kinds;
+}
+
+// Each variant draws from a generator of its own, from the seed and its number: a set of more
+// variants begins with the same ones.
+export function variantRandom(seed, number) {
+  return seededRandom(`${number}:${seed}`);
 }
 
 export class SetError extends Error {}
@@ -471,21 +566,21 @@ function impossible(number, request) {
 // cannot be met.
 export async function buildSet(request, runVariant, progress = () => {}, stopped = () => false) {
   const { program, count, options } = request;
-  const random = seededRandom(request.seed);
-  const special = sharedVariants(random, count,
-    program === 'gaussinv' ? options.singular : program === 'sumorder' ? options.equal : 0);
+  const kinds = shareKinds(request.seed, program === 'gaussinv' ? options.singular
+    : program === 'sumorder' ? options.equal : 0, count);
   const variants = [];
   let before = null;
   for (let number = 1; number <= count; number++) {
+    const random = variantRandom(request.seed, number);
     let accepted = null;
     for (let draw = 0; draw < drawsPerVariant && accepted === null; draw++) {
       if (stopped()) return null;
-      accepted = await tryCandidate(program, random, options, special.has(number), before,
+      accepted = await tryCandidate(program, random, options, kinds[number - 1], before,
         runVariant);
     }
     if (accepted === null) throw impossible(number, request);
     variants.push({ number, answers: accepted.answers, inputs: accepted.inputs,
-      result: accepted.parsed.result });
+      result: accepted.parsed.result, ...accepted.marks });
     before = accepted.parsed;
     // The variant's run may have ended after a newer set was asked for: nothing of it shows.
     if (stopped()) return null;
@@ -495,20 +590,25 @@ export async function buildSet(request, runVariant, progress = () => {}, stopped
     link: setLink(request), variants };
 }
 
+function candidateFor(program, random, options, special) {
+  if (program === 'peakseek') return peakseekCandidate(random, options);
+  if (program === 'sumorder') return sumorderCandidate(random, options, special);
+  if (program === 'gaussinv') return gaussinvCandidate(random, options, special);
+  return { answers: '', inputs: { unitround: {} } };
+}
+
 async function tryCandidate(program, random, options, special, before, runVariant) {
-  let candidate;
-  if (program === 'peakseek') candidate = peakseekCandidate(random, options);
-  else if (program === 'sumorder') candidate = sumorderCandidate(random, options);
-  else if (program === 'gaussinv') candidate = gaussinvCandidate(random, options, special);
-  else candidate = { answers: '', inputs: { unitround: {} } };
+  const candidate = candidateFor(program, random, options, special);
   if (candidate.ok === false) return null;
   const parsed = parseResult(program, await runVariant(program, candidate.answers));
   if (parsed === null) return null;
   const accepts = {
     peakseek: () => peakseekAccepts(parsed, before),
-    sumorder: () => sumorderAccepts(parsed, special),
+    sumorder: () => sumorderAccepts(parsed, special, candidate.inputs.sumorder.numbers, options),
     gaussinv: () => gaussinvAccepts(parsed, special),
     unitround: () => true,
   }[program];
-  return accepts() ? { ...candidate, parsed } : null;
+  const verdict = accepts();
+  if (!verdict) return null;
+  return { ...candidate, parsed, marks: verdict === true ? {} : verdict };
 }

@@ -2,6 +2,7 @@
 // named after the set, then one question per variant, its answers taken from what the program
 // printed. Nothing here touches the page, so that Node's tests can take it as it is.
 
+import { choppingRules, departureNote } from './chopping.js';
 import { sumorderRanges } from './generate.js';
 import { epsilonExponent } from './setkey.js';
 
@@ -184,7 +185,9 @@ function sumorderQuestion(name, variant) {
     '<li>' + escapeHtml(number) + ' (z przedziału ' + sumorderRanges[index] + ')</li>');
   const html = paragraph('Dodaj z obcinaniem liczby:') + '<ol>' + items.join('') + '</ol>' +
     paragraph('od pierwszej do ostatniej i od ostatniej do pierwszej, a wynik sprawdź programem ' +
-      'sumorder. Ile wynosi błąd w dodawaniu (suma pierwsza minus druga)?');
+      'sumorder. ' + choppingRules) +
+    (variant.departure ? paragraph(departureNote(variant.departure)) : '') +
+    paragraph('Ile wynosi błąd w dodawaniu (suma pierwsza minus druga)?');
   const { difference } = variant.result;
   return numerical(name, html, difference, halfUnit(differencePower));
 }

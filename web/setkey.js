@@ -114,6 +114,10 @@ const resultColumns = {
   unitround: ['epsilon'],
 };
 
+// Marks of the set's own, beside the printed values: a sumorder variant where the program's
+// binary chopping departs from exact decimal chopping says where.
+const markColumns = { sumorder: ['departure'] };
+
 // A newline of the answers is written as the two characters \n, as the card's link types it.
 const answersField = (answers) => answers.replace(/\n/g, '\\n');
 
@@ -127,7 +131,8 @@ function variantRows(program, variant) {
   const answers = answersField(variant.answers);
   const { result } = variant;
   if (program !== 'gaussinv') {
-    return [[number, answers, ...resultColumns[program].map((key) => result[key])]];
+    return [[number, answers, ...resultColumns[program].map((key) => result[key]),
+      ...(markColumns[program] ?? []).map((key) => variant[key] ?? '')]];
   }
   if (result.singular) {
     return [...matrixRows(number, answers, 'input', result.input),
@@ -140,7 +145,8 @@ function variantRows(program, variant) {
 // The key as a header and rows of text fields, each the program's printed text.
 function keyTable(set) {
   return {
-    header: ['variant', 'answers', ...resultColumns[set.program]],
+    header: ['variant', 'answers', ...resultColumns[set.program],
+      ...(markColumns[set.program] ?? [])],
     rows: set.variants.flatMap((variant) => variantRows(set.program, variant)),
   };
 }

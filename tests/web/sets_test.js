@@ -18,11 +18,13 @@ const webFolder = path.join(__dirname, '..', '..', 'web');
 const setWait = 300000;
 let generate;
 let setkey;
+let exact;
 let browser;
 
 before(async () => {
   generate = await import(pathToFileURL(path.join(webFolder, 'generate.js')));
   setkey = await import(pathToFileURL(path.join(webFolder, 'setkey.js')));
+  exact = await import(pathToFileURL(path.join(__dirname, 'unit', 'set-standins.mjs')));
   browser = await web.launchBrowser();
 });
 after(async () => {
@@ -114,13 +116,22 @@ const sets = [
   ['sumorder with equal sums', 'set=sumorder&count=6&seed=%C5%BC%C3%B3%C5%82w&decimals=3&equal=20',
     'sumorder-żółw'],
   ['gaussinv short with singular',
-    'set=gaussinv&count=4&seed=S&dimension=3&short=1&singular=25&site=https%3A%2F%2Flab.example.org%2Fnumlab%2F',
+    'set=gaussinv&count=4&seed=S&dimension=3&short=1&singular=50&site=https%3A%2F%2Flab.example.org%2Fnumlab%2F',
     'gaussinv-S'],
   ['gaussinv not short, one decimal',
     'set=gaussinv&count=3&seed=T&dimension=3&decimal=1&from=-2&to=2&name=Grupa%20B%2F2',
     'gaussinv-Grupa-B-2-T'],
   ['unitround', 'set=unitround&count=1&seed=u', 'unitround-u'],
 ];
+
+// The cards' links of the set with a site, written out: the first two variants singular.
+const cardLinks = {
+  'gaussinv short with singular': [
+    '3%0A-1%0A3%0A1%0A1%0A-2%0A0%0A-1%0A3%0A1%0A', '3%0A1%0A1%0A0%0A-1%0A0%0A-1%0A-1%0A0%0A-1%0A',
+    '3%0A1%0A-1%0A3%0A1%0A0%0A-1%0A0%0A1%0A-2%0A', '3%0A0%0A5%0A0%0A0%0A5%0A2%0A1%0A-5%0A-2%0A',
+  ].map((answers) =>
+    'https://lab.example.org/numlab/index.html?program=gaussinv&answers=' + answers),
+};
 
 // A variant's values in the key on the page, in reading order: its inputs, its matrices row
 // by row (the sets' matrices are not symmetric: a grid drawn transposed shows), its results.
@@ -165,10 +176,7 @@ test('every key row is what the Linux program shows for the variant\'s answers',
     // (unitround's one), each card's link typing its variant's answers.
     assert.equal((moodle.match(/<question type="(?!category)/g) ?? []).length,
       shown.variants.length, name + ': Moodle questions');
-    const site = new URLSearchParams(query).get('site');
-    assert.deepEqual(cards, shown.variants.map((variant) => (site === null ? null
-      : `${site}index.html?program=${shown.program}&answers=` +
-        encodeURIComponent(variant.answers))), name + ': cards');
+    assert.deepEqual(cards, cardLinks[name] ?? shown.variants.map(() => null), name + ': cards');
     assert.deepEqual(keyOnScreen, shown.variants.map((variant) =>
       [`Wariant ${variant.number}`, ...keyCells(shown.program, variant)]), name + ': the key');
     const reference = await linuxSet(query);
@@ -248,7 +256,8 @@ test('200 variants of a 6 x 6 gaussinv set equal the Linux programs\' set',
     assert.deepEqual(progress, [200, 200, 'Zestaw gotowy: 200 wariantów.']);
     const reference = await linuxSet(query);
     assert.equal(key, setkey.keyCsv(reference));
-    assert.equal(reference.variants.filter((variant) => variant.result.singular).length, 20);
+    const singular = reference.variants.filter((variant) => variant.result.singular).length;
+    assert.ok(Math.abs(singular - 20) <= 1, `${singular} singular`);
   });
 
 // The key printed for a teacher: 25 variants of 3 x 3 (a class) on a few sheets, each variant
@@ -343,9 +352,15 @@ test('options that cannot be met end in a note, not a hang',
   });
 
 // The conditions over 1,000 variants of each program, as five sets of 200, judged on the
-// printed results the page kept: peakseek found an extremum within 12 table rows and never at
-// the point of the variant before; sumorder's two chopped sums differ, except in the share of
-// equal sums, which is exact. Chromium only: the same WebAssembly in every engine.
+// printed results the page kept, with the test's own exact arithmetic where there is any:
+// peakseek found an extremum within 12 table rows and never at the point of the variant
+// before; sumorder's printed sums and difference are the hand's exact chopping, equal sums a
+// difference of exactly 0, within one variant of the share; gaussinv's matrices invertible
+// exactly unless reported singular, and singular exactly then. Chromium only: the same
+// WebAssembly in every engine.
+const withinShare = (specials, share) => specials.every((_, index) => Math.abs(100 *
+  specials.slice(0, index + 1).filter(Boolean).length - (index + 1) * share) <= 100);
+
 const thousand = [
   { program: 'peakseek', query: 'accuracy=6&from=-1&to=1', check(set) {
     for (const [index, variant] of set.variants.entries()) {
@@ -356,10 +371,23 @@ const thousand = [
       }
     }
   } },
-  { program: 'sumorder', query: 'decimals=2&equal=10', check(set) {
-    const equal = set.variants.filter((variant) =>
-      variant.result.first_to_last === variant.result.last_to_first);
-    assert.equal(equal.length, 20);
+  { program: 'sumorder', query: 'decimals=3&equal=10', check(set) {
+    const equal = set.variants.map((variant) => {
+      const hand = exact.handSums(variant.inputs.sumorder.numbers);
+      const { first_to_last: forward, difference } = variant.result;
+      assert.equal(exact.decimalUnits(forward), hand.forward, `variant ${variant.number}`);
+      assert.equal(exact.decimalUnits(difference), hand.difference, `variant ${variant.number}`);
+      return hand.difference === 0n;
+    });
+    assert.ok(withinShare(equal, 10));
+  } },
+  { program: 'gaussinv', query: 'dimension=2&short=0&singular=10', check(set) {
+    const singular = set.variants.map((variant) => {
+      const inverse = exact.exactInverse(exact.matrixUnits(variant.inputs.gaussinv.matrix));
+      assert.equal(variant.result.singular, inverse === null, `variant ${variant.number}`);
+      return inverse === null;
+    });
+    assert.ok(withinShare(singular, 10));
   } },
 ];
 

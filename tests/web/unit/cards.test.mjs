@@ -180,3 +180,21 @@ const reaches = [
 test('who can open a card\'s link: this computer, its network or anyone', () => {
   for (const [address, reach] of reaches) assert.equal(siteReach(address), reach, address);
 });
+
+// The card states how many places each step keeps; a variant where the program's binary
+// chopping departs carries the step, as the key does.
+test('a sumorder card gives every rule the hand needs', () => {
+  const [variant] = sumorderSet.variants;
+  const card = cardContent(sumorderSet, variant, site);
+  assert.match(card.task, new RegExp('pierwszą liczbę obetnij do 3 miejsc po kropce, po ' +
+    'dodaniu drugiej zachowaj 3 miejsca, po dodaniu trzeciej 2, po dodaniu czwartej 1'));
+  assert.match(card.task, new RegExp('czwartą liczbę obetnij do 1 miejsca, po dodaniu ' +
+    'trzeciej zachowaj 2 miejsca, po dodaniu drugiej 3, po dodaniu pierwszej 3'));
+  assert.match(card.task, /bez zaokrąglania/);
+  assert.equal(card.inputs.length, 4);
+  const departure = 'suma od ostatniej do pierwszej, krok 3: program zachował 261.459, ' +
+    'obcinanie dziesiętne daje 261.46';
+  const marked = cardContent(sumorderSet, { ...variant, departure }, site);
+  assert.equal(marked.inputs.length, 5);
+  assert.ok(marked.inputs[4].includes(departure));
+});

@@ -13,6 +13,7 @@ import {
 import {
   gaussinvSet, hostileName, peakseekSet, sets, sumorderSet, unitroundSet,
 } from './set-fixtures.mjs';
+import { decimalUnits, handSums } from './set-standins.mjs';
 
 const xmllintMissing = spawnSync('xmllint', ['--version']).error
   ? 'xmllint is not installed (Debian package libxml2-utils)' : false;
@@ -250,4 +251,32 @@ test('a value Moodle could not read as a number stops the bank, never becomes an
   assert.throws(() => moodleXml({ ...sumorderSet, variants: [variant] }),
     /„inf” nie jest liczbą/);
   assert.throws(() => moodleXml({ ...sumorderSet, program: 'x' }), /Nieznany program/);
+});
+
+// The question states how many places each step keeps, so the hand's exact chopping (the
+// test's own) reaches the key within the tolerance; a variant the teacher took where the
+// program's binary chopping departs says where, as the key does.
+test('sumorder: the question\'s rules lead the hand to the key\'s difference', (t) => {
+  if (xmllintMissing) return t.skip(xmllintMissing);
+  const departure = 'suma od ostatniej do pierwszej, krok 3: program zachował 261.459, ' +
+    'obcinanie dziesiętne daje 261.46';
+  const marked = { number: 3, answers: '0.17\n2.88\n14.68\n243.98\n',
+    inputs: { sumorder: { numbers: ['0.17', '2.88', '14.68', '243.98'] } },
+    result: { first_to_last: '261.7', last_to_first: '261.629', difference: '0.071' },
+    departure };
+  withBank({ ...sumorderSet, variants: [...sumorderSet.variants, marked] }, (read) => {
+    for (const index of [1, 2]) {
+      const asked = read.text(question(index) + '/questiontext/text');
+      assert.match(asked, new RegExp('pierwszą liczbę obetnij do 3 miejsc po kropce, po ' +
+        'dodaniu drugiej zachowaj 3 miejsca, po dodaniu trzeciej 2, po dodaniu czwartej 1'));
+      assert.match(asked, new RegExp('czwartą liczbę obetnij do 1 miejsca, po dodaniu trzeciej ' +
+        'zachowaj 2 miejsca, po dodaniu drugiej 3, po dodaniu pierwszej 3'));
+      const hand = handSums(sumorderSet.variants[index - 1].inputs.sumorder.numbers).difference;
+      const answer = decimalUnits(read.text(rightAnswer(index) + '/text'));
+      const tolerance = decimalUnits(read.text(rightAnswer(index) + '/tolerance'));
+      assert.ok(hand - answer <= tolerance && answer - hand <= tolerance, `variant ${index}`);
+      assert.ok(!asked.includes('program zachował'));
+    }
+    assert.ok(read.text(question(3) + '/questiontext/text').includes(departure));
+  });
 });

@@ -6,13 +6,16 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import {
-  buildSet, determinant, drawsPerVariant, inverseIsShort, readSetLink, seededRandom, SetError,
-  setLink, shareCount,
+  buildSet, determinant, drawsPerVariant, readSetLink, seededRandom, SetError, setLink,
+  shareCount,
 } from '../../../web/generate.js';
 import {
   keyCsv, keyParts, keyPolishCsv, keyVariants, parseResult, savedFileName,
 } from '../../../web/setkey.js';
 import { gaussinvSet, peakseekSet, sumorderSet, unitroundSet } from './set-fixtures.mjs';
+import {
+  binarySumorder, decimalUnits, exactInverse, fakePeakseek, floatGaussinv, handSums, matrixUnits,
+} from './set-standins.mjs';
 
 const draws = (seed, count) => {
   const random = seededRandom(seed);
@@ -27,10 +30,13 @@ test('the generator: a seed gives its own sequence, the same every time', () => 
   const firsts = new Set(seeds.map((seed) => draws(seed, 2).join()));
   assert.equal(firsts.size, seeds.length, 'every seed its own sequence');
   const random = seededRandom('below');
+  const seen = new Set();
   for (let i = 0; i < 1000; i++) {
     const value = random.between(-3, 3);
     assert.ok(Number.isInteger(value) && value >= -3 && value <= 3, String(value));
+    seen.add(value);
   }
+  assert.deepEqual([...seen].sort(), [-1, -2, -3, 0, 1, 2, 3], 'both ends are drawn');
 });
 
 test('a share is exactly floor(count * share / 100 + 1/2) variants', () => {
@@ -41,27 +47,21 @@ test('a share is exactly floor(count * share / 100 + 1/2) variants', () => {
   }
 });
 
-// [matrix in units, scale (10: tenths), determinant, short inverse]
+// [matrix in units, determinant]
 const matrices = [
-  [[[4, 7], [2, 6]], 1, 10n, true],
-  [[[1, 2], [3, 4]], 1, -2n, true],
-  [[[3, 0], [0, 1]], 1, 3n, false],
-  [[[1, 2], [2, 4]], 1, 0n, false],
-  [[[0, 1], [1, 0]], 1, -1n, true],
-  // 0.5 and 0.3 on the diagonal: inverses 2 and 3.333...
-  [[[5, 0], [0, 5]], 10, 25n, true],
-  [[[3, 0], [0, 3]], 10, 9n, false],
-  // det 8 either way: 1/8 = 0.125 needs three places, 4/8 = 0.5 does not.
-  [[[8, 0, 0], [0, 1, 0], [0, 0, 1]], 1, 8n, false],
-  [[[2, 0, 0], [0, 2, 0], [0, 0, 2]], 1, 8n, true],
-  [[[2, 1, 0], [0, 2, 1], [0, 0, 5]], 1, 20n, true],
-  [[[0, 0, 1], [0, 1, 0], [7, 0, 0]], 1, -7n, false],
+  [[[4, 7], [2, 6]], 10n],
+  [[[1, 2], [3, 4]], -2n],
+  [[[1, 2], [2, 4]], 0n],
+  [[[-5, 8], [5, -8]], 0n],
+  [[[0, 1], [1, 0]], -1n],
+  [[[2, 1, 0], [0, 2, 1], [0, 0, 5]], 20n],
+  [[[0, 0, 1], [0, 1, 0], [7, 0, 0]], -7n],
+  [[[0, 2, 1], [0, 1, 3], [4, 0, 0]], 20n],
 ];
 
-test('an inverse with short decimals is judged exactly', () => {
-  for (const [matrix, scale, det, short] of matrices) {
+test('the determinant is exact', () => {
+  for (const [matrix, det] of matrices) {
     assert.equal(determinant(matrix), det, JSON.stringify(matrix));
-    assert.equal(inverseIsShort(matrix, scale), short, JSON.stringify(matrix) + ' / ' + scale);
   }
 });
 
@@ -82,9 +82,15 @@ const badLinks = [
   ['set=sumorder&count=3&seed=', /Ziarno \(seed=\) nie może być puste/],
   ['set=sumorder&count=3&seed=%20%20', /nie może być puste/],
   ['set=sumorder&count=3&seed=' + 'x'.repeat(1024 * 1024), /najwyżej 200 znaków; podane ma 1048576/],
-  ['set=sumorder&count=3&seed=a&decimals=5', /miejsc po kropce.*od 1 do 4/],
+  ['set=sumorder&count=3&seed=a&decimals=5', /miejsc po kropce.*od 2 do 4/],
   ['set=sumorder&count=3&seed=a&equal=51', /równych sumach.*„51”/],
   ['set=peakseek&count=3&seed=a&from=1&to=-1', /pusty/],
+  ['set=peakseek&count=3&seed=a&from=0.5&to=0.5', /pusty/],
+  ['set=sumorder&count=3&seed=' + 'x'.repeat(201), /najwyżej 200 znaków; podane ma 201/],
+  // Options each accepted alone that no variant can meet: refused before anything runs.
+  ['set=sumorder&count=3&seed=a&decimals=1', /decimals=.*od 2 do 4.*„1”/],
+  ['set=gaussinv&count=3&seed=a&short=1&from=5&to=9', /short=1.*from=, to=/],
+  ['set=gaussinv&count=3&seed=a&dimension=6&from=-1&to=1&singular=10', /singular=/],
   ['set=peakseek&count=3&seed=a&from=0.0001', /najwyżej 3 miejscami.*„0.0001”/],
   ['set=gaussinv&count=3&seed=a&decimal=1&from=-0.25', /najwyżej 1 miejscem po kropce.*„-0.25”/],
   ['set=peakseek&count=3&seed=a&accuracy=16', /Dokładność.*od 1 do 15/],
@@ -107,6 +113,8 @@ test('a link\'s options: defaults, markup as a seed, and the link that regenerat
   const { request } = readSetLink('set=gaussinv&count=16&seed=S&dimension=3&short=1&singular=25');
   assert.deepEqual(request.shownOptions,
     { dimension: 3, from: '-9', to: '9', decimal: 0, short: 1, singular: 25 });
+  assert.deepEqual(readSetLink('set=sumorder&count=2&seed=S&binary=1').request.shownOptions,
+    { decimals: 2, equal: 0, binary: 1 });
   const peakseek = readSetLink('set=peakseek&count=20&seed=S&from=-0.5&to=0.25').request;
   assert.deepEqual(peakseek.shownOptions, { accuracy: 6, from: '-0.5', to: '0.25' });
   assert.deepEqual(peakseek.options, { accuracy: 6, from: -500, to: 250 });
@@ -117,10 +125,15 @@ test('a link\'s options: defaults, markup as a seed, and the link that regenerat
   assert.equal(readSetLink(setLink(marked)).request.seed, hostile);
   assert.deepEqual(readSetLink(setLink(marked)).request, marked);
   for (const link of ['set=gaussinv&count=7&seed=a%20b&dimension=4&decimal=1&from=-2.5&to=3',
-    'set=unitround&count=1&seed=u', 'set=sumorder&count=200&seed=z&decimals=4&equal=50']) {
+    'set=unitround&count=1&seed=u', 'set=sumorder&count=200&seed=z&decimals=3&equal=50']) {
     const { request: read } = readSetLink(link);
     assert.deepEqual(readSetLink(setLink(read)).request, read, link);
   }
+  const thousandths = readSetLink('set=peakseek&count=2&seed=x&from=-0.05&to=0.005').request;
+  assert.deepEqual(thousandths.shownOptions, { accuracy: 6, from: '-0.05', to: '0.005' });
+  assert.match(setLink(thousandths), /&from=-0\.05&to=0\.005$/);
+  assert.equal(readSetLink('set=sumorder&count=2&seed=' + 'x'.repeat(200)).request.seed.length,
+    200);
   assert.equal(readSetLink('set=unitround&seed=u&count=abc').request.count, 1,
     'unitround has one fixed question whatever the count');
 });
@@ -187,16 +200,18 @@ test('the key\'s CSV files: the printed values, CR LF, a Polish spreadsheet\'s c
     '1,0.125\\n6\\n,5,-0.402068\r\n2,\'-1\\n6\\n,13,none\r\n');
   assert.equal(keyPolishCsv(peakseek), 'variant;answers;rows;point\r\n' +
     '1;0.125\\n6\\n;5;-0,402068\r\n2;\'-1\\n6\\n;13;none\r\n');
+  // Asymmetric matrices: a row taken for a column shows.
   const gaussinv = { program: 'gaussinv', variants: [
-    { number: 1, answers: '2\n1\n2\n2\n4\n', result: { singular: true,
-      input: [['1.00', '2.00'], ['2.00', '4.00']], inverse: null } },
-    { number: 2, answers: '2\n1\n0\n0\n2\n', result: { singular: false,
-      input: [['1.00', '0.00'], ['0.00', '2.00']], inverse: [['1.00', '0.00'], ['0.00', '0.50']] } }] };
+    { number: 1, answers: '2\n1\n2\n3\n6\n', result: { singular: true,
+      input: [['1.00', '2.00'], ['3.00', '6.00']], inverse: null } },
+    { number: 2, answers: '2\n1\n0\n4\n2\n', result: { singular: false,
+      input: [['1.00', '0.00'], ['4.00', '2.00']],
+      inverse: [['1.00', '0.00'], ['-2.00', '0.50']] } }] };
   const lines = keyPolishCsv(gaussinv).split('\r\n');
   assert.equal(lines[0], 'variant;answers;matrix;row;column;value');
-  assert.equal(lines[4], '1;2\\n1\\n2\\n2\\n4\\n;input;2;2;4,00');
-  assert.equal(lines[5], '1;2\\n1\\n2\\n2\\n4\\n;singular;;;');
-  assert.equal(lines[13], '2;2\\n1\\n0\\n0\\n2\\n;inverse;2;2;0,50');
+  assert.equal(lines[3], '1;2\\n1\\n2\\n3\\n6\\n;input;2;1;3,00');
+  assert.equal(lines[5], '1;2\\n1\\n2\\n3\\n6\\n;singular;;;');
+  assert.equal(lines[12], '2;2\\n1\\n0\\n4\\n2\\n;inverse;2;1;-2,00');
   assert.equal(lines.length, 15);
   // Row and column as the matrix has them: the fixture's matrices are not symmetric.
   const [asymmetric] = gaussinvSet.variants;
@@ -210,8 +225,9 @@ test('the key\'s CSV files: the printed values, CR LF, a Polish spreadsheet\'s c
       `${matrix} ${row} ${column}`);
   }
   assert.equal(keyCsv({ program: 'sumorder', variants: [{ number: 1, answers: 'a,"b"\n',
-    result: { first_to_last: '1.1', last_to_first: '1.1', difference: '0' } }] }),
-  'variant,answers,first_to_last,last_to_first,difference\r\n1,"a,""b""\\n",1.1,1.1,0\r\n');
+    result: { first_to_last: '1.1', last_to_first: '1.1', difference: '0' }, departure: '' }] }),
+  'variant,answers,first_to_last,last_to_first,difference,departure\r\n' +
+    '1,"a,""b""\\n",1.1,1.1,0,\r\n');
 });
 
 // [program, name, seed, the key's file name]: the program, the name given, the seed, each safe.
@@ -316,43 +332,124 @@ test('the key\'s CSV files read back by Python\'s csv module, quotes and commas 
         last_to_first: '1.26', difference: '-0.01' } },
       { number: 2, answers: '0.5\n', result: { first_to_last: '2', last_to_first: '2',
         difference: '0' } }] };
-    const header = ['variant', 'answers', 'first_to_last', 'last_to_first', 'difference'];
+    const header = ['variant', 'answers', 'first_to_last', 'last_to_first', 'difference',
+      'departure'];
     assert.deepEqual(readByPython(keyCsv(sumorder), ','), [header,
-      ['1', 'a,"b"\\n1;2\\n', '1.25', '1.26', '-0.01'], ['2', '0.5\\n', '2', '2', '0']]);
+      ['1', 'a,"b"\\n1;2\\n', '1.25', '1.26', '-0.01', ''], ['2', '0.5\\n', '2', '2', '0', '']]);
     assert.deepEqual(readByPython(keyPolishCsv(sumorder), ';'), [header,
-      ['1', 'a,"b"\\n1;2\\n', '1,25', '1,26', '-0,01'], ['2', '0.5\\n', '2', '2', '0']]);
+      ['1', 'a,"b"\\n1;2\\n', '1,25', '1,26', '-0,01', ''], ['2', '0.5\\n', '2', '2', '0', '']]);
   });
 
-// Stands in for sumorder: the sums differ exactly when the first number's last digit is odd.
-function fakeSumorder(program, answers) {
-  const odd = Number(answers.split('\n')[0].at(-1)) % 2 === 1;
-  return `Wynik dodawania liczb od pierwszej do ostatniej to: 1.1\n` +
-    `Wynik dodawania liczb od ostatniej do pierwszej to: ${odd ? '1.2' : '1.1'}\n` +
-    `Blad w dodawaniu wynosi: ${odd ? '-0.1' : '0'}`;
+const built = async (link, run) => buildSet(readSetLink(link).request, run);
+
+// Within one variant of the share in every first n variants, n = 1 .. count.
+function assertShareKept(specials, share, label) {
+  let chosen = 0;
+  specials.forEach((special, index) => {
+    chosen += special ? 1 : 0;
+    assert.ok(Math.abs(100 * chosen - (index + 1) * share) <= 100,
+      `${label}: ${chosen} special of the first ${index + 1}`);
+  });
 }
 
-test('a set: the same seed the same set, conditions kept, the share exact', async () => {
-  const { request } = readSetLink('set=sumorder&count=40&seed=one&equal=25');
-  const progress = [];
-  const set = await buildSet(request, fakeSumorder, (done, count) => progress.push(done + '/' + count));
-  assert.deepEqual(await buildSet(request, fakeSumorder), set);
-  const other = await buildSet(readSetLink('set=sumorder&count=40&seed=two&equal=25').request,
-    fakeSumorder);
-  assert.notDeepEqual(other.variants.map((v) => v.answers), set.variants.map((v) => v.answers));
-  const equal = set.variants.filter((v) => v.result.difference === '0');
-  assert.equal(equal.length, 10);
-  assert.deepEqual(set.variants.map((v) => v.number), Array.from({ length: 40 }, (_, i) => i + 1));
-  assert.equal(progress.length, 40);
-  assert.equal(progress.at(-1), '40/40');
-  assert.equal(set.link, 'set=sumorder&count=40&seed=one&decimals=2&equal=25');
-  for (const variant of set.variants) {
-    variant.inputs.sumorder.numbers.forEach((number, i) => {
-      assert.ok(Number(number) > 10 ** (i - 1) * (i > 0) && Number(number) < 10 ** (i + 1),
-        number);
-      assert.match(number, /^\d+\.\d\d$/);
-    });
-  }
+test('a sumorder set: equal sums exactly 0, every key the hand\'s chopping, the share kept',
+  async () => {
+    for (const [seed, decimals, equal] of [['b', 2, 50], ['c', 3, 50], ['d', 2, 10],
+      ['e', 3, 25], ['f', 4, 50]]) {
+      const link = `set=sumorder&count=200&seed=${seed}&decimals=${decimals}&equal=${equal}`;
+      const set = await built(link, binarySumorder);
+      const specials = set.variants.map((variant) => {
+        const { numbers } = variant.inputs.sumorder;
+        const hand = handSums(numbers);
+        const { first_to_last: forward, difference } = variant.result;
+        assert.equal(decimalUnits(forward), hand.forward, `${link}: ${variant.number}`);
+        assert.equal(decimalUnits(difference), hand.difference, `${link}: ${variant.number}`);
+        assert.equal(variant.departure, '');
+        numbers.forEach((number, i) => {
+          const units = decimalUnits(number);
+          // Strictly inside its range, with the set's decimals.
+          assert.ok(units > (i === 0 ? 0n : 10n ** BigInt(i + 3)) && units < 10n ** BigInt(i + 5),
+            `${link}: ${number}`);
+          assert.match(number, new RegExp(`^\\d+\\.\\d{${decimals}}$`));
+        });
+        return hand.difference === 0n;
+      });
+      assertShareKept(specials, equal, link);
+    }
+  });
+
+test('the binary departures, asked for, are marked in the key with the order and the step',
+  async () => {
+    const set = await built('set=sumorder&count=120&seed=a&decimals=2&binary=1', binarySumorder);
+    const marked = set.variants.filter((variant) => variant.departure !== '');
+    assert.ok(marked.length > 0, 'some variant departs');
+    for (const variant of set.variants) {
+      const hand = handSums(variant.inputs.sumorder.numbers);
+      const agrees = decimalUnits(variant.result.first_to_last) === hand.forward &&
+        decimalUnits(variant.result.difference) === hand.difference;
+      assert.ok(agrees || variant.departure !== '', `variant ${variant.number} unmarked`);
+    }
+    assert.match(marked[0].departure, /^suma od (pierwszej do ostatniej|ostatniej do pierwszej)/);
+    assert.match(keyCsv(set), /,suma od/);
+  });
+
+test('variant k is the same whatever the count; the shares within one of their target',
+  async () => {
+    const cases = [
+      ['sumorder', 'decimals=2&equal=25', binarySumorder],
+      ['sumorder', 'decimals=3&equal=50', binarySumorder],
+      ['gaussinv', 'dimension=3&singular=33', floatGaussinv],
+      ['gaussinv', 'dimension=2&short=1&singular=50', floatGaussinv],
+      ['peakseek', 'from=-1&to=1', fakePeakseek],
+    ];
+    for (const [program, options, run] of cases) {
+      const fewer = await built(`set=${program}&count=20&seed=late&${options}`, run);
+      const more = await built(`set=${program}&count=25&seed=late&${options}`, run);
+      assert.deepEqual(more.variants.slice(0, 20), fewer.variants, `${program} ${options}`);
+    }
+    // The special variants' places change with the seed: no number is special for every seed.
+    const places = [];
+    for (const seed of ['p1', 'p2', 'p3', 'p4', 'p5', 'p6', 'p7', 'p8', 'p9', 'p10']) {
+      const set = await built(`set=gaussinv&count=40&seed=${seed}&dimension=2&singular=50`,
+        floatGaussinv);
+      const singular = set.variants.map((variant) => exactInverse(matrixUnits(
+        variant.inputs.gaussinv.matrix, false)) === null);
+      for (const count of [1, 7, 20, 33, 40]) {
+        assertShareKept(singular.slice(0, count), 50, `${seed}, ${count} variants`);
+      }
+      places.push(singular);
+    }
+    const alwaysSpecial = places[0].filter((_, i) => places.every((singular) => singular[i]));
+    assert.equal(alwaysSpecial.length, 0);
+  });
+
+// What a seed makes, written out: a change of the generator makes every set's link another set.
+test('a seed\'s set, written out', async () => {
+  const sums = await built('set=sumorder&count=4&seed=pin&decimals=2&equal=50', binarySumorder);
+  assert.deepEqual(sums.variants.map((variant) => variant.answers), [
+    '0.62\n5.37\n82.21\n930.01\n', '0.60\n8.07\n36.33\n708.56\n',
+    '0.37\n4.00\n92.77\n854.34\n', '0.87\n2.93\n22.70\n183.03\n']);
+  const matrices = await built('set=gaussinv&count=3&seed=pin&dimension=2&singular=34',
+    floatGaussinv);
+  assert.deepEqual(matrices.variants.map((variant) => variant.inputs.gaussinv.matrix), [
+    [['-2', '-1'], ['0', '0']], [['8', '-6'], ['-8', '-7']], [['-3', '-3'], ['8', '6']]]);
+  const starts = await built('set=peakseek&count=3&seed=pin&from=-1&to=1', fakePeakseek);
+  assert.deepEqual(starts.variants.map((variant) => variant.answers),
+    ['0.816\n6\n', '0.803\n6\n', '-0.267\n6\n']);
 });
+
+test('peakseek: within 12 rows, minimum and maximum alternating, never the point before',
+  async () => {
+    const set = await built('set=peakseek&count=60&seed=rows&from=-2&to=2', fakePeakseek);
+    const rows = set.variants.map((variant) => Number(variant.result.rows));
+    assert.ok(rows.every((count) => count <= 12));
+    assert.ok(rows.includes(12), 'a variant of 12 rows is kept');
+    const kinds = set.variants.map((variant) => parseResult('peakseek',
+      fakePeakseek('peakseek', variant.answers)).kind);
+    kinds.slice(1).forEach((kind, i) => assert.notEqual(kind, kinds[i], `variant ${i + 2}`));
+    set.variants.slice(1).forEach((variant, i) =>
+      assert.notEqual(variant.result.point, set.variants[i].result.point));
+  });
 
 test('options that cannot be met end in a note after a bounded number of draws', async () => {
   let runs = 0;
@@ -366,89 +463,46 @@ test('options that cannot be met end in a note after a bounded number of draws',
   assert.equal(runs, 1 + drawsPerVariant);
   let asked = 0;
   const stopped = await buildSet(readSetLink('set=sumorder&count=5&seed=a').request,
-    fakeSumorder, () => {}, () => ++asked > 3);
+    binarySumorder, () => {}, () => ++asked > 3);
   assert.equal(stopped, null);
 });
 
-// ---- gaussinv's candidates over 1,000 variants, judged by exact arithmetic of their own
+// ---- gaussinv's variants, judged by exact arithmetic of the test's own: every variant outside
+// the singular share invertible (a single-precision elimination does not notice [[-5, 8],
+// [5, -8]]), every one inside it singular and reported so, short inverses terminating.
 
-const gcd = (a, b) => (b === 0n ? a : gcd(b, a % b));
-const absolute = (value) => (value < 0n ? -value : value);
-
-function fraction(numerator, denominator = 1n) {
-  const sign = denominator < 0n ? -1n : 1n;
-  const divisor = gcd(absolute(numerator), absolute(denominator)) || 1n;
-  return [sign * numerator / divisor, sign * denominator / divisor];
-}
-const minus = ([a, b], [c, d]) => fraction(a * d - c * b, b * d);
-const times = ([a, b], [c, d]) => fraction(a * c, b * d);
-const over = ([a, b], [c, d]) => fraction(a * d, b * c);
-
-// The exact inverse by Gauss-Jordan elimination on fractions, or null for a singular matrix.
-function exactInverse(matrix) {
-  const n = matrix.length;
-  const rows = matrix.map((row, i) => [...row.map((value) => fraction(BigInt(value))),
-    ...row.map((_, j) => fraction(i === j ? 1n : 0n))]);
-  for (let column = 0; column < n; column++) {
-    const pivot = rows.findIndex((row, i) => i >= column && row[column][0] !== 0n);
-    if (pivot < 0) return null;
-    [rows[column], rows[pivot]] = [rows[pivot], rows[column]];
-    const lead = rows[column][column];
-    rows[column] = rows[column].map((value) => over(value, lead));
-    rows.forEach((row, i) => {
-      if (i === column) return;
-      const factor = row[column];
-      rows[i] = row.map((value, j) => minus(value, times(factor, rows[column][j])));
-    });
-  }
-  return rows.map((row) => row.slice(n));
-}
-
-// Stands in for gaussinv: the input and the exact inverse as two-decimal tables, or the report.
-function exactGaussinv(program, answers) {
-  const [dimension, ...cells] = answers.split('\n').slice(0, -1);
-  const n = Number(dimension);
-  const tenths = cells.some((cell) => cell.includes('.'));
-  const units = cells.map((cell) => Math.round(Number(cell) * (tenths ? 10 : 1)));
-  const matrix = Array.from({ length: n }, (_, i) => units.slice(i * n, i * n + n));
-  const printed = (rows) => rows.map((row) => '|' + row.map((value) =>
-    value.toFixed(2).padStart(10)).join('|') + '|').join('\n');
-  const input = 'Macierz wejsciowa\n' + printed(cells.length === 0 ? [] :
-    Array.from({ length: n }, (_, i) => cells.slice(i * n, i * n + n).map(Number))) + '\n\n';
-  const inverse = exactInverse(matrix);
-  if (inverse === null) {
-    return input + 'Wyznacznik danej macierzy jest rowny 0\n' +
-      'Macierz nie posiada macierzy do niej odwrotnej\n';
-  }
-  return input + 'Macierz odwrotna\n' + printed(inverse.map((row) =>
-    row.map(([a, b]) => (Number(a) / Number(b)) * (tenths ? 10 : 1)))) + '\n';
-}
-
-test('1,000 gaussinv variants: short inverses exactly so, the singular share exact, in range',
+test('1,680 gaussinv variants: invertible exactly, singular where reported, short, in range',
   async () => {
-    const links = [2, 3, 4, 5, 6].map((n, k) => `set=gaussinv&count=200&seed=k${k}` +
-      `&dimension=${n}&short=1&singular=${[0, 10, 25, 33, 50][k]}` +
-      (k === 2 ? '&decimal=1&from=-2.5&to=2.5' : ''));
+    const links = [
+      // Narrow ranges make exactly singular draws common, and thirds that float noise hides.
+      'dimension=2&short=0&seed=a&from=-3&to=3', 'dimension=3&short=0&seed=a&from=-2&to=3',
+      'dimension=2&short=0&seed=a', 'dimension=3&short=0&seed=a&singular=20',
+      'dimension=2&short=1&seed=k0', 'dimension=3&short=1&seed=k1&singular=10',
+      'dimension=4&short=1&seed=k2&singular=25&decimal=1&from=-2.5&to=2.5',
+      'dimension=5&short=1&seed=k3&singular=33', 'dimension=6&short=1&seed=k4&singular=50',
+      // No zero nor negative in the range: built there too, not left to luck.
+      'dimension=3&short=1&seed=k5&singular=50&from=1&to=9',
+      'dimension=3&short=1&seed=k6&from=0&to=9', 'dimension=4&short=0&seed=k7&from=-9&to=-1',
+    ].map((options) => `set=gaussinv&count=140&${options}`);
     for (const link of links) {
       const { request } = readSetLink(link);
-      const set = await buildSet(request, exactGaussinv);
-      const scale = request.options.decimal ? 10n : 1n;
-      let singular = 0;
-      for (const variant of set.variants) {
-        const { matrix } = variant.inputs.gaussinv;
-        const units = matrix.map((row) => row.map((cell) =>
-          Math.round(Number(cell) * Number(scale))));
+      const set = await buildSet(request, floatGaussinv);
+      const tenths = request.options.decimal;
+      const singular = set.variants.map((variant) => {
+        const units = matrixUnits(variant.inputs.gaussinv.matrix, tenths);
+        const label = `${link}: variant ${variant.number}`;
         assert.ok(units.flat().every((value) => value >= request.options.from &&
-          value <= request.options.to), `${link}: variant ${variant.number} in range`);
-        if (variant.result.singular) {
-          singular++;
-          continue;
-        }
+          value <= request.options.to), label + ' in range');
         const inverse = exactInverse(units);
-        assert.ok(inverse.flat().every(([a, b]) => (100n * scale * a) % b === 0n),
-          `${link}: variant ${variant.number}'s inverse terminates within two decimals`);
-      }
-      assert.equal(singular, shareCount(200, request.options.singular), link);
+        assert.equal(variant.result.singular, inverse === null, label);
+        if (inverse !== null && request.options.short) {
+          const scale = tenths ? 10n : 1n;
+          assert.ok(inverse.flat().every(([a, b]) => (100n * scale * a) % b === 0n),
+            label + '\'s inverse terminates within two decimals');
+        }
+        return inverse === null;
+      });
+      assertShareKept(singular, request.options.singular, link);
     }
   });
 
