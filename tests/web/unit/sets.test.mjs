@@ -513,7 +513,7 @@ test('a set stopped while a variant runs reports no progress after it', async ()
   let stop = false;
   const stoppingSumorder = (program, answers) => {
     if (progress.length === 2) stop = true;
-    return fakeSumorder(program, answers);
+    return binarySumorder(program, answers);
   };
   const set = await buildSet(readSetLink('set=sumorder&count=5&seed=a').request,
     stoppingSumorder, (done, count) => progress.push(done + '/' + count), () => stop);
