@@ -36,13 +36,14 @@ bool within(char32_t character, const Range& range) {
     return character >= range.first && character <= range.last;
 }
 
+// Iterators rather than ranges: emscripten's C++ library has no std::ranges algorithms.
 bool is_letter(char32_t character) {
-    return std::ranges::any_of(
-        letter_ranges, [character](const Range& range) { return within(character, range); });
+    return std::any_of(std::begin(letter_ranges), std::end(letter_ranges),
+                       [character](const Range& range) { return within(character, range); });
 }
 
 bool is_joiner(char32_t character) {
-    return std::ranges::find(joiners, character) != std::end(joiners);
+    return std::find(std::begin(joiners), std::end(joiners), character) != std::end(joiners);
 }
 
 // Decodes the character at text[at], advancing at; false for anything that is not UTF-8 (a
