@@ -89,21 +89,22 @@ const codeSide = 35 * 96 / 25.4;
 // [window width, cards abreast]: a laptop's window holds two, a phone's one.
 const screens = [[1400, 2], [360, 1]];
 
+// sumorder's card states every chopping rule the hand needs, and takes a quarter of a sheet.
 test('peakseek\'s and sumorder\'s cards fill a sheet, each whole on one', async (t) => {
   if (engine === 'webkit') return t.skip('WebKitWebDriver has no print command');
   const { peakseekSet, sumorderSet } = shared.fixtures;
-  for (const set of [peakseekSet, sumorderSet]) {
-    const variants = Array.from({ length: 4 * cardsToSheet }, (_, index) =>
+  for (const [set, perSheet] of [[peakseekSet, cardsToSheet], [sumorderSet, 4]]) {
+    const variants = Array.from({ length: 24 }, (_, index) =>
       ({ ...set.variants[index % set.variants.length], number: index + 1 }));
     await render({ ...set, variants });
     const sheets = await printedSheets(shared.page);
-    assert.equal(sheets.length, 4, set.program);
+    assert.equal(sheets.length, variants.length / perSheet, set.program);
     for (const [index, sheet] of sheets.entries()) {
-      const first = index * cardsToSheet + 1;
-      for (let number = first; number < first + cardsToSheet; number++) {
+      const first = index * perSheet + 1;
+      for (let number = first; number < first + perSheet; number++) {
         assert.match(sheet.text, numberText(number), `${set.program}: card ${number}`);
       }
-      assert.equal(sheet.codes.length, cardsToSheet, `${set.program}: sheet ${index + 1}`);
+      assert.equal(sheet.codes.length, perSheet, `${set.program}: sheet ${index + 1}`);
     }
   }
 });

@@ -125,7 +125,7 @@ const sets = [
 ];
 
 // The cards' links of the set with a site, written out: the first two variants singular.
-const cardLinks = {
+const expectedCardLinks = {
   'gaussinv short with singular': [
     '3%0A-1%0A3%0A1%0A1%0A-2%0A0%0A-1%0A3%0A1%0A', '3%0A1%0A1%0A0%0A-1%0A0%0A-1%0A-1%0A0%0A-1%0A',
     '3%0A1%0A-1%0A3%0A1%0A0%0A-1%0A0%0A1%0A-2%0A', '3%0A0%0A5%0A0%0A0%0A5%0A2%0A1%0A-5%0A-2%0A',
@@ -176,7 +176,7 @@ test('every key row is what the Linux program shows for the variant\'s answers',
     // (unitround's one), each card's link typing its variant's answers.
     assert.equal((moodle.match(/<question type="(?!category)/g) ?? []).length,
       shown.variants.length, name + ': Moodle questions');
-    assert.deepEqual(cards, cardLinks[name] ?? shown.variants.map(() => null), name + ': cards');
+    assert.deepEqual(cards, expectedCardLinks[name] ?? shown.variants.map(() => null), name + ': cards');
     assert.deepEqual(keyOnScreen, shown.variants.map((variant) =>
       [`Wariant ${variant.number}`, ...keyCells(shown.program, variant)]), name + ': the key');
     const reference = await linuxSet(query);
@@ -322,12 +322,13 @@ test('served: cards and key print apart, each code is its card\'s link, a link r
         'index.html?program=sumorder&answers=' + encodeURIComponent(variant.answers));
       const sheets = await printedPart(tab, 'print-cards');
       assert.deepEqual(sheets.flatMap((sheet) => sheet.codes).sort(), [...links].sort());
-      // Five cards on one sheet, no line of the key before them.
+      // Five cards, four to a sheet (a sumorder card states every chopping rule), no line of the
+      // key before them.
       assert.deepEqual([sheets.length, sheets.some((sheet) => /Klucz odpowiedzi/.test(sheet.text))],
-        [1, false]);
+        [2, false]);
       const key = await printedPart(tab, 'print-key');
       assert.deepEqual([key.flatMap((sheet) => sheet.codes), /Klucz odpowiedzi/.test(key[0].text),
-        key.some((sheet) => /Karty dla studentów|Wariant 1(?!\d)/.test(sheet.text))],
+        key.some((sheet) => /Karty dla studentów|Dodaj ręcznie/.test(sheet.text))],
       [[], true, false]);
       const last = set.variants.at(-1);
       await tab.goto(links.at(-1));
