@@ -59,6 +59,16 @@ function instantiated(name, factory, options) {
     (imports) => module.then((compiled) => WebAssembly.instantiate(compiled, imports)));
 }
 
+// A set's first run says that a program runs, as the page's own runs do (page.js): a set link's
+// page registers the app's worker then (app.js), its copy of the site no longer competing with
+// the program's WebAssembly.
+let announced = false;
+function announceRunning() {
+  if (announced) return;
+  announced = true;
+  window.dispatchEvent(new Event('numlab-running'));
+}
+
 // Resolves to what the program printed for these answers (Enter as a line feed), its closing
 // key pressed once it waits for it.
 export async function runUnseen(name, answers) {
@@ -72,6 +82,7 @@ export async function runUnseen(name, answers) {
   });
   const program = await instantiated(name, factory, { numlabTerminal: link, print: () => {},
     printErr: (text) => console.error(name + ': ' + text) });
+  announceRunning();
   link.replay(answers);
   try {
     program._exit(await program.ccall('main', 'number', [], [], { async: true }));
