@@ -58,6 +58,8 @@ globalThis.numlabTestRun = (name, options, address) => runProgram(name, options,
 
 const fetched = [];
 globalThis.window = globalThis;
+// The page's events (a set's first run says a program runs) go nowhere here.
+globalThis.dispatchEvent = () => true;
 globalThis.fetch = async (file) => {
   fetched.push(file);
   await later();
