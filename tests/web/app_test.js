@@ -209,6 +209,16 @@ test('after one visit the page loads and each program runs with the network off'
   const server = await serveSite(process.env.NUMLAB_SITE);
   const page = await visit(server);
   const address = server.url;
+  // Only what a served page loads: the single-file programs are the folder's, and the note the
+  // zip's reader's.
+  const kept = await page.evaluate(async () => {
+    const names = (await caches.keys()).filter((name) => name.startsWith('numlab-'));
+    const requests = await Promise.all(names.map((name) => caches.open(name)
+      .then((cache) => cache.keys())));
+    return requests.flat().map((request) => request.url);
+  });
+  assert.deepEqual(kept.filter((url) => /programs\/\w+\.js$|CZYTAJ/.test(url)), []);
+  assert.ok(kept.includes(address + 'programs/http/gaussinv.wasm'));
   await server.close();
   await goOffline(page);
   for (const { program, steps } of offlineRuns) {
