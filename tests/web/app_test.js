@@ -70,10 +70,15 @@ const lookForUpdate = (page) => page.evaluate(() => navigator.serviceWorker.getR
 const offerShown = (page) => untilInPage(page, (text) =>
   document.getElementById('update-offer').textContent.includes(text), offerText);
 
-// Presses the offer's button and waits for the page of the new build. A tab behind another
-// gets no animation frames, which a click and the terminal's drawing wait for.
+// A tab behind another gets no animation frames, which a click and the terminal's drawing
+// wait for. WebKit's driver keeps one window, always in front.
+async function toFront(page) {
+  if (web.engine !== 'webkit') await page.bringToFront();
+}
+
+// Presses the offer's button and waits for the page of the new build.
 async function pressUpdate(page) {
-  await page.bringToFront();
+  await toFront(page);
   await page.evaluate(() => { window.numlabTestNotReloaded = true; });
   await page.click('#update-offer button');
   await untilInPage(page, () => window.numlabTestNotReloaded === undefined &&
@@ -311,7 +316,7 @@ test('the set page offers an update; its button takes the newest build, not the 
           registration.waiting !== null));
       await pressUpdate(page);
       assert.match(await pageCss(page), /a third build/);
-      assert.equal(new URL(page.url()).pathname, '/sets.html');
+      assert.equal(await page.evaluate(() => window.location.pathname), '/sets.html');
       await page.close();
     } finally {
       await server.close();
@@ -372,7 +377,7 @@ async function runsGaussinv(page) {
 }
 
 test('two tabs across an update: the tab left open loads only its own build\'s files',
-  async () => {
+  { skip: web.engine === 'webkit' ? 'WebKit\'s driver keeps one window' : false }, async () => {
     const siteA = process.env.NUMLAB_SITE;
     const { site: siteB, rm } = otherBuild({ 'programs/http/gaussinv.js': programMark });
     const server = await serveSite(siteA);
@@ -385,7 +390,7 @@ test('two tabs across an update: the tab left open loads only its own build\'s f
       await pressUpdate(updated);
       assert.equal(await runsGaussinv(updated), 'another build');
       await offerShown(left);
-      await left.bringToFront();
+      await toFront(left);
       assert.equal(await runsGaussinv(left), 'own build');
       assert.deepEqual(await buildCaches(left),
         [cacheAt(siteA, server.url), cacheAt(siteB, server.url)].sort());
