@@ -150,11 +150,17 @@ add_custom_command(OUTPUT ${NUMLAB_SITE_DIR}/favicon.ico
   VERBATIM)
 list(APPEND site_files ${NUMLAB_SITE_DIR}/icons/maskable-512.png ${NUMLAB_SITE_DIR}/favicon.ico)
 
-# The service worker comes last: it names a cache after the version and a hash of every other
-# file of the site (tools/web_precache.js).
+# The service worker comes last: it names a cache after the version and a hash of the files a
+# served page loads (tools/web_precache.js), and keeps those. The single-file programs (some
+# 610 KB) are for the page opened from a folder, and CZYTAJ.txt for the zip's reader.
+set(served_site_files ${site_files})
+list(REMOVE_ITEM served_site_files ${NUMLAB_SITE_DIR}/CZYTAJ.txt)
+foreach(program IN LISTS NUMLAB_PROGRAMS)
+  list(REMOVE_ITEM served_site_files ${NUMLAB_SITE_DIR}/programs/${program}.js)
+endforeach()
 add_custom_command(OUTPUT ${NUMLAB_SITE_DIR}/sw.js
   COMMAND ${NUMLAB_NODE} ${PROJECT_SOURCE_DIR}/tools/web_precache.js ${NUMLAB_SITE_DIR}
-          ${PROJECT_VERSION} ${NUMLAB_WEB_SOURCE}/sw.js ${site_files}
+          ${PROJECT_VERSION} ${NUMLAB_WEB_SOURCE}/sw.js ${served_site_files}
   DEPENDS ${site_files} ${NUMLAB_WEB_SOURCE}/sw.js ${PROJECT_SOURCE_DIR}/tools/web_precache.js
   VERBATIM)
 add_custom_target(site ALL DEPENDS ${site_files} ${NUMLAB_SITE_DIR}/sw.js)

@@ -3,7 +3,8 @@
 // for the tests and the load benchmark, on 127.0.0.1 alone:
 //   node tools/web_serve.js build-web/site [PORT] [--gzip]
 // (`cmake --build --preset web --target serve` runs it on port 8000). Every answer says
-// "no-cache", so that the browser asks again and a new build shows at once; WebAssembly goes
+// "no-cache", so that the browser asks again and a new build shows at once (the app suite asks
+// for what a real host sends instead, a max-age that lets the browser keep files); WebAssembly goes
 // out as application/wasm, which compiling it while it downloads requires, and the manifest
 // as application/manifest+json.
 'use strict';
@@ -38,8 +39,8 @@ function fileOf(root, urlPath) {
   return file.startsWith(root + path.sep) ? file : null;
 }
 
-function answer(response, status, headers, body) {
-  response.writeHead(status, { 'Cache-Control': 'no-cache', ...headers });
+function answer(server, response, status, headers, body) {
+  response.writeHead(status, { 'Cache-Control': server.cacheControl, ...headers });
   response.end(body);
 }
 
@@ -52,7 +53,7 @@ function handle(server, request, response) {
     file = null;
   }
   if (!file || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    answer(response, 404, { 'Content-Type': types['.txt'] }, 'Nie ma takiego pliku\n');
+    answer(server, response, 404, { 'Content-Type': types['.txt'] }, 'Nie ma takiego pliku\n');
     return;
   }
   const type = types[path.extname(file)] || otherType;
@@ -64,14 +65,14 @@ function handle(server, request, response) {
     headers['Content-Encoding'] = 'gzip';
   }
   headers['Content-Length'] = body.length;
-  answer(response, 200, headers, request.method === 'HEAD' ? undefined : body);
+  answer(server, response, 200, headers, request.method === 'HEAD' ? undefined : body);
 }
 
-// Serves root on 127.0.0.1 at port (0: a free one). The result's url is the site's address
-// and its root may be changed while it runs (another build at the same address);
-// close() stops it.
-function serve({ root, port = 0, gzip = false }) {
-  const server = { root: path.resolve(root), gzip };
+// Serves root on 127.0.0.1 at port (0: a free one), every answer with the Cache-Control
+// header given. The result's url is the site's address and its root may be changed while it
+// runs (another build at the same address); close() stops it.
+function serve({ root, port = 0, gzip = false, cacheControl = 'no-cache' }) {
+  const server = { root: path.resolve(root), gzip, cacheControl };
   const listener = http.createServer((request, response) => handle(server, request, response));
   return new Promise((resolve, reject) => {
     listener.once('error', reject);

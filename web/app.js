@@ -9,11 +9,21 @@
     return;
   }
   const offer = document.getElementById('update-offer');
+  let registration = null;
   let reloadAsked = false;
+
+  // The worker waiting now, which may be a newer build's than the one first offered: a worker
+  // replaced while it waits becomes redundant and would never take over. With none waiting
+  // (another tab's button gave this page to the new build) the reload alone brings it.
+  function takeUpdate() {
+    const waiting = registration && registration.waiting;
+    if (waiting) waiting.postMessage('skip-waiting');
+    else window.location.reload();
+  }
 
   // The offer goes into a live region that is there from the start, so that a screen reader
   // reads it out when it appears.
-  function showOffer(worker) {
+  function showOffer() {
     if (!offer || offer.firstChild) return;
     const button = document.createElement('button');
     button.type = 'button';
@@ -21,35 +31,35 @@
     button.addEventListener('click', () => {
       reloadAsked = true;
       button.disabled = true;
-      // Once the new worker has taken over, its activation has deleted the old cache.
-      if (worker) worker.postMessage('skip-waiting');
-      else window.location.reload();
+      takeUpdate();
     });
     offer.append('Dostępna nowa wersja — ', button);
   }
 
-  // A worker of a new build that has filled its cache and waits while this page uses the old one.
+  // A worker of a new build that has filled its cache and waits while this page uses the old
+  // one. A page the worker does not control is a first visit, whose files are this build's.
   function watchInstalling(worker) {
     worker.addEventListener('statechange', () => {
-      if (worker.state === 'installed' && navigator.serviceWorker.controller) showOffer(worker);
+      if (worker.state !== 'installed' || !navigator.serviceWorker.controller) return;
+      if (reloadAsked) takeUpdate();
+      else showOffer();
     });
   }
 
   navigator.serviceWorker.addEventListener('controllerchange', () => {
-    // Another tab's "odśwież" hands this page to the new build too: this page's files are the
-    // old ones, so it offers the reload instead of doing it under a running program.
+    // Another tab's "odśwież" hands this page to the new build too; the worker still answers
+    // this page from its own build's files, so it offers the reload instead of doing it under
+    // a running program.
     if (reloadAsked) window.location.reload();
-    else showOffer(null);
+    else showOffer();
   });
 
   function register() {
-    navigator.serviceWorker.register('sw.js').then((registration) => {
-      if (registration.waiting && navigator.serviceWorker.controller) {
-        showOffer(registration.waiting);
-      }
-      if (registration.installing) watchInstalling(registration.installing);
-      registration.addEventListener('updatefound',
-        () => watchInstalling(registration.installing));
+    navigator.serviceWorker.register('sw.js').then((found) => {
+      registration = found;
+      if (found.waiting && navigator.serviceWorker.controller) showOffer();
+      if (found.installing) watchInstalling(found.installing);
+      found.addEventListener('updatefound', () => watchInstalling(found.installing));
     }).catch((error) => console.error('service worker:', error));
   }
 

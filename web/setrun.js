@@ -12,36 +12,61 @@ import { createTerminalLink } from './terminal.js';
 // xterm.js's part, played by nothing: every byte counts as drawn at once.
 const unseenScreen = { write(bytes, drawn) { drawn(); } };
 
-// Each program's WebAssembly compiled once, by its first run: every variant still gets an
-// instance of its own (fresh memory, as a student's run), but compiling it anew took some 20 ms
-// of each variant's 75 in a set of 6 x 6 matrices.
-const compiled = new Map();
+// Each program's WebAssembly compiled once, by the first run that asks for it, and the module
+// shared by every run of that program (two sets asked for at once included): every variant
+// still gets an instance of its own (fresh memory, as a student's run), but compiling it anew
+// took some 20 ms of each variant's 75 in a set of 6 x 6 matrices.
+const compiling = new Map();
+const servedProtocols = ['http:', 'https:'];
+const wasmType = 'application/wasm';
+// How emscripten embeds the WebAssembly in a single-file script: a data: address in the
+// factory's own source.
+const embeddedWasm = /data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)/;
 
-function keepCompiled(name) {
-  return (result) => {
-    if (result && result.module instanceof WebAssembly.Module) compiled.set(name, result.module);
-    return result;
-  };
+function compiledModule(name, factory) {
+  if (!compiling.has(name)) {
+    compiling.set(name, compileProgram(name, factory).catch((error) => {
+      compiling.delete(name);
+      throw error;
+    }));
+  }
+  return compiling.get(name);
 }
 
-// The program's script compiles its WebAssembly itself, embedded or fetched: its first run is
-// watched for the module it makes; later runs are handed that module.
-async function instantiated(name, factory, options) {
-  const module = compiled.get(name);
-  if (module) {
-    return startInstance(factory, options, (imports) => WebAssembly.instantiate(module, imports));
+// Served, the WebAssembly is the file beside the program's script (programs.js), compiled while
+// it downloads where the host names its type; from a folder, where nothing may be fetched, it is
+// the copy embedded in the script.
+async function compileProgram(name, factory) {
+  if (servedProtocols.includes(window.location.protocol)) {
+    const file = 'programs/http/' + name + '.wasm';
+    const response = await fetch(file, { credentials: 'same-origin' });
+    if (!response.ok) throw new Error('could not load ' + file);
+    if (response.headers.get('content-type') === wasmType) {
+      return WebAssembly.compileStreaming(response);
+    }
+    return WebAssembly.compile(await response.arrayBuffer());
   }
-  const { instantiate, instantiateStreaming } = WebAssembly;
-  const keep = keepCompiled(name);
-  WebAssembly.instantiate = (...args) => instantiate.apply(WebAssembly, args).then(keep);
-  WebAssembly.instantiateStreaming = (...args) =>
-    instantiateStreaming.apply(WebAssembly, args).then(keep);
-  try {
-    return await factory(options);
-  } finally {
-    WebAssembly.instantiate = instantiate;
-    WebAssembly.instantiateStreaming = instantiateStreaming;
-  }
+  const embedded = String(factory).match(embeddedWasm);
+  if (!embedded) throw new Error('the script of ' + name + ' embeds no WebAssembly');
+  return WebAssembly.compile(Uint8Array.from(atob(embedded[1]), (char) => char.charCodeAt(0)));
+}
+
+// The program's script would compile its WebAssembly itself; emscripten's instantiateWasm hook
+// hands it an instance of the shared module instead.
+function instantiated(name, factory, options) {
+  const module = compiledModule(name, factory);
+  return startInstance(factory, options,
+    (imports) => module.then((compiled) => WebAssembly.instantiate(compiled, imports)));
+}
+
+// A set's first run says that a program runs, as the page's own runs do (page.js): a set link's
+// page registers the app's worker then (app.js), its copy of the site no longer competing with
+// the program's WebAssembly.
+let announced = false;
+function announceRunning() {
+  if (announced) return;
+  announced = true;
+  window.dispatchEvent(new Event('numlab-running'));
 }
 
 // Resolves to what the program printed for these answers (Enter as a line feed), its closing
@@ -57,6 +82,7 @@ export async function runUnseen(name, answers) {
   });
   const program = await instantiated(name, factory, { numlabTerminal: link, print: () => {},
     printErr: (text) => console.error(name + ': ' + text) });
+  announceRunning();
   link.replay(answers);
   try {
     program._exit(await program.ccall('main', 'number', [], [], { async: true }));

@@ -1,8 +1,10 @@
 // The teacher's set page (sets.html): the form or a set's link read and checked, the set made by
 // running every variant through its program, a progress bar that counts variants, the key shown
 // as a table and saved as CSV, the Moodle question bank and the students' cards. The set object
-// also goes to anything else that listens for the numlab-set-ready event.
+// also goes to anything else that listens for the numlab-set-ready event. Served, the page offers
+// a new build as the programs' page does (app.js).
 
+import './app.js';
 import { siteAddressFrom, siteFolder, siteReach } from './cards.js';
 import { renderCards } from './cardsview.js';
 import { buildSet, freshSeed, readSetLink, SetError, setLink } from './generate.js';

@@ -3,7 +3,9 @@
 // as a file of its own, compiled while it downloads; after one visit the page loads and
 // each program runs with the server stopped and, where the driver can, the browser offline
 // (Chromium and Firefox); a build with other files is offered while a program runs, which the
-// offer leaves alone until its button is pressed.
+// offer leaves alone until its button is pressed. The site is served as a real host serves it,
+// its files kept by the browser's HTTP cache for ten minutes, and two copies of it (or another
+// app) may share the host.
 'use strict';
 
 const { test, before, after } = require('node:test');
@@ -20,6 +22,10 @@ const { startPrompt, accuracyPrompt, peakseekClosing, sumorderPrompts, sumorderC
   dimensionPrompt, unitroundScreen } = web.texts;
 const workerSource = path.join(__dirname, '..', '..', 'web', 'sw.js');
 const offerText = 'Dostępna nowa wersja';
+// What a static host such as GitHub Pages sends with every file.
+const hostCaching = 'max-age=600';
+const serveSite = (root) => serve({ root, cacheControl: hostCaching });
+const anotherBuild = '/* another build */\n';
 const waitLimit = 60000;
 // Lighthouse's scores (0 to 1) the page must reach, with its mobile settings.
 const lighthouseScores = { accessibility: 1, 'best-practices': 1, seo: 0.9 };
@@ -38,6 +44,48 @@ function precacheOf(site) {
   return JSON.parse(head[1]);
 }
 const cacheOf = (site) => precacheOf(site).cache;
+// The cache a copy of the site at `address` keeps its build in.
+const cacheAt = (site, address) => `${cacheOf(site)} ${address}`;
+
+// The caches of the site's builds the origin holds, in order.
+const buildCaches = (page) => page.evaluate(() => caches.keys())
+  .then((names) => names.filter((name) => name.startsWith('numlab-')).sort());
+
+// A copy of the built site with `marks` appended to the files named, its worker written again
+// (so another cache, as another build has); `rm` removes it.
+function otherBuild(marks) {
+  const siteA = process.env.NUMLAB_SITE;
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), 'numlab-site-'));
+  fs.cpSync(siteA, site, { recursive: true });
+  for (const [file, mark] of Object.entries(marks)) fs.appendFileSync(path.join(site, file), mark);
+  writeWorker(site, cacheOf(siteA).split('-')[1], workerSource, precacheOf(siteA).files);
+  assert.notEqual(cacheOf(site), cacheOf(siteA), 'a changed file changes the cache');
+  return { site, rm: () => fs.rmSync(site, { recursive: true, force: true }) };
+}
+
+// Asks the page's worker registration to look for a new build.
+const lookForUpdate = (page) => page.evaluate(() => navigator.serviceWorker.getRegistration()
+  .then((registration) => registration.update()));
+
+const offerShown = (page) => untilInPage(page, (text) =>
+  document.getElementById('update-offer').textContent.includes(text), offerText);
+
+// A tab behind another gets no animation frames, which a click and the terminal's drawing
+// wait for. WebKit's driver keeps one window, always in front.
+async function toFront(page) {
+  if (web.engine !== 'webkit') await page.bringToFront();
+}
+
+// Presses the offer's button and waits for the page of the new build.
+async function pressUpdate(page) {
+  await toFront(page);
+  await page.evaluate(() => { window.numlabTestNotReloaded = true; });
+  await page.click('#update-offer button');
+  await untilInPage(page, () => window.numlabTestNotReloaded === undefined &&
+    document.readyState === 'complete');
+}
+
+const pageCss = (page) => page.evaluate(() => fetch('page.css').then((r) => r.text()));
 
 // Asks the page until `condition` holds; a navigation under way makes an evaluation fail,
 // which counts as not yet.
@@ -53,11 +101,11 @@ async function untilInPage(page, condition, ...args) {
 
 // Opens the served page and waits until its worker has every file and controls the page: a
 // first visit fills the cache, and the next load is the worker's.
-async function visit(server) {
+async function visit(server, file = '') {
   const page = await browser.newPage();
-  await page.goto(server.url);
+  await page.goto(server.url + file);
   await untilInPage(page, () => navigator.serviceWorker.ready.then(() => true));
-  await page.goto(server.url);
+  await page.goto(server.url + file);
   await untilInPage(page, () => navigator.serviceWorker.controller !== null);
   return page;
 }
@@ -93,7 +141,7 @@ async function goOffline(page) {
 test('Chromium finds nothing against installing the app; the manifest, icons and favicon',
   { skip: web.engine === 'chromium' ? false : 'the installability check is Chromium\'s (CDP)' },
   async () => {
-    const server = await serve({ root: process.env.NUMLAB_SITE });
+    const server = await serveSite(process.env.NUMLAB_SITE);
     try {
       const page = await browser.newPage();
       await page.goto(server.url);
@@ -134,7 +182,7 @@ function recordStreaming() {
 
 test('served, each program\'s WebAssembly is a file of its own, compiled while it downloads',
   async () => {
-    const server = await serve({ root: process.env.NUMLAB_SITE });
+    const server = await serveSite(process.env.NUMLAB_SITE);
     try {
       const page = await browser.newPage();
       // WebKit's driver has no script run before the page's own.
@@ -163,9 +211,19 @@ test('served, each program\'s WebAssembly is a file of its own, compiled while i
   });
 
 test('after one visit the page loads and each program runs with the network off', async () => {
-  const server = await serve({ root: process.env.NUMLAB_SITE });
+  const server = await serveSite(process.env.NUMLAB_SITE);
   const page = await visit(server);
   const address = server.url;
+  // Only what a served page loads: the single-file programs are the folder's, and the note the
+  // zip's reader's.
+  const kept = await page.evaluate(async () => {
+    const names = (await caches.keys()).filter((name) => name.startsWith('numlab-'));
+    const requests = await Promise.all(names.map((name) => caches.open(name)
+      .then((cache) => cache.keys())));
+    return requests.flat().map((request) => request.url);
+  });
+  assert.deepEqual(kept.filter((url) => /programs\/\w+\.js$|CZYTAJ/.test(url)), []);
+  assert.ok(kept.includes(address + 'programs/http/gaussinv.wasm'));
   await server.close();
   await goOffline(page);
   for (const { program, steps } of offlineRuns) {
@@ -181,14 +239,8 @@ test('after one visit the page loads and each program runs with the network off'
 test('a new build is offered while a program runs, which goes on until the button is pressed',
   async () => {
     const siteA = process.env.NUMLAB_SITE;
-    const siteB = fs.mkdtempSync(path.join(os.tmpdir(), 'numlab-site-b-'));
-    fs.cpSync(siteA, siteB, { recursive: true });
-    fs.appendFileSync(path.join(siteB, 'page.css'), '/* another build */\n');
-    const version = cacheOf(siteA).split('-')[1];
-    writeWorker(siteB, version, workerSource, precacheOf(siteA).files);
-    assert.notEqual(cacheOf(siteB), cacheOf(siteA), 'a changed file changes the cache');
-
-    const server = await serve({ root: siteA });
+    const { site: siteB, rm } = otherBuild({ 'page.css': anotherBuild });
+    const server = await serveSite(siteA);
     try {
       const page = await visit(server);
       await page.evaluate(() => { window.numlabTestNotReloaded = true; });
@@ -198,33 +250,160 @@ test('a new build is offered while a program runs, which goes on until the butto
       position = await web.waitInPage(page, accuracyPrompt, position);
 
       server.root = siteB;
-      await page.evaluate(() => navigator.serviceWorker.getRegistration()
-        .then((registration) => registration.update()));
-      await untilInPage(page, (text) => document.getElementById('update-offer').textContent
-        .includes(text), offerText);
+      await lookForUpdate(page);
+      await offerShown(page);
       assert.equal(await page.evaluate(() => window.numlabTestNotReloaded), true);
 
       await web.typeInto(page, ['6\r']);
       const inPage = await web.runInPage(page, peakseekSteps.slice(2));
       assert.deepEqual(inPage, web.runOnLinux('peakseek', peakseekSteps));
       assert.equal(await page.evaluate(() => window.numlabTestNotReloaded), true);
-      assert.deepEqual((await page.evaluate(() => caches.keys())).sort(),
-        [cacheOf(siteA), cacheOf(siteB)].sort(), 'both caches while the old page runs');
+      assert.deepEqual(await buildCaches(page),
+        [cacheAt(siteA, server.url), cacheAt(siteB, server.url)].sort(),
+        'both caches while the old page runs');
 
-      await page.click('#update-offer button');
-      await untilInPage(page, () => window.numlabTestNotReloaded === undefined &&
-        document.readyState === 'complete');
+      await pressUpdate(page);
       assert.deepEqual(await untilInPage(page, async () => {
-        const names = await caches.keys();
+        const names = (await caches.keys()).filter((name) => name.startsWith('numlab-'));
         return names.length === 1 ? names : false;
-      }), [cacheOf(siteB)]);
-      assert.match(await page.evaluate(() => fetch('page.css').then((r) => r.text())),
-        /another build/);
+      }), [cacheAt(siteB, server.url)]);
+      // Filled past the HTTP cache, which still holds the old build's page.css for ten minutes.
+      assert.match(await pageCss(page), /another build/);
       assert.equal(await page.$eval('#update-offer', (element) => element.textContent), '');
       await page.close();
     } finally {
       await server.close();
-      fs.rmSync(siteB, { recursive: true, force: true });
+      rm();
+    }
+  });
+
+test('a first visit is offered no update, on the programs\' page nor on the set page',
+  async () => {
+    for (const file of ['', 'sets.html']) {
+      const server = await serveSite(process.env.NUMLAB_SITE);
+      try {
+        const page = await browser.newPage();
+        await page.goto(server.url + file);
+        await untilInPage(page, () => navigator.serviceWorker.getRegistration()
+          .then((registration) => registration?.active?.state === 'activated'));
+        assert.equal(await page.$eval('#update-offer', (element) => element.textContent), '',
+          file);
+        await page.close();
+      } finally {
+        await server.close();
+      }
+    }
+  });
+
+test('the set page offers an update; its button takes the newest build, not the one replaced',
+  async () => {
+    const siteA = process.env.NUMLAB_SITE;
+    const builds = [otherBuild({ 'page.css': anotherBuild }),
+      otherBuild({ 'page.css': '/* a third build */\n' })];
+    const server = await serveSite(siteA);
+    try {
+      const page = await visit(server, 'sets.html');
+      server.root = builds[0].site;
+      await lookForUpdate(page);
+      await offerShown(page);
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => {
+        window.numlabTestOffered = registration.waiting;
+      }));
+      server.root = builds[1].site;
+      await lookForUpdate(page);
+      await untilInPage(page, () => navigator.serviceWorker.getRegistration().then(
+        (registration) => window.numlabTestOffered.state === 'redundant' &&
+          registration.waiting !== null));
+      await pressUpdate(page);
+      assert.match(await pageCss(page), /a third build/);
+      assert.equal(await page.evaluate(() => window.location.pathname), '/sets.html');
+      await page.close();
+    } finally {
+      await server.close();
+      for (const build of builds) build.rm();
+    }
+  });
+
+// Another folder's site, named as caches were named before they carried their folder.
+const olderCopyCache = 'numlab-0.9.0-000000000000';
+
+test('two copies of the site on one host keep their own caches; other apps\' caches stay',
+  async () => {
+    const { site: siteB, rm } = otherBuild({ 'page.css': anotherBuild });
+    const host = fs.mkdtempSync(path.join(os.tmpdir(), 'numlab-host-'));
+    for (const [folder, site] of [['a', process.env.NUMLAB_SITE], ['b', siteB]]) {
+      fs.mkdirSync(path.join(host, folder));
+      fs.symlinkSync(site, path.join(host, folder, 'numlab'));
+    }
+    const server = await serveSite(host);
+    const copies = ['a/numlab/', 'b/numlab/'];
+    try {
+      const page = await browser.newPage();
+      await page.goto(server.url + 'elsewhere/');
+      await page.evaluate(async (older, url) => {
+        await (await caches.open('another-app')).put('/another-app/', new Response('kept'));
+        await (await caches.open(older)).put(url + 'c/numlab/index.html', new Response('kept'));
+      }, olderCopyCache, server.url);
+      for (const copy of copies) await (await visit(server, copy)).close();
+      // Both copies' pages opened again with the server gone, each from its own cache.
+      await server.close();
+      const marked = [];
+      for (const copy of copies) {
+        await page.goto(server.url + copy);
+        marked.push(/another build/.test(await pageCss(page)));
+      }
+      assert.deepEqual(marked, [false, true]);
+      assert.deepEqual((await page.evaluate(() => caches.keys()))
+        .filter((name) => !name.startsWith('numlab pages')).sort(),
+      ['another-app', olderCopyCache, cacheAt(process.env.NUMLAB_SITE, server.url + copies[0]),
+        cacheAt(siteB, server.url + copies[1])].sort());
+      await page.close();
+    } finally {
+      await server.close();
+      rm();
+      fs.rmSync(host, { recursive: true, force: true });
+    }
+  });
+
+// Marks a build's program script by what it leaves on the page that ran it.
+const programMark = ';window.numlabTestProgramBuild = "another build";\n';
+const gaussinvSteps = offlineRuns.find((run) => run.program === 'gaussinv').steps;
+
+async function runsGaussinv(page) {
+  await web.startProgram(page, 'gaussinv');
+  assert.deepEqual(await web.runInPage(page, gaussinvSteps),
+    web.runOnLinux('gaussinv', gaussinvSteps));
+  return page.evaluate(() => window.numlabTestProgramBuild ?? 'own build');
+}
+
+test('two tabs across an update: the tab left open loads only its own build\'s files',
+  { skip: web.engine === 'webkit' ? 'WebKit\'s driver keeps one window' : false }, async () => {
+    const siteA = process.env.NUMLAB_SITE;
+    const { site: siteB, rm } = otherBuild({ 'programs/http/gaussinv.js': programMark });
+    const server = await serveSite(siteA);
+    try {
+      const updated = await visit(server);
+      const left = await visit(server);
+      server.root = siteB;
+      await lookForUpdate(updated);
+      await offerShown(updated);
+      await pressUpdate(updated);
+      assert.equal(await runsGaussinv(updated), 'another build');
+      await offerShown(left);
+      await toFront(left);
+      assert.equal(await runsGaussinv(left), 'own build');
+      assert.deepEqual(await buildCaches(left),
+        [cacheAt(siteA, server.url), cacheAt(siteB, server.url)].sort());
+      // Its reload brings the new build, and the old build's cache goes with its last page.
+      await pressUpdate(left);
+      assert.deepEqual(await untilInPage(left, async () => {
+        const names = (await caches.keys()).filter((name) => name.startsWith('numlab-'));
+        return names.length === 1 ? names : false;
+      }), [cacheAt(siteB, server.url)]);
+      await Promise.all([updated.close(), left.close()]);
+    } finally {
+      await server.close();
+      rm();
     }
   });
 
@@ -251,7 +430,7 @@ async function lighthouseCategories(url) {
 
 test('Lighthouse: accessibility and best practices 100, SEO at least 90',
   { skip: web.engine === 'chromium' ? false : 'Lighthouse drives Chromium only' }, async () => {
-    const server = await serve({ root: process.env.NUMLAB_SITE });
+    const server = await serveSite(process.env.NUMLAB_SITE);
     try {
       const report = await lighthouseCategories(server.url);
       for (const [category, least] of Object.entries(lighthouseScores)) {
