@@ -192,23 +192,36 @@ export function decodeSumSteps(values) {
   return { difference, dropped: [droppedForward, droppedBackward], orders };
 }
 
-// A value in ten digits, for the tables and sentences: the sums need seven, and the float noise
-// of a difference of two sums (about 1e-13) would only hide the decimal the program meant.
-const shortText = (value) => String(Number(value.toPrecision(10)));
-
 const placesOf = (scale) => String(scale).length - 1;
 
+// The digits the chopping cut off: the scaled sum's fraction in seventeen significant digits,
+// as %.17g rounds them (a tie to even), never in exponent form, trailing zeros dropped. The
+// scaled sums stay below 2^21, where doubles are 2^-32 (2.3e-10) apart, so seventeen digits
+// give them at least ten decimals: a double just under a whole number keeps its nines.
+const cutDigits = (step) =>
+  (positionalText(step.scaledSum, csvDigits).split('.')[1] ?? '').replace(/0+$/, '');
+
+// What a step cut off, in the sum's units: its struck digits behind its kept places, so that
+// the column says what the struck digits say. The program's own value, the cut-off units over
+// the scale rounded to double again, would end in other digits past the fifteenth.
+function droppedText(step) {
+  const cut = cutDigits(step);
+  return cut === '' ? '0' : `0.${'0'.repeat(placesOf(step.scale))}${cut}`;
+}
+
+const decimalsOf = (text) => (text.split('.')[1] ?? '').length;
+
+// A value as %.Nf writes it at the given decimals, trailing zeros dropped: the same exact
+// digits as the tables, never JavaScript's ties away from zero nor its exponent form.
+const amountText = (value, decimals) => trailingZerosDropped(fixedText(value, decimals));
+
 // The scaled value as the floor saw it, with the point put back: the kept digits, then the
-// digits the chopping cut off, struck through: the scaled sum's fraction in seventeen
-// significant digits, as %.17g rounds them (a tie to even), never in exponent form. The scaled
-// sums stay below 2^21, where doubles are 2^-32 (2.3e-10) apart, so seventeen digits give them
-// at least ten decimals: a double just under a whole number keeps its nines.
+// digits the chopping cut off, struck through.
 function choppedDigits(step) {
   const places = placesOf(step.scale);
-  const fraction = positionalText(step.scaledSum, csvDigits).split('.')[1] ?? '';
   const digits = String(step.keptUnits).padStart(places + 1, '0');
   const kept = places > 0 ? `${digits.slice(0, -places)}.${digits.slice(-places)}` : digits;
-  const cut = fraction.replace(/0+$/, '');
+  const cut = cutDigits(step);
   const span = document.createElement('span');
   span.className = 'chopped';
   span.append(kept);
@@ -226,8 +239,8 @@ const stepWords = (step) => (step.step > 1 ? `+ ${step.added}` : String(step.add
 
 function orderTable(steps, order) {
   const rows = steps.map((step) => [String(step.step), stepWords(step), choppedDigits(step),
-    String(placesOf(step.scale)), shortText(step.kept),
-    step.dropped === 0 ? '0' : shortText(step.dropped)]);
+    String(placesOf(step.scale)), amountText(step.kept, placesOf(step.scale)),
+    droppedText(step)]);
   const table = stepTable(`Kolejność ${order + 1}: ${orderNames[order]}`,
     ['Krok', 'Liczba', 'Przed obcięciem', 'Miejsc', 'Zachowano', 'Obcięto'], rows);
   table.dataset.order = order + 1;
@@ -243,20 +256,36 @@ function lossText(steps) {
   const losing = steps.filter((step) => step.dropped > 0)
     .sort((a, b) => b.dropped - a.dropped);
   if (losing.length === 0) return 'żaden krok nic nie obciął';
-  return losing.map((step) => `krok ${step.step}: ${shortText(step.dropped)}`).join(', ');
+  return losing.map((step) => `krok ${step.step}: ${droppedText(step)}`).join(', ');
 }
 
-function traceNotes({ difference, dropped, orders }) {
-  const [forward, backward] = orders.map((steps) => steps[stepsPerOrder - 1].kept);
-  const notes = [`Błąd kolejności: ${shortText(forward)} − ${shortText(backward)} = ` +
-    `${shortText(difference)}.`];
+// An order's total cut off: the exact sum of what its rows say, so that the sentence adds up
+// to the column (the program's own total, a sum of doubles, ends in other digits).
+function totalDroppedText(steps) {
+  const texts = steps.map(droppedText);
+  const decimals = Math.max(...texts.map(decimalsOf));
+  const unitsOf = (text) =>
+    BigInt(text.replace('.', '') + '0'.repeat(decimals - decimalsOf(text)));
+  const units = texts.reduce((sum, text) => sum + unitsOf(text), 0n);
+  const digits = units.toString().padStart(decimals + 1, '0');
+  const whole = digits.slice(0, digits.length - decimals);
+  return trailingZerosDropped(decimals > 0 ? `${whole}.${digits.slice(-decimals)}` : whole);
+}
+
+function traceNotes({ difference, orders }) {
+  const last = orders.map((steps) => steps[stepsPerOrder - 1]);
+  const [forward, backward] = last.map((step) => amountText(step.kept, placesOf(step.scale)));
+  const places = Math.max(...last.map((step) => placesOf(step.scale)));
+  const totals = orders.map(totalDroppedText);
+  const notes = [`Błąd kolejności: ${forward} − ${backward} = ` +
+    `${amountText(difference, places)}.`];
   orders.forEach((steps, order) => {
-    notes.push(`Kolejność ${order + 1} obcięła łącznie ${shortText(dropped[order])} ` +
+    notes.push(`Kolejność ${order + 1} obcięła łącznie ${totals[order]} ` +
       `(${lossText(steps)}).`);
   });
   notes.push(difference === 0 ? 'Obie kolejności obcięły tyle samo: sumy są równe.'
     : `Każda suma to dokładna suma liczb bez tego, co obcięła, więc różnica sum to ` +
-      `${shortText(dropped[1])} − ${shortText(dropped[0])}: to, co obcięła kolejność 2, ` +
+      `${totals[1]} − ${totals[0]}: to, co obcięła kolejność 2, ` +
       'mniej to, co obcięła kolejność 1 (z dokładnością do zapisu liczb w systemie dwójkowym).');
   return notes;
 }
@@ -362,10 +391,31 @@ function decodeElimination(values) {
     steps.push({ index, operation, pivot, row, other, number, rows, first, numberAt: at + 4 });
     at = first + rows.length * width;
   }
+  markIdleSteps(values, n, steps);
   // A float has at most 24 significant bits, so a tie at the 10th digit is real: 32000.03125
   // is a float, and %.9g writes it 32000.0312 (generalText rounds the exact value, a tie to even).
   const text = (index) => generalText(values[index], floatDigits, negativeAt(values, index));
   return { n, width, steps, values, text };
+}
+
+// The same stored value: a NaN equals a NaN of the same sign, and 0 is not −0.
+const sameStored = (values, a, b) =>
+  Object.is(values[a], values[b]) && negativeAt(values, a) === negativeAt(values, b);
+
+// An elimination whose factor is 0 (the row already had 0 under the pivot) adds zeros: the row
+// comes out as it was, unless the pivot row held an infinity (0 × inf is NaN). Such a step is
+// marked idle, so the viewer says it changed nothing rather than "+ (−0) ×".
+function markIdleSteps(values, n, steps) {
+  const width = 2 * n;
+  // Where each element of [A | I] stands in the values before the step at hand.
+  const where = new Int32Array(n * width);
+  for (const step of steps) {
+    const first = step.first;
+    step.idle = step.operation === 'eliminate' && step.number === 0 &&
+      Array.from({ length: width }, (_, k) => k)
+        .every((k) => sameStored(values, where[step.row * width + k], first + k));
+    applyStep(where, step, width);
+  }
 }
 
 function eliminationCsv({ width, steps, text }) {
@@ -421,8 +471,11 @@ function eliminationWords(step, elimination, last) {
     swap: () => `zamiana wierszy ${row} i ${step.other + 1}: w kolumnie ${column} na przekątnej ` +
       'było dokładnie 0.',
     divide: () => `wiersz ${row} ÷ ${number}: element główny kolumny ${column} staje się 1.`,
-    eliminate: () => `wiersz ${row} + (${number}) × wiersz ${column}: zero w kolumnie ` +
-      `${column} (eliminacja ${step.row > step.pivot ? 'w dół' : 'w górę'}).`,
+    eliminate: () => (step.idle
+      ? `wiersz ${row} ma już 0 w kolumnie ${column}: mnożnik wiersza ${column} to 0, ` +
+        'krok niczego nie zmienia.'
+      : `wiersz ${row} + (${number}) × wiersz ${column}: zero w kolumnie ` +
+        `${column} (eliminacja ${step.row > step.pivot ? 'w dół' : 'w górę'}).`),
     singular: () => `w kolumnie ${column} na przekątnej i poniżej same zera: macierz jest ` +
       'osobliwa, kolumnę pominięto.',
   };
@@ -645,7 +698,7 @@ function eliminationViewer(elimination) {
     clearMarks();
     if (step.operation !== 'start') {
       const kind = step.operation === 'singular' ? 'singular' : 'changed';
-      for (const row of step.rows) markRow(row, kind);
+      if (!step.idle) for (const row of step.rows) markRow(row, kind);
       markPivot(step);
     }
     current = target;
