@@ -53,7 +53,12 @@ function withoutLastCharacter(record) {
 // line feed, erased characters and killed lines taken back, keys that are no text left out.
 // At a key wait the program takes the first key and drops the rest.
 export function recordTyped(record, text, keyWait = null) {
-  if (keyWait !== null) return (record + recordedKey(text, keyWait)).slice(0, answersLimit);
+  if (keyWait !== null) {
+    // A key outside the Basic Multilingual Plane is two UTF-16 units: it goes in whole or not
+    // at all, as half of it would reach the link as U+FFFD, another key.
+    const key = recordedKey(text, keyWait);
+    return record.length + key.length > answersLimit ? record : record + key;
+  }
   let kept = record;
   for (const character of text.replace(keySequences, '')) {
     if (kept.length >= answersLimit) break;

@@ -35,6 +35,9 @@ const records = [
   ['Escape at a wait in mid-dialogue is Enter', '', '\x1b', 'key', '\n'],
   ['Escape at the closing wait is left out', '5\n', '\x1b[A', 'closing key', '5\n'],
   ['Enter at the closing wait is a line feed', '', '\r', 'closing key', '\n'],
+  // Beyond the Basic Multilingual Plane: a key is a code point, never one UTF-16 unit of it.
+  ['a key beyond the BMP at the closing wait is whole', '5\n', '😀', 'closing key', '5\n😀'],
+  ['a key beyond the BMP at a wait in mid-dialogue is whole', '', '𝑥y', 'key', '𝑥'],
 ];
 
 test('the record of what was typed is what the program received', () => {
@@ -47,6 +50,9 @@ test('the record stops at the limit', () => {
   const full = 'x'.repeat(answersLimit);
   assert.equal(recordTyped(full, 'yz', null), full);
   assert.equal(recordTyped(full, 'y', 'key'), full);
+  // One unit short of the limit a key of two units is left out, not halved.
+  const nearlyFull = 'x'.repeat(answersLimit - 1);
+  assert.equal(recordTyped(nearlyFull, '😀', 'closing key'), nearlyFull);
 });
 
 // ?columns= between 20 and 400, rounded; no number, or none, is the standard 80.
