@@ -237,6 +237,9 @@ const copiedRuns = [
     answers: 'abc\nx1,5\n\n2\n1,5 2 3 4\n4 7\n2 6\n' },
   { name: 'unitround ended by q', program: 'unitround', steps: [],
     closing: key(web.texts.unitroundScreen, 'q'), copiedAfterEnd: true, answers: 'q' },
+  // Two UTF-16 units for one key: half of it would go into the link as U+FFFD, another key.
+  { name: 'unitround ended by a key beyond the BMP', program: 'unitround', steps: [],
+    closing: key(web.texts.unitroundScreen, '😀'), copiedAfterEnd: true, answers: '😀' },
 ];
 
 const atClosingWait = (page) => page.waitForFunction(() =>
