@@ -461,14 +461,19 @@ function setUpPage() {
       line.focus({ preventScroll: true });
       line.scrollIntoView({ block: 'nearest' });
     };
-    form.addEventListener('submit', (event) => {
-      event.preventDefault();
+    // The bar's Enter is the line's own Enter: what waits in the line goes with it.
+    const sendLine = () => {
       terminal.input(line.value + barKeys.Enter, true);
       line.value = '';
+    };
+    form.addEventListener('submit', (event) => {
+      event.preventDefault();
+      sendLine();
     });
     for (const button of form.querySelectorAll('button[data-key]')) {
       button.addEventListener('click', () => {
-        terminal.input(barKeys[button.dataset.key], true);
+        if (button.dataset.key === 'Enter') sendLine();
+        else terminal.input(barKeys[button.dataset.key], true);
         line.focus();
       });
     }

@@ -31,6 +31,8 @@ const spaceBar = ' ';
 
 const answer = (wait, text) => ({ wait, input: [text + '\r'] });
 const key = (wait, pressed) => ({ wait, input: [{ key: pressed }], key: true });
+// A line typed on the touch line and sent by the key bar's Enter rather than the keyboard's.
+const tapped = (wait, text) => ({ ...answer(wait, text), byBar: true });
 
 let browser;
 before(async () => {
@@ -241,6 +243,9 @@ async function answerThroughLine(page, steps) {
         }, part.replace(/\r$/, ''));
         await page.focus('#touch-line');
         await page.keyboard.press('Enter');
+      } else if (typeof part === 'string' && step.byBar) {
+        await page.type('#touch-line', part.replace(/\r$/, ''));
+        await page.tap('.key-bar button[data-key="Enter"]');
       } else if (typeof part === 'string') {
         await page.type('#touch-line', part.replace(/\r$/, ''));
         await page.focus('#touch-line');
@@ -271,6 +276,8 @@ const touchDialogues = [
   { program: 'sumorder', steps: [answer(sumorderPrompts[0], '0.5'),
     { wait: sumorderPrompts[1], input: [{ key: 'Control+c' }] }] },
   { program: 'peakseek', steps: [{ wait: startPrompt, input: [{ key: 'Control+d' }] }] },
+  { program: 'peakseek', steps: [tapped(startPrompt, '-2'), tapped(accuracyPrompt, '6'),
+    key(peakseekClosing, 'Enter')] },
   // Beyond a line's 4095 characters: compared from the refusal on, as a paste of it is (Linux
   // echoes a few dozen more characters of the line that overflows).
   // The refusal's first words: a narrow terminal wraps the rest of it to the next row.
@@ -533,7 +540,9 @@ for (const screen of screens) {
     });
 
   for (const dialogue of touchDialogues) {
-    const answers = dialogue.steps.map((step) => JSON.stringify(step.input)).join(' ')
+    const answers = dialogue.steps
+      .map((step) => JSON.stringify(step.input) + (step.byBar ? ' sent by the bar\'s Enter' : ''))
+      .join(' ')
       .replace(/7{5000}/, '7 x 5000');
     test(`on ${screen.name} ${dialogue.program} answered ${answers} through the input line`,
       chromiumOnly, async () => {
