@@ -263,7 +263,7 @@ function setUpPage() {
     }
     const apply = () => {
       terminal.options.fontSize = size;
-      document.getElementById('pictures').style.setProperty('--text-scale',
+      document.getElementById('beside').style.setProperty('--text-scale',
         String(size / standardFontSize));
       shown.textContent = size + ' px';
       window.requestAnimationFrame(refit);

@@ -118,10 +118,11 @@ test('while sumorder runs, Tab stays; Ctrl+] leaves without typing; after the en
     const onLinux = web.runOnLinux('sumorder', steps);
     assert.equal((await web.pageScreen(page)).text, onLinux.screen.text);
     assert.equal(status, onLinux.status);
-    // The next control after the terminal is now the step view's save button beside it.
+    // The next control after the terminal is now the end's first button, beside it over the
+    // step view.
     await page.focus('.xterm-helper-textarea');
     await page.keyboard.press('Tab');
-    assert.equal(await focused(page), 'Zapisz CSV');
+    assert.equal(await focused(page), 'run-again');
     await page.focus('.xterm-helper-textarea');
     await pressChord(page, 'Shift', 'Tab');
     assert.equal(await focused(page), 'screen-reader');
@@ -340,6 +341,28 @@ for (const viewport of [{ width: 1280, height: 800 }, { width: 1400, height: 800
         curveWidth: true });
       await page.close();
     });
+}
+
+// After a run with pictures beside the terminal, the end and what to do next are in the window
+// as it stands, not under the taller pictures column.
+const endControls = ['#ended', '#run-again', '#save-transcript', '#copy-answers'];
+
+for (const viewport of [{ width: 1280, height: 800 }, { width: 1400, height: 900 }]) {
+  test(`in a ${viewport.width} x ${viewport.height} window the exit status and its buttons are ` +
+    'in view after peakseek', async () => {
+    const { page } = await freshPage((opened) => opened.setViewport(viewport));
+    await page.goto(web.pageUrl('program=peakseek&answers=0%0A6%0A'));
+    await web.waitInPage(page, peakseekClosing, 0);
+    await page.waitForSelector('#search-curve svg');
+    await page.keyboard.press('Enter');
+    await web.exitStatus(page);
+    const outOfView = await page.evaluate((selectors) => selectors.filter((selector) => {
+      const box = document.querySelector(selector).getBoundingClientRect();
+      return box.height === 0 || box.top < 0 || box.bottom > window.innerHeight;
+    }), endControls);
+    assert.deepEqual(outOfView, []);
+    await page.close();
+  });
 }
 
 // The wide terminal against the window: the page never scrolls sideways, the terminal is whole
