@@ -536,17 +536,21 @@ function matrixTable(n) {
 
 const rowMarks = { changed: ['▸', ' (zmieniony)'], singular: ['✕', ' (bez elementu głównego)'] };
 
-// On paper [A | I] is too wide for an A4 page from 3 x 3 on (2N columns of up to 15
-// characters: -2.37126551e-05), and a printed page cannot scroll: the printed copy is the same
-// matrix cut into tables of at most printColumns columns, one under another, each with the row
-// numbers; A and the right half apart, in blocks of equal width.
-const printColumns = 5;
+// On paper a viewer cannot be stepped through: the print holds every step of the elimination
+// while there are at most printAllSteps of them (a 7 x 7 matrix), else the step shown, and says
+// which. Each step's [A | I] is one table where the A4 page's width holds it at the print's
+// size, else cut into tables of equal width, one under another, each with the row numbers:
+// A and the right half apart first, then narrower blocks. Whether a table fits is measured
+// on the page at the print's type size, as the numbers' lengths vary (1 against
+// -2.37126551e-05).
+const printAllSteps = 50;
+const printWidthMillimetres = 180;
+const cssPixelsPerMillimetre = 96 / 25.4;
 
-function printedBlocks(n) {
-  const width = 2 * n;
-  if (width <= printColumns) return [[0, width]];
-  const perHalf = Math.ceil(n / printColumns);
-  const size = Math.ceil(n / perHalf);
+// The blocks of columns, [from, to), that [A | I] is cut into at `parts` per half (0: whole).
+function printedBlocks(n, parts) {
+  if (parts === 0) return [[0, 2 * n]];
+  const size = Math.ceil(n / parts);
   const blocks = [];
   for (const half of [0, n]) {
     for (let from = half; from < half + n; from += size) {
@@ -556,10 +560,10 @@ function printedBlocks(n) {
   return blocks;
 }
 
-// One printed table: columns from to to - 1 of [A | I], its cells put into `cells` at their
-// places in the matrix.
-function printedBlock(n, [from, to], cells) {
+// One printed table: columns from to to - 1 of [A | I] with the texts given for the matrix.
+function printedBlock(n, [from, to], texts, caption) {
   const table = eliminationTable(n, from, to);
+  table.caption.textContent = caption;
   const body = table.tBodies[0];
   for (let i = 0; i < n; i++) {
     const row = body.insertRow();
@@ -570,15 +574,46 @@ function printedBlock(n, [from, to], cells) {
     for (let k = from; k < to; k++) {
       const cell = row.insertCell();
       if (k === n) cell.className = 'right-half';
-      cells[i * 2 * n + k] = cell;
+      cell.textContent = texts[i * 2 * n + k];
     }
   }
   return table;
 }
 
-// The printed copies of the viewers on the page, brought to the step shown when the page is
-// printed: kept up to date at every step, they would double the cost of a jump. A viewer
-// whose figure is gone is dropped when the next one comes or the page is printed.
+// Laid out unseen in the print's type (its size is set in points, as on paper), as wide as
+// its content.
+function fitsPrintedPage(table) {
+  const probe = document.createElement('div');
+  probe.className = 'print-probe';
+  probe.appendChild(table);
+  document.body.appendChild(probe);
+  const fits = table.getBoundingClientRect().width <= printWidthMillimetres * cssPixelsPerMillimetre;
+  probe.remove();
+  return fits;
+}
+
+// One step on paper: its words, then its tables, whole if [A | I] fits, else A and I apart,
+// then in narrower blocks; kept on one page where it fits there.
+function printedStep(n, texts, words, caption) {
+  const tables = (parts) => printedBlocks(n, parts).map((block, index, blocks) =>
+    printedBlock(n, block, texts, blocks.length === 1 ? caption
+      : `${caption}, kolumny ${block[0] + 1}–${block[1]}`));
+  let made = null;
+  for (let parts = 0; parts <= n && made === null; parts++) {
+    const candidate = tables(parts);
+    if (parts === n || candidate.every(fitsPrintedPage)) made = candidate;
+  }
+  const step = document.createElement('div');
+  step.className = 'print-step';
+  const line = document.createElement('p');
+  line.textContent = words;
+  step.append(line, ...made);
+  return step;
+}
+
+// The printed copies of the viewers on the page, made when the page is printed: kept up to
+// date at every step, they would double the cost of a jump. A viewer whose figure is gone is
+// dropped when the next one comes or the page is printed.
 const printedViewers = new Map();
 
 function syncPrinted() {
@@ -598,19 +633,11 @@ function addPrintedViewer(root, sync) {
   printedViewers.set(root, sync);
 }
 
-function printedMatrix(n) {
-  const root = document.createElement('div');
-  root.className = 'print-matrix';
-  const cells = new Array(2 * n * n);
-  const parts = printedBlocks(n).map((block) => {
-    const table = printedBlock(n, block, cells);
-    root.appendChild(table);
-    return { table, columns: `kolumny ${block[0] + 1}–${block[1]}` };
-  });
-  const caption = (text) => parts.forEach(({ table, columns }) => {
-    table.caption.textContent = `${text}, ${columns}`;
-  });
-  return { root, cells, caption };
+// What the print holds, said before the tables: every step, or the one shown and why.
+function printedHeading(all, shown, last, n) {
+  return all ? `Na wydruku wszystkie kroki eliminacji, od 0 do ${last}.`
+    : `Na wydruku krok pokazany na ekranie, ${shown} z ${last}: wszystkich kroków macierzy ` +
+      `${n} × ${n} jest za dużo na papier (drukuje się je wszystkie do ${printAllSteps}).`;
 }
 
 function eliminationViewer(elimination) {
@@ -645,16 +672,25 @@ function eliminationViewer(elimination) {
   scroll.setAttribute('role', 'group');
   scroll.setAttribute('aria-label', 'Macierz [A | I] po wybranym kroku');
   scroll.appendChild(table);
-  const printed = printedMatrix(n);
-  root.append(controls, status, scroll, printed.root);
+  const printRoot = document.createElement('div');
+  printRoot.className = 'print-matrix';
+  root.append(controls, status, scroll, printRoot);
   // Its buttons, slider and table are used again and again: the page leaves the focus here
   // (page.js gives it back to a running program after a one-shot control).
   root.dataset.keepsFocus = '';
   addPrintedViewer(root, () => {
-    cells.forEach((cell, c) => {
-      printed.cells[c].textContent = cell.lastChild.textContent;
-    });
-    printed.caption(table.caption.textContent);
+    const all = last <= printAllSteps;
+    const printed = all ? steps.map((step) => step.index) : [current];
+    const heading = document.createElement('p');
+    heading.className = 'print-steps-heading';
+    heading.textContent = printedHeading(all, current, last, n);
+    printRoot.replaceChildren(heading);
+    for (const index of printed) {
+      const positions = positionsAt(index);
+      const texts = Array.from(positions, (position) => text(position));
+      printRoot.append(printedStep(n, texts, eliminationWords(steps[index], elimination, last),
+        `[A | I] po kroku ${index} z ${last}`));
+    }
   });
 
   const shown = new Int32Array(n * width).fill(-1);
@@ -733,8 +769,15 @@ const eliminationLegend = 'Każdy krok to jedna operacja na wierszach w kolejno�
   'wykonał ją program: zamiana wierszy (tylko gdy na przekątnej jest dokładnie 0), dzielenie ' +
   'wiersza przez element główny, eliminacja wiersza (najpierw w dół, potem w górę). Liczby to ' +
   'wartości zapisane w pojedynczej precyzji, 9 cyfr znaczących. ▸ oznacza zmieniony wiersz, ' +
-  'ramka element główny, ✕ wiersz, w którego kolumnie zabrakło elementu głównego. Klawisze ' +
-  'w macierzy i przyciskach: strzałki, PageUp, PageDown, Home, End.';
+  'ramka element główny, ✕ wiersz, w którego kolumnie zabrakło elementu głównego.';
+
+// The keys are for the screen; paper leaves them out.
+function eliminationKeys() {
+  const line = document.createElement('p');
+  line.className = 'picture-note step-keys';
+  line.textContent = 'Klawisze w macierzy i przyciskach: strzałki, PageUp, PageDown, Home, End.';
+  return line;
+}
 
 export function showElimination(container, values) {
   const elimination = decodeElimination(values);
@@ -746,7 +789,8 @@ export function showElimination(container, values) {
   }
   const figure = addStepView(container, {
     id: 'gaussinv-steps', heading: 'Eliminacja Gaussa-Jordana krok po kroku',
-    parts: [...notes, eliminationViewer(elimination)], exportName: 'gaussinv-steps',
+    parts: [...notes, eliminationKeys(), eliminationViewer(elimination)],
+    exportName: 'gaussinv-steps',
     fileName: 'gaussinv-kroki.csv', csv: () => eliminationCsv(elimination),
   });
   figure.dataset.steps = elimination.steps.length - 1;

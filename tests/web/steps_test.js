@@ -449,3 +449,29 @@ test('gaussinv, 12 x 12: the printed step view holds the whole of [A | I]', chro
     }));
     assert.deepEqual(missing, []);
   });
+
+// A small elimination prints whole: every step's words and its [A | I] in one table each, the
+// page's heading saying so, and none of the viewer's keys or its single on-screen step.
+test('gaussinv, 4 x 4: the print holds every step, each [A | I] in one table', chromiumPrint,
+  async () => {
+    const { page } = shared;
+    const matrix = [[4, 1, 0, 2], [1, 5, 1, 0], [0, 2, 6, 1], [1, 0, 1, 3]];
+    const states = matricesOfCsv(await runElimination(page, matrix));
+    const last = states.length - 1;
+    const text = await web.printedText(page);
+    assert.match(text, new RegExp(`Na wydruku wszystkie kroki eliminacji, od 0 do ${last}\\.`));
+    assert.doesNotMatch(text, /PageUp|Klawisze/);
+    // What follows each step's words, up to the next step's.
+    const parts = text.split(new RegExp(`^\\s*Krok (\\d+) z ${last}: `, 'm')).slice(1);
+    assert.deepEqual(parts.filter((_, index) => index % 2 === 0).map(Number),
+      states.map((_, step) => step));
+    states.forEach((state, step) => {
+      const part = parts[2 * step + 1];
+      const lines = part.split('\n').map((line) => line.replace(/\s+/g, ' ').trim());
+      assert.ok(lines.includes('Wiersz 1 2 3 4 5 6 7 8'), `step ${step} in one table`);
+      const elements = printedElements(part);
+      state.forEach((values, i) => values.forEach((value, k) => {
+        assert.equal(elements.get(`${i + 1},${k + 1}`), value, `step ${step} (${i + 1}, ${k + 1})`);
+      }));
+    });
+  });
