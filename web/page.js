@@ -566,7 +566,9 @@ function setUpPage() {
   document.getElementById('save-transcript').addEventListener('click', saveTranscript);
   const refit = setUpWideMode();
   setUpTouchScroll();
-  for (const id of ['workspace', 'save-transcript', 'wide']) {
+  // The terminal's column and the pictures, not the run's buttons over them: the copy and the
+  // text size buttons keep the focus they were pressed with.
+  for (const id of ['console', 'pictures', 'save-transcript', 'wide']) {
     document.getElementById(id).addEventListener(id === 'wide' ? 'change' : 'click',
       backToTerminal);
   }

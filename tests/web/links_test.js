@@ -130,9 +130,10 @@ for (const testCase of linkCases) {
     const note = await page.$eval('#answers-note', (element) => element.textContent);
     assert.equal(note.includes('usunięto znaki sterujące'), Boolean(testCase.dropped));
     assert.equal(note.includes('dłuższe'), false);
-    // The page's one inline script, its preload of a served program, is no markup of the link.
-    const ran = await page.evaluate(() => [window.numlabLinkRan ?? null, document
-      .querySelectorAll('img, script:not([src]):not(#preload-program), [onerror]').length]);
+    // The page's inline scripts, its preload of a served program and the manifest link a
+    // served page adds, are no markup of the link.
+    const ran = await page.evaluate(() => [window.numlabLinkRan ?? null, document.querySelectorAll(
+      'img, script:not([src]):not(#preload-program):not(#link-manifest), [onerror]').length]);
     assert.deepEqual(ran, [null, 0]);
     await page.close();
   });
