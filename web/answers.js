@@ -42,6 +42,16 @@ export function answersToType(asked) {
   return { text, dropped: kept.length < lines.length, cut: text.length < kept.length };
 }
 
+// What the keyboard sent, whole characters only: a character beyond the Basic Multilingual
+// Plane may come as two events, one UTF-16 unit each (Firefox types an emoji so), and a half
+// on its own would go to the program as U+FFFD, another key. A trailing high surrogate is held
+// until its other half comes; `held` is what the last call kept.
+export function wholeCharacters(held, text) {
+  const joined = held + text;
+  if (!/[\ud800-\udbff]$/.test(joined)) return { text: joined, held: '' };
+  return { text: joined.slice(0, -1), held: joined.slice(-1) };
+}
+
 // The erase key takes back the line's last character, as the line discipline does, and never
 // a line already sent.
 function withoutLastCharacter(record) {

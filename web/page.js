@@ -5,7 +5,7 @@
 
 import {
   answersLimit, answersToType, columnsWithin, droppedControls, fewestColumns, mostColumns,
-  recordTyped,
+  recordTyped, wholeCharacters,
 } from './answers.js';
 import { copyText } from './clipboard.js';
 import { laterPictures } from './later.js';
@@ -134,10 +134,13 @@ function setUpPage() {
   // got (loading its script, starting its WebAssembly, running).
   let run = null;
 
-  terminal.onData((text) => {
+  terminal.onData((data) => {
     if (run === null || run.ended) return;
-    run.answers = recordTyped(run.answers, text, run.link.keyWaitKind);
-    run.link.type(text);
+    const typed = wholeCharacters(run.heldHalf, data);
+    run.heldHalf = typed.held;
+    if (typed.text === '') return;
+    run.answers = recordTyped(run.answers, typed.text, run.link.keyWaitKind);
+    run.link.type(typed.text);
   });
   terminal.attachCustomKeyEventHandler(keyForPage);
 
@@ -523,7 +526,8 @@ function setUpPage() {
 
   function start(name, answers = null) {
     if (run !== null) run.link.close();
-    const thisRun = { name, link: null, stage: 'loading', ended: false, answers: '' };
+    const thisRun = { name, link: null, stage: 'loading', ended: false, answers: '',
+      heldHalf: '' };
     thisRun.link = createTerminalLink(terminal, transcript,
       (waiting) => keyWait(thisRun, waiting));
     run = thisRun;

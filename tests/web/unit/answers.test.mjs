@@ -2,7 +2,9 @@
 // of what the keyboard sent that a copied link carries, and ?columns= kept within reach.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { answersLimit, answersToType, columnsWithin, recordTyped } from '../../../web/answers.js';
+import {
+  answersLimit, answersToType, columnsWithin, recordTyped, wholeCharacters,
+} from '../../../web/answers.js';
 
 const typedAnswers = [
   { name: 'CR LF is one Enter', asked: '0\r\n6\r\n', text: '0\n6\n', dropped: false, cut: false },
@@ -44,6 +46,17 @@ test('the record of what was typed is what the program received', () => {
   for (const [name, record, text, keyWait, recorded] of records) {
     assert.equal(recordTyped(record, text, keyWait), recorded, name);
   }
+});
+
+// A key beyond the BMP typed as two events, one UTF-16 unit each: nothing goes on until the
+// second half comes, then the whole character.
+test('a character typed in halves goes on whole', () => {
+  const high = '😀'[0];
+  const low = '😀'[1];
+  const first = wholeCharacters('', high);
+  assert.deepEqual(first, { text: '', held: high });
+  assert.deepEqual(wholeCharacters(first.held, low + 'a'), { text: '😀a', held: '' });
+  assert.deepEqual(wholeCharacters('', 'x😀'), { text: 'x😀', held: '' });
 });
 
 test('the record stops at the limit', () => {
