@@ -166,9 +166,11 @@ add_custom_command(OUTPUT ${NUMLAB_SITE_DIR}/sw.js
 add_custom_target(site ALL DEPENDS ${site_files} ${NUMLAB_SITE_DIR}/sw.js)
 
 # `cmake --build --preset web --target serve`: the site on http://127.0.0.1:8000/, as the
-# browser tests serve it (tools/web_serve.js), to try the app and its work offline.
+# browser tests serve it (tools/web_serve.js), to try the app and its work offline. The port
+# is the server's to choose at run time (NUMLAB_SERVE_PORT in the environment), so that a port
+# held by another program needs no new configure.
 add_custom_target(serve
-  COMMAND ${NUMLAB_NODE} ${PROJECT_SOURCE_DIR}/tools/web_serve.js ${NUMLAB_SITE_DIR} 8000
+  COMMAND ${NUMLAB_NODE} ${PROJECT_SOURCE_DIR}/tools/web_serve.js ${NUMLAB_SITE_DIR}
   USES_TERMINAL
   VERBATIM)
 add_dependencies(serve site)

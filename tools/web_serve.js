@@ -1,8 +1,10 @@
 #!/usr/bin/env node
 // A static server of the site for trying the app (its service worker works only over HTTP) and
 // for the tests and the load benchmark, on 127.0.0.1 alone:
-//   node tools/web_serve.js build-web/site [PORT] [--gzip]
-// (`cmake --build --preset web --target serve` runs it on port 8000). Every answer says
+//   node tools/web_serve.js build-web/site [--port PORT] [--gzip]
+// (`cmake --build --preset web --target serve` runs it on port 8000, or on the port in
+// NUMLAB_SERVE_PORT; port 0 takes a free one). A port another program holds ends it with a
+// message that says so and status 1. Every answer says
 // "no-cache", so that the browser asks again and a new build shows at once (the app suite asks
 // for what a real host sends instead, a max-age that lets the browser keep files); WebAssembly goes
 // out as application/wasm, which compiling it while it downloads requires, and the manifest
@@ -87,16 +89,39 @@ function serve({ root, port = 0, gzip = false, cacheControl = 'no-cache' }) {
   });
 }
 
+const standardPort = 8000;
+const usage = 'usage: web_serve.js SITE_DIR [--port PORT] [--gzip]';
+
+// The command line: the site's folder, --port N (an older bare PORT too), --gzip; null when it
+// cannot be read.
+function options(args, environment) {
+  const words = [...args];
+  const gzip = words.includes('--gzip');
+  const rest = words.filter((word) => word !== '--gzip');
+  const flag = rest.indexOf('--port');
+  let port = environment.NUMLAB_SERVE_PORT || String(standardPort);
+  if (flag >= 0) port = rest.splice(flag, 2)[1];
+  else if (rest.length === 2) port = rest.pop();
+  if (rest.length !== 1 || !/^\d+$/.test(port ?? '') || Number(port) > 65535) return null;
+  return { root: rest[0], port: Number(port), gzip };
+}
+
+function fail(text, status) {
+  console.error(text);
+  process.exit(status);
+}
+
 if (require.main === module) {
-  const args = process.argv.slice(2);
-  const gzip = args.includes('--gzip');
-  const [root, port = '8000'] = args.filter((arg) => arg !== '--gzip');
-  if (!root) {
-    console.error('usage: web_serve.js SITE_DIR [PORT] [--gzip]');
-    process.exit(64);
-  }
-  serve({ root, port: Number(port), gzip }).then((server) => {
+  const asked = options(process.argv.slice(2), process.env);
+  if (!asked) fail(usage, 64);
+  serve(asked).then((server) => {
     console.log(`Strona pod adresem ${server.url} (Ctrl+C kończy)`);
+  }, (error) => {
+    if (error.code !== 'EADDRINUSE' && error.code !== 'EACCES') throw error;
+    const why = error.code === 'EADDRINUSE' ? 'jest zajęty przez inny program'
+      : 'nie jest dostępny dla tego użytkownika';
+    fail(`web_serve.js: port ${asked.port} ${why}. Podaj inny: --port 8080 ` +
+      '(albo NUMLAB_SERVE_PORT=8080 przed poleceniem cmake; --port 0 wybiera wolny).', 1);
   });
 }
 

@@ -42,6 +42,16 @@ export function answersToType(asked) {
   return { text, dropped: kept.length < lines.length, cut: text.length < kept.length };
 }
 
+// What the keyboard sent, whole characters only: a character beyond the Basic Multilingual
+// Plane may come as two events, one UTF-16 unit each (Firefox types an emoji so), and a half
+// on its own would go to the program as U+FFFD, another key. A trailing high surrogate is held
+// until its other half comes; `held` is what the last call kept.
+export function wholeCharacters(held, text) {
+  const joined = held + text;
+  if (!/[\ud800-\udbff]$/.test(joined)) return { text: joined, held: '' };
+  return { text: joined.slice(0, -1), held: joined.slice(-1) };
+}
+
 // The erase key takes back the line's last character, as the line discipline does, and never
 // a line already sent.
 function withoutLastCharacter(record) {
@@ -53,7 +63,12 @@ function withoutLastCharacter(record) {
 // line feed, erased characters and killed lines taken back, keys that are no text left out.
 // At a key wait the program takes the first key and drops the rest.
 export function recordTyped(record, text, keyWait = null) {
-  if (keyWait !== null) return (record + recordedKey(text, keyWait)).slice(0, answersLimit);
+  if (keyWait !== null) {
+    // A key outside the Basic Multilingual Plane is two UTF-16 units: it goes in whole or not
+    // at all, as half of it would reach the link as U+FFFD, another key.
+    const key = recordedKey(text, keyWait);
+    return record.length + key.length > answersLimit ? record : record + key;
+  }
   let kept = record;
   for (const character of text.replace(keySequences, '')) {
     if (kept.length >= answersLimit) break;

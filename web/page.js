@@ -5,7 +5,7 @@
 
 import {
   answersLimit, answersToType, columnsWithin, droppedControls, mostColumns,
-  recordTyped,
+  recordTyped, wholeCharacters,
 } from './answers.js';
 import { copyText } from './clipboard.js';
 import { laterPictures } from './later.js';
@@ -134,10 +134,13 @@ function setUpPage() {
   // got (loading its script, starting its WebAssembly, running).
   let run = null;
 
-  terminal.onData((text) => {
+  terminal.onData((data) => {
     if (run === null || run.ended) return;
-    run.answers = recordTyped(run.answers, text, run.link.keyWaitKind);
-    run.link.type(text);
+    const typed = wholeCharacters(run.heldHalf, data);
+    run.heldHalf = typed.held;
+    if (typed.text === '') return;
+    run.answers = recordTyped(run.answers, typed.text, run.link.keyWaitKind);
+    run.link.type(typed.text);
   });
   terminal.attachCustomKeyEventHandler(keyForPage);
 
@@ -263,7 +266,7 @@ function setUpPage() {
     }
     const apply = () => {
       terminal.options.fontSize = size;
-      document.getElementById('pictures').style.setProperty('--text-scale',
+      document.getElementById('beside').style.setProperty('--text-scale',
         String(size / standardFontSize));
       shown.textContent = size + ' px';
       window.requestAnimationFrame(refit);
@@ -490,14 +493,19 @@ function setUpPage() {
       line.focus({ preventScroll: true });
       line.scrollIntoView({ block: 'nearest' });
     };
-    form.addEventListener('submit', (event) => {
-      event.preventDefault();
+    // The bar's Enter is the line's own Enter: what waits in the line goes with it.
+    const sendLine = () => {
       terminal.input(line.value + barKeys.Enter, true);
       line.value = '';
+    };
+    form.addEventListener('submit', (event) => {
+      event.preventDefault();
+      sendLine();
     });
     for (const button of form.querySelectorAll('button[data-key]')) {
       button.addEventListener('click', () => {
-        terminal.input(barKeys[button.dataset.key], true);
+        if (button.dataset.key === 'Enter') sendLine();
+        else terminal.input(barKeys[button.dataset.key], true);
         line.focus();
       });
     }
@@ -547,7 +555,8 @@ function setUpPage() {
 
   function start(name, answers = null) {
     if (run !== null) run.link.close();
-    const thisRun = { name, link: null, stage: 'loading', ended: false, answers: '' };
+    const thisRun = { name, link: null, stage: 'loading', ended: false, answers: '',
+      heldHalf: '' };
     thisRun.link = createTerminalLink(terminal, transcript,
       (waiting) => keyWait(thisRun, waiting));
     run = thisRun;
@@ -591,7 +600,9 @@ function setUpPage() {
   const refit = setUpWideMode();
   setUpTouchScroll();
   setUpCursorFollowing();
-  for (const id of ['workspace', 'save-transcript', 'wide']) {
+  // The terminal's column and the pictures, not the run's buttons over them: the copy and the
+  // text size buttons keep the focus they were pressed with.
+  for (const id of ['console', 'pictures', 'save-transcript', 'wide']) {
     document.getElementById(id).addEventListener(id === 'wide' ? 'change' : 'click',
       backToTerminal);
   }

@@ -192,23 +192,36 @@ export function decodeSumSteps(values) {
   return { difference, dropped: [droppedForward, droppedBackward], orders };
 }
 
-// A value in ten digits, for the tables and sentences: the sums need seven, and the float noise
-// of a difference of two sums (about 1e-13) would only hide the decimal the program meant.
-const shortText = (value) => String(Number(value.toPrecision(10)));
-
 const placesOf = (scale) => String(scale).length - 1;
 
+// The digits the chopping cut off: the scaled sum's fraction in seventeen significant digits,
+// as %.17g rounds them (a tie to even), never in exponent form, trailing zeros dropped. The
+// scaled sums stay below 2^21, where doubles are 2^-32 (2.3e-10) apart, so seventeen digits
+// give them at least ten decimals: a double just under a whole number keeps its nines.
+const cutDigits = (step) =>
+  (positionalText(step.scaledSum, csvDigits).split('.')[1] ?? '').replace(/0+$/, '');
+
+// What a step cut off, in the sum's units: its struck digits behind its kept places, so that
+// the column says what the struck digits say. The program's own value, the cut-off units over
+// the scale rounded to double again, would end in other digits past the fifteenth.
+function droppedText(step) {
+  const cut = cutDigits(step);
+  return cut === '' ? '0' : `0.${'0'.repeat(placesOf(step.scale))}${cut}`;
+}
+
+const decimalsOf = (text) => (text.split('.')[1] ?? '').length;
+
+// A value as %.Nf writes it at the given decimals, trailing zeros dropped: the same exact
+// digits as the tables, never JavaScript's ties away from zero nor its exponent form.
+const amountText = (value, decimals) => trailingZerosDropped(fixedText(value, decimals));
+
 // The scaled value as the floor saw it, with the point put back: the kept digits, then the
-// digits the chopping cut off, struck through: the scaled sum's fraction in seventeen
-// significant digits, as %.17g rounds them (a tie to even), never in exponent form. The scaled
-// sums stay below 2^21, where doubles are 2^-32 (2.3e-10) apart, so seventeen digits give them
-// at least ten decimals: a double just under a whole number keeps its nines.
+// digits the chopping cut off, struck through.
 function choppedDigits(step) {
   const places = placesOf(step.scale);
-  const fraction = positionalText(step.scaledSum, csvDigits).split('.')[1] ?? '';
   const digits = String(step.keptUnits).padStart(places + 1, '0');
   const kept = places > 0 ? `${digits.slice(0, -places)}.${digits.slice(-places)}` : digits;
-  const cut = fraction.replace(/0+$/, '');
+  const cut = cutDigits(step);
   const span = document.createElement('span');
   span.className = 'chopped';
   span.append(kept);
@@ -226,8 +239,8 @@ const stepWords = (step) => (step.step > 1 ? `+ ${step.added}` : String(step.add
 
 function orderTable(steps, order) {
   const rows = steps.map((step) => [String(step.step), stepWords(step), choppedDigits(step),
-    String(placesOf(step.scale)), shortText(step.kept),
-    step.dropped === 0 ? '0' : shortText(step.dropped)]);
+    String(placesOf(step.scale)), amountText(step.kept, placesOf(step.scale)),
+    droppedText(step)]);
   const table = stepTable(`Kolejność ${order + 1}: ${orderNames[order]}`,
     ['Krok', 'Liczba', 'Przed obcięciem', 'Miejsc', 'Zachowano', 'Obcięto'], rows);
   table.dataset.order = order + 1;
@@ -243,20 +256,36 @@ function lossText(steps) {
   const losing = steps.filter((step) => step.dropped > 0)
     .sort((a, b) => b.dropped - a.dropped);
   if (losing.length === 0) return 'żaden krok nic nie obciął';
-  return losing.map((step) => `krok ${step.step}: ${shortText(step.dropped)}`).join(', ');
+  return losing.map((step) => `krok ${step.step}: ${droppedText(step)}`).join(', ');
 }
 
-function traceNotes({ difference, dropped, orders }) {
-  const [forward, backward] = orders.map((steps) => steps[stepsPerOrder - 1].kept);
-  const notes = [`Błąd kolejności: ${shortText(forward)} − ${shortText(backward)} = ` +
-    `${shortText(difference)}.`];
+// An order's total cut off: the exact sum of what its rows say, so that the sentence adds up
+// to the column (the program's own total, a sum of doubles, ends in other digits).
+function totalDroppedText(steps) {
+  const texts = steps.map(droppedText);
+  const decimals = Math.max(...texts.map(decimalsOf));
+  const unitsOf = (text) =>
+    BigInt(text.replace('.', '') + '0'.repeat(decimals - decimalsOf(text)));
+  const units = texts.reduce((sum, text) => sum + unitsOf(text), 0n);
+  const digits = units.toString().padStart(decimals + 1, '0');
+  const whole = digits.slice(0, digits.length - decimals);
+  return trailingZerosDropped(decimals > 0 ? `${whole}.${digits.slice(-decimals)}` : whole);
+}
+
+function traceNotes({ difference, orders }) {
+  const last = orders.map((steps) => steps[stepsPerOrder - 1]);
+  const [forward, backward] = last.map((step) => amountText(step.kept, placesOf(step.scale)));
+  const places = Math.max(...last.map((step) => placesOf(step.scale)));
+  const totals = orders.map(totalDroppedText);
+  const notes = [`Błąd kolejności: ${forward} − ${backward} = ` +
+    `${amountText(difference, places)}.`];
   orders.forEach((steps, order) => {
-    notes.push(`Kolejność ${order + 1} obcięła łącznie ${shortText(dropped[order])} ` +
+    notes.push(`Kolejność ${order + 1} obcięła łącznie ${totals[order]} ` +
       `(${lossText(steps)}).`);
   });
   notes.push(difference === 0 ? 'Obie kolejności obcięły tyle samo: sumy są równe.'
     : `Każda suma to dokładna suma liczb bez tego, co obcięła, więc różnica sum to ` +
-      `${shortText(dropped[1])} − ${shortText(dropped[0])}: to, co obcięła kolejność 2, ` +
+      `${totals[1]} − ${totals[0]}: to, co obcięła kolejność 2, ` +
       'mniej to, co obcięła kolejność 1 (z dokładnością do zapisu liczb w systemie dwójkowym).');
   return notes;
 }
@@ -362,10 +391,31 @@ function decodeElimination(values) {
     steps.push({ index, operation, pivot, row, other, number, rows, first, numberAt: at + 4 });
     at = first + rows.length * width;
   }
+  markIdleSteps(values, n, steps);
   // A float has at most 24 significant bits, so a tie at the 10th digit is real: 32000.03125
   // is a float, and %.9g writes it 32000.0312 (generalText rounds the exact value, a tie to even).
   const text = (index) => generalText(values[index], floatDigits, negativeAt(values, index));
   return { n, width, steps, values, text };
+}
+
+// The same stored value: a NaN equals a NaN of the same sign, and 0 is not −0.
+const sameStored = (values, a, b) =>
+  Object.is(values[a], values[b]) && negativeAt(values, a) === negativeAt(values, b);
+
+// An elimination whose factor is 0 (the row already had 0 under the pivot) adds zeros: the row
+// comes out as it was, unless the pivot row held an infinity (0 × inf is NaN). Such a step is
+// marked idle, so the viewer says it changed nothing rather than "+ (−0) ×".
+function markIdleSteps(values, n, steps) {
+  const width = 2 * n;
+  // Where each element of [A | I] stands in the values before the step at hand.
+  const where = new Int32Array(n * width);
+  for (const step of steps) {
+    const first = step.first;
+    step.idle = step.operation === 'eliminate' && step.number === 0 &&
+      Array.from({ length: width }, (_, k) => k)
+        .every((k) => sameStored(values, where[step.row * width + k], first + k));
+    applyStep(where, step, width);
+  }
 }
 
 function eliminationCsv({ width, steps, text }) {
@@ -421,8 +471,11 @@ function eliminationWords(step, elimination, last) {
     swap: () => `zamiana wierszy ${row} i ${step.other + 1}: w kolumnie ${column} na przekątnej ` +
       'było dokładnie 0.',
     divide: () => `wiersz ${row} ÷ ${number}: element główny kolumny ${column} staje się 1.`,
-    eliminate: () => `wiersz ${row} + (${number}) × wiersz ${column}: zero w kolumnie ` +
-      `${column} (eliminacja ${step.row > step.pivot ? 'w dół' : 'w górę'}).`,
+    eliminate: () => (step.idle
+      ? `wiersz ${row} ma już 0 w kolumnie ${column}: mnożnik wiersza ${column} to 0, ` +
+        'krok niczego nie zmienia.'
+      : `wiersz ${row} + (${number}) × wiersz ${column}: zero w kolumnie ` +
+        `${column} (eliminacja ${step.row > step.pivot ? 'w dół' : 'w górę'}).`),
     singular: () => `w kolumnie ${column} na przekątnej i poniżej same zera: macierz jest ` +
       'osobliwa, kolumnę pominięto.',
   };
@@ -483,17 +536,21 @@ function matrixTable(n) {
 
 const rowMarks = { changed: ['▸', ' (zmieniony)'], singular: ['✕', ' (bez elementu głównego)'] };
 
-// On paper [A | I] is too wide for an A4 page from 3 x 3 on (2N columns of up to 15
-// characters: -2.37126551e-05), and a printed page cannot scroll: the printed copy is the same
-// matrix cut into tables of at most printColumns columns, one under another, each with the row
-// numbers; A and the right half apart, in blocks of equal width.
-const printColumns = 5;
+// On paper a viewer cannot be stepped through: the print holds every step of the elimination
+// while there are at most printAllSteps of them (a 7 x 7 matrix), else the step shown, and says
+// which. Each step's [A | I] is one table where the A4 page's width holds it at the print's
+// size, else cut into tables of equal width, one under another, each with the row numbers:
+// A and the right half apart first, then narrower blocks. Whether a table fits is measured
+// on the page at the print's type size, as the numbers' lengths vary (1 against
+// -2.37126551e-05).
+const printAllSteps = 50;
+const printWidthMillimetres = 180;
+const cssPixelsPerMillimetre = 96 / 25.4;
 
-function printedBlocks(n) {
-  const width = 2 * n;
-  if (width <= printColumns) return [[0, width]];
-  const perHalf = Math.ceil(n / printColumns);
-  const size = Math.ceil(n / perHalf);
+// The blocks of columns, [from, to), that [A | I] is cut into at `parts` per half (0: whole).
+function printedBlocks(n, parts) {
+  if (parts === 0) return [[0, 2 * n]];
+  const size = Math.ceil(n / parts);
   const blocks = [];
   for (const half of [0, n]) {
     for (let from = half; from < half + n; from += size) {
@@ -503,10 +560,10 @@ function printedBlocks(n) {
   return blocks;
 }
 
-// One printed table: columns from to to - 1 of [A | I], its cells put into `cells` at their
-// places in the matrix.
-function printedBlock(n, [from, to], cells) {
+// One printed table: columns from to to - 1 of [A | I] with the texts given for the matrix.
+function printedBlock(n, [from, to], texts, caption) {
   const table = eliminationTable(n, from, to);
+  table.caption.textContent = caption;
   const body = table.tBodies[0];
   for (let i = 0; i < n; i++) {
     const row = body.insertRow();
@@ -517,15 +574,46 @@ function printedBlock(n, [from, to], cells) {
     for (let k = from; k < to; k++) {
       const cell = row.insertCell();
       if (k === n) cell.className = 'right-half';
-      cells[i * 2 * n + k] = cell;
+      cell.textContent = texts[i * 2 * n + k];
     }
   }
   return table;
 }
 
-// The printed copies of the viewers on the page, brought to the step shown when the page is
-// printed: kept up to date at every step, they would double the cost of a jump. A viewer
-// whose figure is gone is dropped when the next one comes or the page is printed.
+// Laid out unseen in the print's type (its size is set in points, as on paper), as wide as
+// its content.
+function fitsPrintedPage(table) {
+  const probe = document.createElement('div');
+  probe.className = 'print-probe';
+  probe.appendChild(table);
+  document.body.appendChild(probe);
+  const fits = table.getBoundingClientRect().width <= printWidthMillimetres * cssPixelsPerMillimetre;
+  probe.remove();
+  return fits;
+}
+
+// One step on paper: its words, then its tables, whole if [A | I] fits, else A and I apart,
+// then in narrower blocks; kept on one page where it fits there.
+function printedStep(n, texts, words, caption) {
+  const tables = (parts) => printedBlocks(n, parts).map((block, index, blocks) =>
+    printedBlock(n, block, texts, blocks.length === 1 ? caption
+      : `${caption}, kolumny ${block[0] + 1}–${block[1]}`));
+  let made = null;
+  for (let parts = 0; parts <= n && made === null; parts++) {
+    const candidate = tables(parts);
+    if (parts === n || candidate.every(fitsPrintedPage)) made = candidate;
+  }
+  const step = document.createElement('div');
+  step.className = 'print-step';
+  const line = document.createElement('p');
+  line.textContent = words;
+  step.append(line, ...made);
+  return step;
+}
+
+// The printed copies of the viewers on the page, made when the page is printed: kept up to
+// date at every step, they would double the cost of a jump. A viewer whose figure is gone is
+// dropped when the next one comes or the page is printed.
 const printedViewers = new Map();
 
 function syncPrinted() {
@@ -545,19 +633,11 @@ function addPrintedViewer(root, sync) {
   printedViewers.set(root, sync);
 }
 
-function printedMatrix(n) {
-  const root = document.createElement('div');
-  root.className = 'print-matrix';
-  const cells = new Array(2 * n * n);
-  const parts = printedBlocks(n).map((block) => {
-    const table = printedBlock(n, block, cells);
-    root.appendChild(table);
-    return { table, columns: `kolumny ${block[0] + 1}–${block[1]}` };
-  });
-  const caption = (text) => parts.forEach(({ table, columns }) => {
-    table.caption.textContent = `${text}, ${columns}`;
-  });
-  return { root, cells, caption };
+// What the print holds, said before the tables: every step, or the one shown and why.
+function printedHeading(all, shown, last, n) {
+  return all ? `Na wydruku wszystkie kroki eliminacji, od 0 do ${last}.`
+    : `Na wydruku krok pokazany na ekranie, ${shown} z ${last}: wszystkich kroków macierzy ` +
+      `${n} × ${n} jest za dużo na papier (drukuje się je wszystkie do ${printAllSteps}).`;
 }
 
 function eliminationViewer(elimination) {
@@ -592,16 +672,25 @@ function eliminationViewer(elimination) {
   scroll.setAttribute('role', 'group');
   scroll.setAttribute('aria-label', 'Macierz [A | I] po wybranym kroku');
   scroll.appendChild(table);
-  const printed = printedMatrix(n);
-  root.append(controls, status, scroll, printed.root);
+  const printRoot = document.createElement('div');
+  printRoot.className = 'print-matrix';
+  root.append(controls, status, scroll, printRoot);
   // Its buttons, slider and table are used again and again: the page leaves the focus here
   // (page.js gives it back to a running program after a one-shot control).
   root.dataset.keepsFocus = '';
   addPrintedViewer(root, () => {
-    cells.forEach((cell, c) => {
-      printed.cells[c].textContent = cell.lastChild.textContent;
-    });
-    printed.caption(table.caption.textContent);
+    const all = last <= printAllSteps;
+    const printed = all ? steps.map((step) => step.index) : [current];
+    const heading = document.createElement('p');
+    heading.className = 'print-steps-heading';
+    heading.textContent = printedHeading(all, current, last, n);
+    printRoot.replaceChildren(heading);
+    for (const index of printed) {
+      const positions = positionsAt(index);
+      const texts = Array.from(positions, (position) => text(position));
+      printRoot.append(printedStep(n, texts, eliminationWords(steps[index], elimination, last),
+        `[A | I] po kroku ${index} z ${last}`));
+    }
   });
 
   const shown = new Int32Array(n * width).fill(-1);
@@ -645,7 +734,7 @@ function eliminationViewer(elimination) {
     clearMarks();
     if (step.operation !== 'start') {
       const kind = step.operation === 'singular' ? 'singular' : 'changed';
-      for (const row of step.rows) markRow(row, kind);
+      if (!step.idle) for (const row of step.rows) markRow(row, kind);
       markPivot(step);
     }
     current = target;
@@ -680,8 +769,15 @@ const eliminationLegend = 'Każdy krok to jedna operacja na wierszach w kolejno�
   'wykonał ją program: zamiana wierszy (tylko gdy na przekątnej jest dokładnie 0), dzielenie ' +
   'wiersza przez element główny, eliminacja wiersza (najpierw w dół, potem w górę). Liczby to ' +
   'wartości zapisane w pojedynczej precyzji, 9 cyfr znaczących. ▸ oznacza zmieniony wiersz, ' +
-  'ramka element główny, ✕ wiersz, w którego kolumnie zabrakło elementu głównego. Klawisze ' +
-  'w macierzy i przyciskach: strzałki, PageUp, PageDown, Home, End.';
+  'ramka element główny, ✕ wiersz, w którego kolumnie zabrakło elementu głównego.';
+
+// The keys are for the screen; paper leaves them out.
+function eliminationKeys() {
+  const line = document.createElement('p');
+  line.className = 'picture-note step-keys';
+  line.textContent = 'Klawisze w macierzy i przyciskach: strzałki, PageUp, PageDown, Home, End.';
+  return line;
+}
 
 export function showElimination(container, values) {
   const elimination = decodeElimination(values);
@@ -693,7 +789,8 @@ export function showElimination(container, values) {
   }
   const figure = addStepView(container, {
     id: 'gaussinv-steps', heading: 'Eliminacja Gaussa-Jordana krok po kroku',
-    parts: [...notes, eliminationViewer(elimination)], exportName: 'gaussinv-steps',
+    parts: [...notes, eliminationKeys(), eliminationViewer(elimination)],
+    exportName: 'gaussinv-steps',
     fileName: 'gaussinv-kroki.csv', csv: () => eliminationCsv(elimination),
   });
   figure.dataset.steps = elimination.steps.length - 1;

@@ -31,6 +31,8 @@ const spaceBar = ' ';
 
 const answer = (wait, text) => ({ wait, input: [text + '\r'] });
 const key = (wait, pressed) => ({ wait, input: [{ key: pressed }], key: true });
+// A line typed on the touch line and sent by the key bar's Enter rather than the keyboard's.
+const tapped = (wait, text) => ({ ...answer(wait, text), byBar: true });
 
 let browser;
 before(async () => {
@@ -116,10 +118,11 @@ test('while sumorder runs, Tab stays; Ctrl+] leaves without typing; after the en
     const onLinux = web.runOnLinux('sumorder', steps);
     assert.equal((await web.pageScreen(page)).text, onLinux.screen.text);
     assert.equal(status, onLinux.status);
-    // The next control after the terminal is now the step view's save button beside it.
+    // The next control after the terminal is now the end's first button, beside it over the
+    // step view.
     await page.focus('.xterm-helper-textarea');
     await page.keyboard.press('Tab');
-    assert.equal(await focused(page), 'Zapisz CSV');
+    assert.equal(await focused(page), 'run-again');
     await page.focus('.xterm-helper-textarea');
     await pressChord(page, 'Shift', 'Tab');
     assert.equal(await focused(page), 'screen-reader');
@@ -241,6 +244,9 @@ async function answerThroughLine(page, steps) {
         }, part.replace(/\r$/, ''));
         await page.focus('#touch-line');
         await page.keyboard.press('Enter');
+      } else if (typeof part === 'string' && step.byBar) {
+        await page.type('#touch-line', part.replace(/\r$/, ''));
+        await page.tap('.key-bar button[data-key="Enter"]');
       } else if (typeof part === 'string') {
         await page.type('#touch-line', part.replace(/\r$/, ''));
         await page.focus('#touch-line');
@@ -271,6 +277,8 @@ const touchDialogues = [
   { program: 'sumorder', steps: [answer(sumorderPrompts[0], '0.5'),
     { wait: sumorderPrompts[1], input: [{ key: 'Control+c' }] }] },
   { program: 'peakseek', steps: [{ wait: startPrompt, input: [{ key: 'Control+d' }] }] },
+  { program: 'peakseek', steps: [tapped(startPrompt, '-2'), tapped(accuracyPrompt, '6'),
+    key(peakseekClosing, 'Enter')] },
   // Beyond a line's 4095 characters: compared from the refusal on, as a paste of it is (Linux
   // echoes a few dozen more characters of the line that overflows).
   // The refusal's first words: a narrow terminal wraps the rest of it to the next row.
@@ -333,6 +341,28 @@ for (const viewport of [{ width: 1280, height: 800 }, { width: 1400, height: 800
         curveWidth: true });
       await page.close();
     });
+}
+
+// After a run with pictures beside the terminal, the end and what to do next are in the window
+// as it stands, not under the taller pictures column.
+const endControls = ['#ended', '#run-again', '#save-transcript', '#copy-answers'];
+
+for (const viewport of [{ width: 1280, height: 800 }, { width: 1400, height: 900 }]) {
+  test(`in a ${viewport.width} x ${viewport.height} window the exit status and its buttons are ` +
+    'in view after peakseek', async () => {
+    const { page } = await freshPage((opened) => opened.setViewport(viewport));
+    await page.goto(web.pageUrl('program=peakseek&answers=0%0A6%0A'));
+    await web.waitInPage(page, peakseekClosing, 0);
+    await page.waitForSelector('#search-curve svg');
+    await page.keyboard.press('Enter');
+    await web.exitStatus(page);
+    const outOfView = await page.evaluate((selectors) => selectors.filter((selector) => {
+      const box = document.querySelector(selector).getBoundingClientRect();
+      return box.height === 0 || box.top < 0 || box.bottom > window.innerHeight;
+    }), endControls);
+    assert.deepEqual(outOfView, []);
+    await page.close();
+  });
 }
 
 // The wide terminal against the window: the page never scrolls sideways, the terminal is whole
@@ -575,7 +605,9 @@ for (const screen of screens) {
     });
 
   for (const dialogue of touchDialogues) {
-    const answers = dialogue.steps.map((step) => JSON.stringify(step.input)).join(' ')
+    const answers = dialogue.steps
+      .map((step) => JSON.stringify(step.input) + (step.byBar ? ' sent by the bar\'s Enter' : ''))
+      .join(' ')
       .replace(/7{5000}/, '7 x 5000');
     test(`on ${screen.name} ${dialogue.program} answered ${answers} through the input line`,
       chromiumOnly, async () => {

@@ -130,9 +130,10 @@ for (const testCase of linkCases) {
     const note = await page.$eval('#answers-note', (element) => element.textContent);
     assert.equal(note.includes('usunięto znaki sterujące'), Boolean(testCase.dropped));
     assert.equal(note.includes('dłuższe'), false);
-    // The page's one inline script, its preload of a served program, is no markup of the link.
-    const ran = await page.evaluate(() => [window.numlabLinkRan ?? null, document
-      .querySelectorAll('img, script:not([src]):not(#preload-program), [onerror]').length]);
+    // The page's inline scripts, its preload of a served program and the manifest link a
+    // served page adds, are no markup of the link.
+    const ran = await page.evaluate(() => [window.numlabLinkRan ?? null, document.querySelectorAll(
+      'img, script:not([src]):not(#preload-program):not(#link-manifest), [onerror]').length]);
     assert.deepEqual(ran, [null, 0]);
     await page.close();
   });
@@ -237,6 +238,9 @@ const copiedRuns = [
     answers: 'abc\nx1,5\n\n2\n1,5 2 3 4\n4 7\n2 6\n' },
   { name: 'unitround ended by q', program: 'unitround', steps: [],
     closing: key(web.texts.unitroundScreen, 'q'), copiedAfterEnd: true, answers: 'q' },
+  // Two UTF-16 units for one key: half of it would go into the link as U+FFFD, another key.
+  { name: 'unitround ended by a key beyond the BMP', program: 'unitround', steps: [],
+    closing: key(web.texts.unitroundScreen, '😀'), copiedAfterEnd: true, answers: '😀' },
 ];
 
 const atClosingWait = (page) => page.waitForFunction(() =>

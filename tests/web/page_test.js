@@ -46,6 +46,23 @@ test('?program= starts that program at once and makes no request off the disk', 
   await session.page.close();
 });
 
+// A manifest is read with CORS, which a page from a folder may not use: linked there, the
+// browser logs an error for it. WebDriver (WebKit) tells no console messages.
+test('opened from a folder the page links no manifest and logs no error', async () => {
+  const page = await browser.newPage();
+  const logged = [];
+  if (web.engine !== 'webkit') {
+    page.on('console', (message) => {
+      if (message.type() === 'error') logged.push(message.text());
+    });
+  }
+  await page.goto(web.pageUrl('program=unitround'));
+  await web.waitInPage(page, unitroundScreen, 0);
+  assert.equal(await page.evaluate(() => document.querySelector('link[rel="manifest"]')), null);
+  assert.deepEqual(logged, []);
+  await page.close();
+});
+
 test('run again gives a fresh screen and another exit status', async () => {
   const session = await web.openPage(browser, 'program=unitround');
   await web.waitInPage(session.page, unitroundScreen, 0);

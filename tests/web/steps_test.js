@@ -72,6 +72,13 @@ function fractionDigits(text) {
   return digits.slice(Math.max(0, point)).replace(/0+$/, '');
 }
 
+// Decimal texts as whole units of their finest decimal place.
+function sameDecimals(texts) {
+  const decimals = Math.max(...texts.map((text) => (text.split('.')[1] ?? '').length));
+  return texts.map((text) => BigInt(text.replace('.', '') +
+    '0'.repeat(decimals - (text.split('.')[1] ?? '').length)));
+}
+
 for (const c of sumCases) {
   test(`sumorder, ${c.name}: the steps and their CSV are the Linux build's`, async () => {
     const { page } = shared;
@@ -81,11 +88,13 @@ for (const c of sumCases) {
     assert.equal(csv, nativeCsv('sumorder', c.numbers));
 
     const expected = csvRows(csv);
+    const cutOff = new Map();
     const scaled = csvRows(nativeCsv('sumorder-scaled', c.numbers));
     for (const order of [1, 2]) {
       const rows = await tableRows(page, `#sumorder-steps table[data-order="${order}"]`);
       const steps = expected.filter(([o]) => Number(o) === order);
-      const scaledSums = scaled.filter(([o]) => Number(o) === order).map(([, , , sum]) => sum);
+      const scaledSteps = scaled.filter(([o]) => Number(o) === order);
+      const scaledSums = scaledSteps.map(([, , , sum]) => sum);
       assert.equal(rows.length, steps.length);
       rows.forEach((cells, index) => {
         const [, step, added, kept] = steps[index];
@@ -100,6 +109,12 @@ for (const c of sumCases) {
         assert.equal(cells[2].struck, fractionDigits(scaledSums[index]),
           `order ${order} step ${step}: ${scaledSums[index]}`);
         if (c.nothingCut) assert.deepEqual([cells[2].struck, cells[5].text], ['', '0']);
+        // What the step cut off says what the struck digits say, behind the kept places.
+        const places = scaledSteps[index][2].length - 1;
+        assert.equal(cells[5].text,
+          cells[2].struck === '' ? '0' : `0.${'0'.repeat(places)}${cells[2].struck}`,
+          `order ${order} step ${step}: cut off`);
+        cutOff.set(`${order},${step}`, cells[5].text);
       });
     }
     const printedSums = [...text.matchAll(/do (?:ostatniej|pierwszej) to: (\S+)/g)]
@@ -121,6 +136,18 @@ for (const c of sumCases) {
     const traced = notes.find((line) => line.startsWith('Błąd kolejności'));
     assert.match(traced, new RegExp(`= ${c.difference}\\.$`));
     if (c.nothingCut) assert.match(notes.join('\n'), /żaden krok nic nie obciął/);
+    // The summary names each step's loss as its row does, its total is their exact sum, and
+    // no number is in exponent form.
+    for (const [order, line] of notes.filter((note) => note.startsWith('Kolejność ')).entries()) {
+      for (const [, step, amount] of line.matchAll(/krok (\d): ([^,)]+)/g)) {
+        assert.equal(amount, cutOff.get(`${order + 1},${step}`), line);
+      }
+      const rows = [1, 2, 3, 4].map((step) => cutOff.get(`${order + 1},${step}`));
+      const total = /łącznie (\S+) /.exec(line)[1];
+      assert.equal(sameDecimals([total, ...rows]).reduce((sum, units, index) =>
+        (index === 0 ? sum + units : sum - units), 0n), 0n, line);
+    }
+    assert.doesNotMatch(notes.join('\n'), /\de[-+]?\d/);
     await checkHeaders(page, '#sumorder-steps', 6);
   });
 }
@@ -171,6 +198,8 @@ const eliminationCases = [
       'eliminate', 'swap', 'divide', 'eliminate', 'divide', 'eliminate', 'eliminate',
       'eliminate'] },
   { name: 'the manual\'s singular matrix', matrix: [[1, 2], [2, 4]], singularStep: 3 },
+  // Row 2 has its 0 under the first pivot already: its factor is −0 and step 2 adds nothing.
+  { name: 'a zero already under the pivot', matrix: [[1, 2], [0, 3]], idleStep: 2 },
   // A float with a tie at the 10th digit: %.9g rounds it to even, 32000.0312.
   { name: '1 x 1 with a tie digit', matrix: [['32000.03125']], tie: '32000.0312' },
   // The first row times -1e14 overflows: -inf, then NaNs of both signs, as C prints them.
@@ -265,6 +294,18 @@ for (const c of eliminationCases) {
           'głównego)']]);
       } else {
         assert.equal(end.singular.length, 0);
+      }
+      if (c.idleStep) {
+        assert.equal(lines.find(([step]) => Number(step) === c.idleStep)[1], 'eliminate');
+        assert.deepEqual(states[c.idleStep], states[c.idleStep - 1]);
+        await page.click('#gaussinv-steps button[data-go="first"]');
+        for (let step = 0; step < c.idleStep; step++) {
+          await page.click('#gaussinv-steps button[data-go="next"]');
+        }
+        const shown = await checkShownStep(page, states, c.idleStep);
+        assert.equal(shown.status, `Krok ${c.idleStep} z ${states.length - 1}: wiersz 2 ma ` +
+          'już 0 w kolumnie 1: mnożnik wiersza 1 to 0, krok niczego nie zmienia.');
+        assert.deepEqual(shown.changed, []);
       }
       await checkHeaders(page, '#gaussinv-steps .matrix-scroll', 2 * c.matrix.length + 1);
     });
@@ -407,4 +448,30 @@ test('gaussinv, 12 x 12: the printed step view holds the whole of [A | I]', chro
       if (elements.get(`${i + 1},${k + 1}`) !== value) missing.push(`(${i + 1}, ${k + 1}) ${value}`);
     }));
     assert.deepEqual(missing, []);
+  });
+
+// A small elimination prints whole: every step's words and its [A | I] in one table each, the
+// page's heading saying so, and none of the viewer's keys or its single on-screen step.
+test('gaussinv, 4 x 4: the print holds every step, each [A | I] in one table', chromiumPrint,
+  async () => {
+    const { page } = shared;
+    const matrix = [[4, 1, 0, 2], [1, 5, 1, 0], [0, 2, 6, 1], [1, 0, 1, 3]];
+    const states = matricesOfCsv(await runElimination(page, matrix));
+    const last = states.length - 1;
+    const text = await web.printedText(page);
+    assert.match(text, new RegExp(`Na wydruku wszystkie kroki eliminacji, od 0 do ${last}\\.`));
+    assert.doesNotMatch(text, /PageUp|Klawisze/);
+    // What follows each step's words, up to the next step's.
+    const parts = text.split(new RegExp(`^\\s*Krok (\\d+) z ${last}: `, 'm')).slice(1);
+    assert.deepEqual(parts.filter((_, index) => index % 2 === 0).map(Number),
+      states.map((_, step) => step));
+    states.forEach((state, step) => {
+      const part = parts[2 * step + 1];
+      const lines = part.split('\n').map((line) => line.replace(/\s+/g, ' ').trim());
+      assert.ok(lines.includes('Wiersz 1 2 3 4 5 6 7 8'), `step ${step} in one table`);
+      const elements = printedElements(part);
+      state.forEach((values, i) => values.forEach((value, k) => {
+        assert.equal(elements.get(`${i + 1},${k + 1}`), value, `step ${step} (${i + 1}, ${k + 1})`);
+      }));
+    });
   });

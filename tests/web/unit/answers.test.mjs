@@ -2,7 +2,9 @@
 // of what the keyboard sent that a copied link carries, and ?columns= kept within reach.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { answersLimit, answersToType, columnsWithin, recordTyped } from '../../../web/answers.js';
+import {
+  answersLimit, answersToType, columnsWithin, recordTyped, wholeCharacters,
+} from '../../../web/answers.js';
 
 const typedAnswers = [
   { name: 'CR LF is one Enter', asked: '0\r\n6\r\n', text: '0\n6\n', dropped: false, cut: false },
@@ -35,6 +37,9 @@ const records = [
   ['Escape at a wait in mid-dialogue is Enter', '', '\x1b', 'key', '\n'],
   ['Escape at the closing wait is left out', '5\n', '\x1b[A', 'closing key', '5\n'],
   ['Enter at the closing wait is a line feed', '', '\r', 'closing key', '\n'],
+  // Beyond the Basic Multilingual Plane: a key is a code point, never one UTF-16 unit of it.
+  ['a key beyond the BMP at the closing wait is whole', '5\n', '😀', 'closing key', '5\n😀'],
+  ['a key beyond the BMP at a wait in mid-dialogue is whole', '', '𝑥y', 'key', '𝑥'],
 ];
 
 test('the record of what was typed is what the program received', () => {
@@ -43,10 +48,24 @@ test('the record of what was typed is what the program received', () => {
   }
 });
 
+// A key beyond the BMP typed as two events, one UTF-16 unit each: nothing goes on until the
+// second half comes, then the whole character.
+test('a character typed in halves goes on whole', () => {
+  const high = '😀'[0];
+  const low = '😀'[1];
+  const first = wholeCharacters('', high);
+  assert.deepEqual(first, { text: '', held: high });
+  assert.deepEqual(wholeCharacters(first.held, low + 'a'), { text: '😀a', held: '' });
+  assert.deepEqual(wholeCharacters('', 'x😀'), { text: 'x😀', held: '' });
+});
+
 test('the record stops at the limit', () => {
   const full = 'x'.repeat(answersLimit);
   assert.equal(recordTyped(full, 'yz', null), full);
   assert.equal(recordTyped(full, 'y', 'key'), full);
+  // One unit short of the limit a key of two units is left out, not halved.
+  const nearlyFull = 'x'.repeat(answersLimit - 1);
+  assert.equal(recordTyped(nearlyFull, '😀', 'closing key'), nearlyFull);
 });
 
 // ?columns= between 20 and 400, rounded; no number, or none, is the standard 80.
