@@ -5,9 +5,14 @@
 // running program is never cut short by an update.
 (() => {
   const servedProtocols = ['http:', 'https:'];
-  if (!servedProtocols.includes(window.location.protocol) || !('serviceWorker' in navigator)) {
-    return;
-  }
+  if (!servedProtocols.includes(window.location.protocol)) return;
+  // The browser reads a manifest as a CORS request, which a page opened from a folder may not
+  // make: linked there it only logs an error. Served, the page is an app and links it.
+  const manifest = document.createElement('link');
+  manifest.rel = 'manifest';
+  manifest.href = 'manifest.webmanifest';
+  document.head.appendChild(manifest);
+  if (!('serviceWorker' in navigator)) return;
   const offer = document.getElementById('update-offer');
   let registration = null;
   let reloadAsked = false;

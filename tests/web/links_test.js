@@ -133,7 +133,7 @@ for (const testCase of linkCases) {
     // The page's inline scripts, its preload of a served program and the manifest link a
     // served page adds, are no markup of the link.
     const ran = await page.evaluate(() => [window.numlabLinkRan ?? null, document.querySelectorAll(
-      'img, script:not([src]):not(#preload-program):not(#link-manifest), [onerror]').length]);
+      'img, script:not([src]):not(#preload-program), [onerror]').length]);
     assert.deepEqual(ran, [null, 0]);
     await page.close();
   });
