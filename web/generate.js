@@ -8,7 +8,7 @@
 // (Math.imul, >>>, ^) and products below 2^53 are used, so every engine draws the same numbers.
 
 import { counted } from './plural.js';
-import { departures, departureText, exactSums } from './chopping.js';
+import { departures, departureText, exactSums, programSteps } from './chopping.js';
 import { parseResult } from './setkey.js';
 
 const programs = ['peakseek', 'sumorder', 'gaussinv', 'unitround'];
@@ -512,10 +512,10 @@ function peakseekAccepts(parsed, before) {
 // sum of 1000 or more prints rounded to six digits). Unless the set asks for them, only variants
 // whose every step the program kept as exact decimal chopping keeps it, so that a student's
 // hand reaches the key.
-function sumorderAccepts(parsed, equal, numbers, options) {
+function sumorderAccepts(parsed, equal, numbers, options, steps) {
   const { difference } = parsed.result;
   if ((difference === '0') !== equal) return false;
-  const found = departures(numbers, parsed.result);
+  const found = departures(numbers, parsed.result, steps);
   if (found !== null && !options.binary) return false;
   return { departure: found === null ? '' : departureText(found) };
 }
@@ -560,8 +560,13 @@ function impossible(number, request) {
     ' albo zmniejsz liczbę wariantów.');
 }
 
+// The values each program hands over (console/page_data.hpp) that a set's judgement reads.
+export const handedValues = { sumorder: ['sumorder-steps'] };
+
 // Builds the set: every candidate is run by `runVariant(program, answers)`, which resolves to
-// what the program printed; `progress(done, count)` after each variant; `stopped()` true ends
+// what the program printed, or to { printed, handed } with the values it handed over by name
+// (sumorder's steps, which show a step that departs from exact chopping even where a later,
+// coarser cut hides it from the sums); `progress(done, count)` after each variant; `stopped()` true ends
 // the work (another set was asked for). Throws SetError with a Polish note when the options
 // cannot be met.
 export async function buildSet(request, runVariant, progress = () => {}, stopped = () => false) {
@@ -600,11 +605,14 @@ function candidateFor(program, random, options, special) {
 async function tryCandidate(program, random, options, special, before, runVariant) {
   const candidate = candidateFor(program, random, options, special);
   if (candidate.ok === false) return null;
-  const parsed = parseResult(program, await runVariant(program, candidate.answers));
+  const ran = await runVariant(program, candidate.answers);
+  const { printed, handed = {} } = typeof ran === 'string' ? { printed: ran } : ran;
+  const parsed = parseResult(program, printed);
   if (parsed === null) return null;
   const accepts = {
     peakseek: () => peakseekAccepts(parsed, before),
-    sumorder: () => sumorderAccepts(parsed, special, candidate.inputs.sumorder.numbers, options),
+    sumorder: () => sumorderAccepts(parsed, special, candidate.inputs.sumorder.numbers, options,
+      programSteps(handed['sumorder-steps'])),
     gaussinv: () => gaussinvAccepts(parsed, special),
     unitround: () => true,
   }[program];

@@ -69,9 +69,11 @@ function announceRunning() {
   window.dispatchEvent(new Event('numlab-running'));
 }
 
-// Resolves to what the program printed for these answers (Enter as a line feed), its closing
-// key pressed once it waits for it.
-export async function runUnseen(name, answers) {
+// Resolves to { printed, handed }: what the program printed for these answers (Enter as a line
+// feed), its closing key pressed once it waits for it, and of the values it handed over for the
+// page's pictures and step views (console/page_data.hpp) those named in `kept`, as plain arrays.
+// With none kept the program is told that nobody takes values, and spends nothing on them.
+export async function runUnseen(name, answers, kept = []) {
   const factory = await loadProgram(name);
   // Decoded as written, a character split between two writes kept whole by the stream.
   const decoder = new TextDecoder();
@@ -80,7 +82,14 @@ export async function runUnseen(name, answers) {
   const link = createTerminalLink(unseenScreen, transcript, (waits) => {
     if (waits) link.type('\r');
   });
-  const program = await instantiated(name, factory, { numlabTerminal: link, print: () => {},
+  const handed = {};
+  const taker = {
+    take: (kind, values) => {
+      if (kept.includes(kind)) handed[kind] = Array.from(values);
+    },
+  };
+  const program = await instantiated(name, factory, { numlabTerminal: link,
+    numlabPictures: kept.length > 0 ? taker : undefined, print: () => {},
     printErr: (text) => console.error(name + ': ' + text) });
   announceRunning();
   link.replay(answers);
@@ -91,7 +100,7 @@ export async function runUnseen(name, answers) {
   } finally {
     link.close();
   }
-  return printed + decoder.decode();
+  return { printed: printed + decoder.decode(), handed };
 }
 
 // Hands the event loop back to the page (its input, its progress bar) between two variants.

@@ -7,7 +7,9 @@
 import './app.js';
 import { siteAddressFrom, siteFolder, siteReach } from './cards.js';
 import { renderCards } from './cardsview.js';
-import { buildSet, freshSeed, readSetLink, SetError, setLink } from './generate.js';
+import {
+  buildSet, freshSeed, handedValues, readSetLink, SetError, setLink,
+} from './generate.js';
 import { keyHeading, keyPartElement } from './keyview.js';
 import { moodleXml } from './moodle.js';
 import { counted, variantForms } from './plural.js';
@@ -179,9 +181,9 @@ async function make(params) {
     if (!stopped()) showProgress(done, count);
   };
   const run = async (program, answers) => {
-    const printed = await runUnseen(program, answers);
+    const ran = await runUnseen(program, answers, handedValues[program]);
     await breathe();
-    return printed;
+    return ran;
   };
   try {
     const set = await buildSet(request, run, progress, stopped);

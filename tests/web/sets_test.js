@@ -8,6 +8,7 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
+const { spawnSync } = require('node:child_process');
 const { pathToFileURL } = require('node:url');
 const web = require('./support.js');
 const { printedSheets } = require('./cards_print.js');
@@ -76,12 +77,31 @@ async function savedKey(tab, id, name, extension = '.csv') {
   return (await web.downloaded(tab, name + extension)).toString('utf8');
 }
 
+// sumorder's steps as the Linux build of its arithmetic keeps them (native_steps), in the
+// layout the program hands them to the page in (sumorder/chop_steps_page.cpp), of which the
+// generator reads each step's scale and the units it kept: 3, 3, 2, 1 places forward, 1, 2, 3,
+// 3 back.
+function linuxSumorderSteps(answers) {
+  const places = [[3, 3, 2, 1], [1, 2, 3, 3]];
+  const run = spawnSync(process.env.NUMLAB_NATIVE_STEPS, ['sumorder'],
+    { input: answers.replace(/\n/g, ' '), encoding: 'utf8' });
+  const rows = run.stdout.trim().split(/\r?\n/).slice(1).map((row) => row.split(','));
+  const steps = rows.flatMap(([order, step, added, kept]) => {
+    const scale = 10 ** places[order - 1][step - 1];
+    return [Number(added), scale, 0, Math.round(Number(kept) * scale), Number(kept), 0];
+  });
+  return [0, 0, 0, ...steps];
+}
+
 // The set as the generator makes it when the Linux programs (answers on a pipe) judge the
-// candidates.
+// candidates, sumorder with its steps as the page's program hands them over.
 function linuxSet(query) {
   const { request } = generate.readSetLink(query);
-  return generate.buildSet(request, (program, answers) =>
-    web.runScripted(program, answers).output);
+  return generate.buildSet(request, (program, answers) => {
+    const printed = web.runScripted(program, answers).output;
+    return program === 'sumorder'
+      ? { printed, handed: { 'sumorder-steps': linuxSumorderSteps(answers) } } : printed;
+  });
 }
 
 const {

@@ -109,16 +109,34 @@ const printedG = (value) => String(Number(value.toPrecision(6)));
 
 // Stands in for sumorder, chopping JavaScript's doubles as the program chops its own: a step
 // whose exact sum is a whole number of units may keep one unit less (0.29 * 1000 is
-// 289.99999999999997), which the generator must notice from the printed sums alone.
+// 289.99999999999997), which the generator must notice from the steps handed over, also where
+// a later cut hides it from the printed sums. Hands the steps over as the program does
+// (sumorder/chop_steps_page.cpp): a header of three values, then per step the number added, the
+// scale, the scaled sum, the units kept, the value kept and what was cut off.
 export function binarySumorder(program, answers) {
   const numbers = answers.split('\n').slice(0, 4).map(Number);
-  const chop = (values, places) => values.reduce((sum, value, i) =>
-    Math.floor((sum + value) * 10 ** places[i]) / 10 ** places[i], 0);
-  const forward = chop(numbers, [3, 3, 2, 1]);
-  const backward = chop([...numbers].reverse(), [1, 2, 3, 3]);
-  return `Wynik dodawania liczb od pierwszej do ostatniej to: ${printedG(forward)}\n` +
-    `Wynik dodawania liczb od ostatniej do pierwszej to: ${printedG(backward)}\n` +
-    `Blad w dodawaniu wynosi: ${printedG(forward - backward)}`;
+  const chop = (values, places) => {
+    let sum = 0;
+    return values.map((value, i) => {
+      const scale = 10 ** places[i];
+      const scaled = (sum + value) * scale;
+      const units = Math.floor(scaled);
+      sum = units / scale;
+      return { value, scale, scaled, units, kept: sum };
+    });
+  };
+  const forwardSteps = chop(numbers, [3, 3, 2, 1]);
+  const backwardSteps = chop([...numbers].reverse(), [1, 2, 3, 3]);
+  const forward = forwardSteps.at(-1).kept;
+  const backward = backwardSteps.at(-1).kept;
+  const steps = [...forwardSteps, ...backwardSteps].flatMap((step) =>
+    [step.value, step.scale, step.scaled, step.units, step.kept, 0]);
+  return {
+    printed: `Wynik dodawania liczb od pierwszej do ostatniej to: ${printedG(forward)}\n` +
+      `Wynik dodawania liczb od ostatniej do pierwszej to: ${printedG(backward)}\n` +
+      `Blad w dodawaniu wynosi: ${printedG(forward - backward)}`,
+    handed: { 'sumorder-steps': [forward - backward, 0, 0, ...steps] },
+  };
 }
 
 // ---- peakseek: the start's thousandths decide the table's rows (9 to 13), the kind of the

@@ -81,7 +81,8 @@ for (const [protocol, factory] of [['http:', servedFactory], ['file:', folderFac
       const { runUnseen } = await import('../../../web/setrun.js?' + protocol);
       const originals = [WebAssembly.instantiate, WebAssembly.instantiateStreaming];
       for (const together of afternoon) {
-        const printed = await Promise.all(together.map((name) => runUnseen(name, '')));
+        const printed = (await Promise.all(together.map((name) => runUnseen(name, ''))))
+          .map((ran) => ran.printed);
         assert.deepEqual(printed, together.map(printedBy), together.join(' and '));
       }
       assert.deepEqual([WebAssembly.instantiate, WebAssembly.instantiateStreaming], originals,

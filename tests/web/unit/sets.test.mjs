@@ -383,14 +383,19 @@ test('the binary departures, asked for, are marked in the key with the order and
     const set = await built('set=sumorder&count=120&seed=a&decimals=2&binary=1', binarySumorder);
     const marked = set.variants.filter((variant) => variant.departure !== '');
     assert.ok(marked.length > 0, 'some variant departs');
+    let hidden = 0;
     for (const variant of set.variants) {
       const hand = handSums(variant.inputs.sumorder.numbers);
       const agrees = decimalUnits(variant.result.first_to_last) === hand.forward &&
         decimalUnits(variant.result.difference) === hand.difference;
       assert.ok(agrees || variant.departure !== '', `variant ${variant.number} unmarked`);
+      if (agrees && variant.departure !== '') hidden++;
     }
+    // A step the program kept otherwise, which a later cut hides from the sums, is seen in the
+    // steps it handed over.
+    assert.ok(hidden > 0, 'no departure hidden from the sums is marked');
     assert.match(marked[0].departure, /^suma od (pierwszej do ostatniej|ostatniej do pierwszej)/);
-    assert.match(keyCsv(set), /,suma od/);
+    assert.match(keyCsv(set), /,"suma od/);
   });
 
 test('variant k is the same whatever the count; the shares within one of their target',
@@ -427,7 +432,7 @@ test('variant k is the same whatever the count; the shares within one of their t
 test('a seed\'s set, written out', async () => {
   const sums = await built('set=sumorder&count=4&seed=pin&decimals=2&equal=50', binarySumorder);
   assert.deepEqual(sums.variants.map((variant) => variant.answers), [
-    '0.62\n5.37\n82.21\n930.01\n', '0.60\n8.07\n36.33\n708.56\n',
+    '0.34\n1.06\n88.30\n165.37\n', '0.60\n8.07\n36.33\n708.56\n',
     '0.37\n4.00\n92.77\n854.34\n', '0.87\n2.93\n22.70\n183.03\n']);
   const matrices = await built('set=gaussinv&count=3&seed=pin&dimension=2&singular=34',
     floatGaussinv);
