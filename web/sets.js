@@ -174,6 +174,9 @@ async function make(params) {
     return;
   }
   showInAddressBar(setLink(request));
+  // The form shows the options the set is made with, every one of them: a link without
+  // `short=` makes a set without short inverses, while the form's box starts ticked.
+  fillForm(new URLSearchParams(setLink(request)));
   showProgress(0, request.count);
   const stopped = () => thisMaking !== making;
   // A variant that ends after a newer set was asked for says nothing over that set's status.

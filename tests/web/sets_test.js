@@ -478,6 +478,23 @@ function giveSite(tab, address) {
 // A set made from the form leaves its own link in the address bar, and that address makes the
 // same set again (a reload, a bookmark); the site's address given in the form is checked by the
 // page's own Polish note, confirmed, and carried by the link.
+// The form's boxes start as a teacher most often wants them (short inverses ticked); a link
+// that leaves an option out means its default, and the form then says so.
+test('a link\'s set shows its own options in the form, the defaults of those left out',
+  async () => {
+    const tab = await openSetPage('set=gaussinv&count=2&seed=form&dimension=2');
+    try {
+      assert.equal((await outcome(tab)).made, true);
+      const shown = await tab.evaluate(() => ({
+        box: document.querySelector('input[name="short"]').checked,
+        link: new URLSearchParams(window.numlabSet.link).get('short'),
+      }));
+      assert.deepEqual(shown, { box: false, link: '0' });
+    } finally {
+      await tab.close();
+    }
+  });
+
 test('the address bar holds the set\'s link; the site form speaks Polish, confirms', async () => {
   const tab = await openSetPage('');
   try {
