@@ -76,9 +76,15 @@ check_manual_pages() {
 required_texts() {
     local program=$1
     echo 'Nacisnij dowolny klawisz aby zakonczyc program'
-    echo 'Any other argument, and any argument after an option, is refused'
     case $program in
-        peakseek) echo 'f(x) = sin(6*PI*x) - cos(2*PI*x) + e^(-x)' ;;&
+        # peakseek's own options take a value and may come in any order.
+        peakseek)
+            echo 'f(x) = sin(6*PI*x) - cos(2*PI*x) + e^(-x)'
+            echo 'Any other argument, an option given twice, and any argument after --help or'
+            ;;&
+        sumorder | gaussinv | unitround)
+            echo 'Any other argument, and any argument after an option, is refused'
+            ;;&
         peakseek | sumorder | gaussinv)
             echo '"Uzyj kropki dziesietnej zamiast przecinka, np. 0.5"'
             echo 'a key typed ahead at the terminal does (an Enter typed ahead gives 13)'
