@@ -45,11 +45,16 @@ function orderSteps(numbers, places) {
 
 const ordered = (numbers, order) => (order === 0 ? numbers : [...numbers].reverse());
 
+// Each order's partial sums by exact decimal chopping, in units.
+function exactSteps(numberTexts) {
+  const numbers = numberTexts.map(decimalUnits);
+  return [0, 1].map((order) =>
+    orderSteps(ordered(numbers, order), keptPlaces[order]).map((step) => step.kept));
+}
+
 // Both sums and their difference by exact decimal chopping, in units: { sums, difference }.
 export function exactSums(numberTexts) {
-  const numbers = numberTexts.map(decimalUnits);
-  const sums = [0, 1].map((order) =>
-    orderSteps(ordered(numbers, order), keptPlaces[order]).at(-1).kept);
+  const sums = exactSteps(numberTexts).map((kept) => kept.at(-1));
   return { sums, difference: sums[0] - sums[1] };
 }
 
@@ -82,30 +87,29 @@ export function programSteps(values) {
 // departs). `steps` are the program's own (programSteps), or null: then the printed sums alone
 // are judged.
 export function departures(numberTexts, result, steps) {
-  const numbers = numberTexts.map(decimalUnits);
-  const exactSteps = [0, 1].map((order) =>
-    orderSteps(ordered(numbers, order), keptPlaces[order]).map((step) => step.kept));
-  const exact = { sums: exactSteps.map((kept) => kept.at(-1)) };
-  exact.difference = exact.sums[0] - exact.sums[1];
-  const forward = decimalUnits(result.first_to_last);
+  const hand = exactSteps(numberTexts);
+  const exactSum = (order) => hand[order].at(-1);
   const difference = decimalUnits(result.difference);
   const found = [];
   if (steps) {
     for (const order of [0, 1]) {
-      const step = exactSteps[order].findIndex((kept, i) => steps[order][i] !== kept);
+      const step = hand[order].findIndex((kept, i) => steps[order][i] !== kept);
       if (step < 0) continue;
       found.push({ order, step: step + 1, program: unitsText(steps[order][step]),
-        exact: unitsText(exactSteps[order][step]) });
+        exact: unitsText(hand[order][step]) });
     }
   } else {
+    const forward = decimalUnits(result.first_to_last);
     const programSums = [forward, forward !== null && difference !== null ? forward - difference
       : null];
     for (const order of [0, 1]) {
-      if (programSums[order] !== exact.sums[order]) found.push({ order, step: null });
+      if (programSums[order] !== exactSum(order)) found.push({ order, step: null });
     }
   }
   // Every step the hand's, and still a difference no hand writes (1e-13 for 0).
-  if (found.length === 0 && difference !== exact.difference) found.push({ order: null, step: null });
+  if (found.length === 0 && difference !== exactSum(0) - exactSum(1)) {
+    found.push({ order: null, step: null });
+  }
   return found.length === 0 ? null : found;
 }
 

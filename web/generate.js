@@ -566,8 +566,8 @@ export const handedValues = { sumorder: ['sumorder-steps'] };
 // Builds the set: every candidate is run by `runVariant(program, answers)`, which resolves to
 // what the program printed, or to { printed, handed } with the values it handed over by name
 // (sumorder's steps, which show a step that departs from exact chopping even where a later,
-// coarser cut hides it from the sums); `progress(done, count)` after each variant; `stopped()` true ends
-// the work (another set was asked for). Throws SetError with a Polish note when the options
+// coarser cut hides it from the sums); `progress(done, count)` after each variant; `stopped()`
+// true ends the work (another set was asked for). Throws SetError with a Polish note when the options
 // cannot be met.
 export async function buildSet(request, runVariant, progress = () => {}, stopped = () => false) {
   const { program, count, options } = request;

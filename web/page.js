@@ -352,7 +352,7 @@ function setUpPage() {
     const box = document.getElementById('wide');
     // A phone's screen holds some 36 of the 80 columns the programs lay their tables out in;
     // wrapped at 36, a table's row breaks inside its numbers. The terminal keeps its columns
-    // there too and its own area scrolls sideways, following the cursor (keepCursorInView).
+    // there too and its own area scrolls sideways, following the cursor (setUpCursorFollowing).
     const fit = () => {
       const size = box.checked ? fittedSize()
         : { cols: columnsAsked(), rows: standardSize.rows };
