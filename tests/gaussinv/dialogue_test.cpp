@@ -329,6 +329,8 @@ TEST(GaussinvDimension, WordRules) {
         if (c.outcome == DimensionOutcome::refused) {
             ASSERT_TRUE(session.expect(refusal));
             ASSERT_TRUE(session.expect_raw_mode());
+            // The note may reach the terminal after its mode changed (seen under qemu).
+            ASSERT_TRUE(session.expect(key_note));
             // Nothing else on screen says that a key is awaited, and a key typed unwarned would
             // be the first character of the next answer.
             EXPECT_TRUE(session.output().ends_with(std::string(refusal) + std::string(key_note)))
